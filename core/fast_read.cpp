@@ -1,0 +1,29 @@
+// "快速读取": the keyword read of the chosen log.
+#include <string>
+
+#include "core/commands.h"
+#include "core/log_scan.h"
+#include "core/platform/input_file.h"
+#include "core/texts.h"
+
+namespace morvane {
+
+void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword) {
+    WorkingText& memo = screen.memo();
+    memo.clear();
+    memo.add(texts::waitReading());
+    screen.showNow();
+    if (survey.LogFileName.empty()) {
+        memo.add(texts::noLogChosen());
+        return;
+    }
+    InputFile log(survey.LogFileName);
+    LogScan scan = scanLog(log, {keyword, false}, [&](int64_t linesRead) {
+        memo.add(texts::readProgress(linesRead));
+        screen.showNow();
+    });
+    screen.status().setText(0, std::to_string(scan.linesRead) + "/" + std::to_string(scan.linesKept));
+    memo.setText(std::move(scan.kept));
+}
+
+}  // namespace morvane

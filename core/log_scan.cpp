@@ -1,0 +1,129 @@
+#include "core/log_scan.h"
+
+#include <cstring>
+#include <memory>
+
+namespace morvane {
+namespace {
+
+constexpr char kEndOfLog = 0x1A;
+
+// Appends [p, end) to out without its CR bytes.
+void appendWithoutCr(std::string& out, const char* p, const char* end) {
+    while (p < end) {
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        const char* stop = cr ? cr : end;
+        out.append(p, static_cast<size_t>(stop - p));
+        p = cr ? cr + 1 : end;
+    }
+}
+
+class Scanner {
+public:
+    Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress)
+        : sel_(selection), onProgress_(onProgress) {}
+
+    // Feeds one block; false once the log has ended at a 0x1A line.
+    bool feed(const char* p, const char* const end) {
+        while (p < end) {
+            switch (state_) {
+            case State::AtStart:
+                if (*p == kEndOfLog) return false;
+                if (sel_.keepAll) {
+                    state_ = State::Copying;
+                } else if (sel_.keyword.empty()) {
+                    state_ = State::Skipping;
+                } else {
+                    state_ = State::Matching;
+                    matched_ = 0;
+                }
+                break;
+            case State::Matching:
+                p = match(p, end);
+                break;
+            case State::Copying: {
+                const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+                appendWithoutCr(result_.kept, p, lf ? lf : end);
+                if (!lf) return true;
+                endKeptLine();
+                p = lf + 1;
+                break;
+            }
+            case State::Skipping: {
+                const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+                if (!lf) return true;
+                endLine();
+                p = lf + 1;
+                break;
+            }
+            }
+        }
+        return true;
+    }
+
+    LogScan finish() {
+        // Bytes after the last LF form one more line.
+        if (state_ == State::Copying) endKeptLine();
+        else if (state_ != State::AtStart) endLine();
+        return std::move(result_);
+    }
+
+private:
+    enum class State { AtStart, Matching, Copying, Skipping };
+
+    // Compares the line's bytes, CRs left out, with the keyword.
+    const char* match(const char* p, const char* end) {
+        const std::string_view kw = sel_.keyword;
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (c == '\r') continue;
+            if (c == '\n') {
+                endLine();
+                return p + 1;
+            }
+            if (c != kw[matched_]) {
+                state_ = State::Skipping;
+                return p;
+            }
+            if (++matched_ == kw.size()) {
+                result_.kept.append(kw);
+                state_ = State::Copying;
+                return p + 1;
+            }
+        }
+        return p;
+    }
+
+    void endLine() {
+        state_ = State::AtStart;
+        if (++result_.linesRead % kReadProgressEvery == 0 && onProgress_) onProgress_(result_.linesRead);
+    }
+
+    void endKeptLine() {
+        result_.kept.append("\r\n", 2);
+        ++result_.linesKept;
+        endLine();
+    }
+
+    LineSelection sel_;
+    const std::function<void(int64_t)>& onProgress_;
+    State state_ = State::AtStart;
+    size_t matched_ = 0;
+    LogScan result_;
+};
+
+}  // namespace
+
+LogScan scanLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
+                size_t blockSize) {
+    if (blockSize == 0) blockSize = kLogBlockSize;
+    const auto block = std::make_unique<char[]>(blockSize);
+    Scanner scanner(selection, onProgress);
+    for (;;) {
+        const size_t n = source.read(block.get(), blockSize);
+        if (n == 0 || !scanner.feed(block.get(), block.get() + n)) break;
+    }
+    return scanner.finish();
+}
+
+}  // namespace morvane

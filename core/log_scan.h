@@ -1,0 +1,39 @@
+#pragma once
+// Reading a log as lines, and keeping the lines that begin with a keyword.
+//
+// Line rules: LF ends a line; a CR before an LF belongs to that line end and any other CR
+// is dropped without ending the line; bytes after the last LF form one more line (even
+// CRs alone); a line whose first byte in the file is 0x1A ends the log. A 0x1A anywhere
+// else is an ordinary byte, and so is NUL.
+//
+// The scan reads large blocks and looks at a line's bytes only as far as it must: a line
+// that is not kept is counted and passed over, never copied, so memory grows with the kept
+// lines only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/platform/input_file.h"
+
+namespace morvane {
+
+struct LogScan {
+    int64_t linesRead = 0;
+    int64_t linesKept = 0;
+    std::string kept;  // the kept lines, each followed by CR LF (the join rule)
+};
+
+struct LineSelection {
+    std::string_view keyword;  // keep the lines that begin with it, byte for byte; "" keeps none
+    bool keepAll = false;      // keep every line (the line rules alone)
+};
+
+constexpr size_t kLogBlockSize = size_t{1} << 20;
+constexpr int64_t kReadProgressEvery = 100000;
+
+// onProgress(linesRead) runs each time linesRead reaches a multiple of kReadProgressEvery.
+LogScan scanLog(ByteSource& source, LineSelection selection,
+                const std::function<void(int64_t)>& onProgress = {}, size_t blockSize = kLogBlockSize);
+
+}  // namespace morvane

@@ -1,0 +1,218 @@
+#include "core/platform/codec.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace morvane {
+namespace {
+
+constexpr char16_t kByteBase = 0xF700;  // private-use home of the bytes that are no character
+constexpr uint16_t kNone = 0xFFFF;       // "no such character" in both tables
+
+// The code page as two lookup tables, built once from the C library's converter. A pair
+// is taken only when it converts to one character and that character converts back to
+// the same pair, so that the tables are each other's inverse.
+struct Tables {
+    std::array<uint16_t, 256> single{};    // byte -> UTF-16 unit, kNone if not a character
+    std::array<uint16_t, 65536> pair{};    // lead << 8 | trail -> UTF-16 unit
+    std::array<uint16_t, 65536> encode{};  // UTF-16 unit -> byte or pair (kNone: none)
+
+    Tables() {
+        single.fill(kNone);
+        pair.fill(kNone);
+        encode.fill(kNone);
+        for (unsigned b = 0; b < 0x80; ++b) {
+            single[b] = static_cast<uint16_t>(b);
+            encode[b] = static_cast<uint16_t>(b);
+        }
+        iconv_t toU = iconv_open("UTF-16LE", "CP936");
+        iconv_t fromU = iconv_open("CP936", "UTF-16LE");
+        if (toU == reinterpret_cast<iconv_t>(-1) || fromU == reinterpret_cast<iconv_t>(-1)) return;
+        auto roundTrip = [&](const unsigned char* in, size_t len) -> uint16_t {
+            char src[2] = {static_cast<char>(in[0]), len > 1 ? static_cast<char>(in[1]) : '\0'};
+            char out[8];
+            char* ip = src;
+            char* op = out;
+            size_t il = len, ol = sizeof out;
+            iconv(toU, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(toU, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op - out != 2) return kNone;
+            const auto u = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) |
+                                                 static_cast<unsigned char>(out[1]) << 8);
+            if ((u >= 0xD800 && u <= 0xDFFF) || (u >= kByteBase && u <= kByteBase + 0xFF)) return kNone;
+            char back[8];
+            ip = out;
+            il = 2;
+            op = back;
+            ol = sizeof back;
+            iconv(fromU, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(fromU, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return kNone;
+            if (static_cast<size_t>(op - back) != len) return kNone;
+            for (size_t i = 0; i < len; ++i)
+                if (static_cast<unsigned char>(back[i]) != in[i]) return kNone;
+            return u;
+        };
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            const unsigned char in[1] = {static_cast<unsigned char>(b)};
+            const uint16_t u = roundTrip(in, 1);
+            if (u != kNone && encode[u] == kNone) {
+                single[b] = u;
+                encode[u] = static_cast<uint16_t>(b);
+            }
+        }
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                const unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+                const uint16_t u = roundTrip(in, 2);
+                if (u != kNone && encode[u] == kNone) {
+                    pair[lead << 8 | trail] = u;
+                    encode[u] = static_cast<uint16_t>(lead << 8 | trail);
+                }
+            }
+        }
+        iconv_close(toU);
+        iconv_close(fromU);
+    }
+};
+
+const Tables& tables() {
+    static const auto t = std::make_unique<Tables>();
+    return *t;
+}
+
+// Calls emit(unit) for each UTF-16 unit that the bytes decode to.
+template <class Emit>
+void decode(std::string_view bytes, Emit emit) {
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            emit(static_cast<char16_t>(b));
+            ++i;
+            continue;
+        }
+        if (isLeadByte(b) && i + 1 < n) {
+            const uint16_t u = t.pair[b << 8 | p[i + 1]];
+            if (u != kNone) {
+                emit(static_cast<char16_t>(u));
+                i += 2;
+                continue;
+            }
+        }
+        const uint16_t u = t.single[b];
+        emit(u != kNone ? static_cast<char16_t>(u) : static_cast<char16_t>(kByteBase + b));
+        ++i;
+    }
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void encodeUnit(std::string& out, char32_t c, bool& lossy) {
+    if (c >= kByteBase && c <= kByteBase + 0xFF) {
+        out += static_cast<char>(c - kByteBase);
+        return;
+    }
+    const uint16_t code = c < 0x10000 ? tables().encode[c] : kNone;
+    if (code == kNone) {
+        out += '?';
+        lossy = true;
+    } else if (code < 0x100) {
+        out += static_cast<char>(code);
+    } else {
+        out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+    }
+}
+
+}  // namespace
+
+std::string cp936ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    decode(bytes, [&](char16_t u) { appendUtf8(out, u); });
+    return out;
+}
+
+std::u16string cp936ToUtf16(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    decode(bytes, [&](char16_t u) { out += u; });
+    return out;
+}
+
+std::string utf8ToCp936(std::string_view utf8, bool* lossy) {
+    std::string out;
+    out.reserve(utf8.size());
+    bool lost = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) ok = false;
+            else c = c << 6 | (p[i + k] & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out += '?';
+            lost = true;
+            ++i;
+            continue;
+        }
+        encodeUnit(out, c, lost);
+        i += static_cast<size_t>(len);
+    }
+    if (lossy) *lossy = lost;
+    return out;
+}
+
+std::string utf16ToCp936(std::u16string_view text, bool* lossy) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    bool lost = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        encodeUnit(out, c, lost);
+    }
+    if (lossy) *lossy = lost;
+    return out;
+}
+
+bool lastCharIsDoubleByte(std::string_view s) {
+    bool doubleByte = false;
+    for (size_t i = 0; i < s.size();) {
+        doubleByte = isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size();
+        i += doubleByte ? 2 : 1;
+    }
+    return doubleByte;
+}
+
+}  // namespace morvane

@@ -1,0 +1,81 @@
+#include "core/platform/dir_listing.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/paths.h"
+#include "core/platform/native_path.h"
+
+namespace morvane {
+namespace {
+
+unsigned char foldUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+
+uint32_t attributesOf(const std::string& nativeFolder, const char* nativeName) {
+    const std::string full = (nativeFolder.empty() ? std::string("./") : nativeFolder) + nativeName;
+    struct stat st {};
+    // Links are followed; a dangling one is described by the link itself.
+    if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) return faArchive;
+    uint32_t a = S_ISDIR(st.st_mode) ? faDirectory : faArchive;
+    if ((st.st_mode & S_IWUSR) == 0) a |= faReadOnly;
+    if (nativeName[0] == '.') a |= faHidden;
+    return a;
+}
+
+}  // namespace
+
+bool listingOrderLess(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = foldUpper(static_cast<unsigned char>(a[i]));
+        const unsigned char y = foldUpper(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+bool wildcardMatch(std::string_view mask, std::string_view name) {
+    // Iterative match with one backtrack point for the last "*".
+    size_t m = 0, s = 0, star = std::string_view::npos, mark = 0;
+    while (s < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            star = m++;
+            mark = s;
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || foldUpper(static_cast<unsigned char>(mask[m])) ==
+                                          foldUpper(static_cast<unsigned char>(name[s])))) {
+            ++m;
+            ++s;
+        } else if (star != std::string_view::npos) {
+            m = star + 1;
+            s = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+DirListing::DirListing(std::string_view pattern) {
+    const std::string folder = extractFilePath(pattern);
+    const std::string_view mask = pattern.substr(folder.size());
+    const std::string nativeFolder = toNativePath(folder);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()), ::closedir);
+    if (!dir) return;
+    // An error of the listing after some entries ends it with what it has.
+    while (const dirent* e = ::readdir(dir.get())) {
+        std::string name = fromNativeName(e->d_name);
+        if (!wildcardMatch(mask, name)) continue;
+        entries_.push_back({std::move(name), attributesOf(nativeFolder, e->d_name)});
+    }
+    std::sort(entries_.begin(), entries_.end(),
+              [](const DirEntry& x, const DirEntry& y) { return listingOrderLess(x.name, y.name); });
+}
+
+}  // namespace morvane

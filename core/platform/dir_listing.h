@@ -1,0 +1,49 @@
+#pragma once
+// Our FindFirst / FindNext / FindClose. Linux lists a folder in hash order, which would
+// pair photos at random; this listing delivers the matching entries sorted as an NTFS
+// folder lists them, and the census and the pairing both walk it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+constexpr uint32_t faReadOnly = 1;
+constexpr uint32_t faHidden = 2;
+constexpr uint32_t faDirectory = 16;
+constexpr uint32_t faArchive = 32;
+
+struct DirEntry {
+    std::string name;     // code page 936, without the folder
+    uint32_t attributes;  // 16 for a folder, 32 otherwise; +1 not writable by the owner, +2 dot name
+};
+
+// NTFS order: ASCII letters folded to upper case, then byte by byte; names equal when
+// folded are ordered by their exact bytes.
+bool listingOrderLess(std::string_view a, std::string_view b);
+
+// Whether name matches mask ("*" any run, "?" one byte), ASCII letter case ignored.
+bool wildcardMatch(std::string_view mask, std::string_view name);
+
+class DirListing {
+public:
+    // FindFirst: pattern is a folder (with its trailing "/", or empty for the current
+    // folder) followed by a mask such as "*.jpg". A folder that does not exist or cannot be
+    // read lists nothing.
+    explicit DirListing(std::string_view pattern);
+
+    // Status 0: an entry is current.
+    bool hasEntry() const noexcept { return pos_ < entries_.size(); }
+    const DirEntry& entry() const { return entries_.at(pos_); }
+    // FindNext: the next entry becomes current; once past the last, the listing stays ended.
+    void next() noexcept {
+        if (pos_ < entries_.size()) ++pos_;
+    }
+
+private:
+    std::vector<DirEntry> entries_;
+    size_t pos_ = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,45 @@
+#include "core/platform/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/failures.h"
+#include "core/platform/error_codes.h"
+#include "core/platform/native_path.h"
+
+namespace morvane {
+
+InputFile::InputFile(const std::string& cp936Path) {
+    const std::string native = toNativePath(cp936Path);
+    fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int err = errno;
+        // A "?" stands where the code page could not represent a character of the name.
+        if (err == ENOENT && cp936Path.find('?') != std::string::npos) throw EInOutError(kInvalidNameCode);
+        throw EInOutError(windowsErrorCode(err));
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw EInOutError(windowsErrorCode(EISDIR));
+    }
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+size_t InputFile::read(char* buf, size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf, size);
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno != EINTR) throw EInOutError(windowsErrorCode(errno));
+    }
+}
+
+}  // namespace morvane

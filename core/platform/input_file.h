@@ -1,0 +1,31 @@
+#pragma once
+// Our CreateFileA (read access, existing file only) and ReadFile, for the log.
+#include <cstddef>
+#include <string>
+
+namespace morvane {
+
+// Something that yields bytes in order: the log file, or a test's stand-in.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to size bytes into buf; 0 at the end. Throws EInOutError when the read fails.
+    virtual size_t read(char* buf, size_t size) = 0;
+};
+
+class InputFile : public ByteSource {
+public:
+    // Opens the file for reading; throws EInOutError with the code of the failure. A folder
+    // is refused as the system refuses it (code 5).
+    explicit InputFile(const std::string& cp936Path);
+    ~InputFile() override;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    size_t read(char* buf, size_t size) override;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace morvane

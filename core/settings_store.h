@@ -1,0 +1,26 @@
+#pragma once
+// The twenty field flags in "P_Morvane.ini" beside the program, section
+// "Morvane_Setup_Value", keys "CamSetV_1" to "CamSetV_20".
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/survey.h"
+
+namespace morvane {
+
+// The flag's default: 1 when ",n," occurs in ",5,6,7,10,11,12,", else 0.
+int32_t defaultCamSetV(int n);
+
+// The number rules of a stored value; nullopt when the text is not a number.
+std::optional<int32_t> parseStoredNumber(std::string_view text);
+
+// Loads all twenty flags, writing the default back for each entry that is missing,
+// unreadable or -1. Throws EIniFileException at the first write that fails.
+void LoadCamSetV(Survey& survey);
+
+// Sets flag n, then writes it; throws EIniFileException if the write fails (the flag keeps
+// its new value).
+void SaveCamSetV(Survey& survey, int n, int32_t value);
+
+}  // namespace morvane

@@ -1,0 +1,31 @@
+#pragma once
+// The state that all commands share, alive for the whole run and never saved.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+// The twenty field-selection flags, numbered 1 to 20; a field is chosen when its flag
+// holds exactly 1.
+class FieldFlags {
+public:
+    static constexpr int kCount = 20;
+    int32_t operator[](int n) const { return v_.at(static_cast<size_t>(n - 1)); }
+    int32_t& operator[](int n) { return v_.at(static_cast<size_t>(n - 1)); }
+    bool selects(int n) const { return (*this)[n] == 1; }
+
+private:
+    std::array<int32_t, kCount> v_{};
+};
+
+struct Survey {
+    std::string ExeDir;          // the program's folder, no trailing "/" except the root
+    std::string LogFileName;     // the chosen log, empty until one is chosen
+    std::string LogDir;          // LogFileName's folder, with its trailing "/"
+    std::string FirstPhotoName;  // the census's first photo, empty if none
+    int32_t PhotoCount = 0;      // entries that the census counted
+    FieldFlags CamSetV;          // all 0 until LoadCamSetV
+};
+
+}  // namespace morvane

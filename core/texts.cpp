@@ -1,0 +1,57 @@
+#include "core/texts.h"
+
+#include "core/platform/codec.h"
+
+namespace morvane::texts {
+namespace {
+
+
+struct Table {
+    std::string tips, hint, waitReading, noLog, waitProcessing, saved;
+    std::string readPre, readPost, extractPre, extractPost, totalPre, pairPre, pairPost, photoPre, photoPost;
+    Table() {
+        auto c = [](const char* s) { return utf8ToCp936(s); };
+        tips = c("1)确认照片文件和日志文件在同一个目录中\r"
+                 "  如果不在同一个目录下则加照片名功能数据错\r"
+                 "2)没有照片的也可以处理日志文件\r"
+                 "3)建议使用快速读取功能读取日志\r"
+                 "4)设置选项可以设置日志中需要提取的数据项\r"
+                 "5)快速读取旁输入框可以选输其他关键词");
+        hint = c("提示");
+        waitReading = c("系统正在读取数据，请稍后...");
+        noLog = c("尚未选定日志文件！");
+        waitProcessing = c("系统正在处理，请稍后...");
+        saved = c("文件已经存盘");
+        readPre = c("已经处理完第");
+        readPost = c("行");
+        extractPre = c("处理完第");
+        extractPost = c("行.");
+        totalPre = c("处理完总");
+        pairPre = c("处理第");
+        pairPost = c("行..");
+        photoPre = c("总");
+        photoPost = c("图");
+    }
+};
+
+const Table& table() {
+    static const Table t;
+    return t;
+}
+
+}  // namespace
+
+const std::string& tips() { return table().tips; }
+const std::string& hintCaption() { return table().hint; }
+const std::string& waitReading() { return table().waitReading; }
+const std::string& noLogChosen() { return table().noLog; }
+const std::string& waitProcessing() { return table().waitProcessing; }
+const std::string& savedPrefix() { return table().saved; }
+
+std::string readProgress(int64_t n) { return table().readPre + std::to_string(n) + table().readPost; }
+std::string extractProgress(int64_t i) { return table().extractPre + std::to_string(i) + table().extractPost; }
+std::string extractTotal(int64_t n) { return table().totalPre + std::to_string(n) + table().extractPost; }
+std::string pairProgress(int64_t i) { return table().pairPre + std::to_string(i) + table().pairPost; }
+std::string photoTotal(int32_t n) { return table().photoPre + std::to_string(n) + table().photoPost; }
+
+}  // namespace morvane::texts

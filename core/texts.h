@@ -1,0 +1,22 @@
+#pragma once
+// The system's own texts, as code page 936 bytes. They are written once, in UTF-8, in
+// texts.cpp and converted by the codec, so that their byte lengths are the code page's.
+#include <cstdint>
+#include <string>
+
+namespace morvane::texts {
+
+const std::string& tips();            // the six usage tips, joined by CR
+const std::string& hintCaption();     // "提示"
+const std::string& waitReading();     // "系统正在读取数据，请稍后..."
+const std::string& noLogChosen();     // "尚未选定日志文件！"
+const std::string& waitProcessing();  // "系统正在处理，请稍后..."
+const std::string& savedPrefix();     // "文件已经存盘"
+
+std::string readProgress(int64_t linesRead);   // "已经处理完第" n "行"
+std::string extractProgress(int64_t index);    // "处理完第" i "行."
+std::string extractTotal(int64_t lines);       // "处理完总" n "行."
+std::string pairProgress(int64_t index);       // "处理第" i "行.."
+std::string photoTotal(int32_t count);         // "总" n "图"
+
+}  // namespace morvane::texts

@@ -1,0 +1,65 @@
+#pragma once
+// The working text: the bytes of Memo1, with the rules that turn text into lines and back.
+// Line break CR LF; the text never holds a NUL byte.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// Split rule: a line runs to the next CR, LF or NUL; then one CR and then one LF are
+// skipped. A NUL or the end stops the split (the NUL and the rest are dropped). So a final
+// line break gives no empty last line, and LF CR ends two lines.
+template <class F>
+void forEachLine(std::string_view text, F&& onLine) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n' && *q != '\0') ++q;
+        onLine(std::string_view(p, static_cast<size_t>(q - p)));
+        if (q == end || *q == '\0') return;
+        if (*q == '\r') ++q;
+        if (q < end && *q == '\n') ++q;
+        p = q;
+    }
+}
+
+std::vector<std::string> splitLines(std::string_view text);
+
+// Join rule: every line followed by CR LF; no lines give the empty text.
+std::string joinLines(const std::vector<std::string>& lines);
+inline void appendJoined(std::string& joined, std::string_view line) {
+    joined.append(line);
+    joined.append("\r\n", 2);
+}
+
+class WorkingText {
+public:
+    WorkingText() : text_("Memo1\r\n") {}
+
+    const std::string& text() const noexcept { return text_; }
+
+    // Memo1.Clear
+    void clear();
+    // Memo1.Lines.Add: after a final CR LF (or into an empty text) the line gets its own
+    // CR LF; otherwise it is put after a new CR LF and gets none.
+    void add(std::string_view line);
+    // Assigning Memo1.Text. Every NUL byte is dropped and all the rest kept, so that one
+    // stray NUL in a log line cannot cut off the records after it.
+    void setText(std::string text);
+    // Store lines: the join rule, then setText.
+    void storeLines(const std::vector<std::string>& lines) { setText(joinLines(lines)); }
+    // Read the text into a command's private copy and clear it, in one move.
+    std::string take();
+
+    // Grows with every change, so that a view can tell whether it must redraw.
+    uint64_t revision() const noexcept { return revision_; }
+
+private:
+    std::string text_;
+    uint64_t revision_ = 0;
+};
+
+}  // namespace morvane
