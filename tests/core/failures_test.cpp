@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "core/failures.h"
+#include "core/platform/codec.h"
+
+namespace morvane {
+namespace {
+
+struct MessageCase {
+    int code;
+    const char* message;
+};
+
+class InOutMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(InOutMessage, ComesFromTheCode) {
+    const EInOutError e(GetParam().code);
+    EXPECT_EQ(e.message(), GetParam().message);
+    EXPECT_STREQ(e.what(), GetParam().message);
+    EXPECT_EQ(e.code(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InOutMessage,
+                         ::testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
+                                           MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
+                                           MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
+                                           MessageCase{106, "Invalid numeric input"}, MessageCase{32, "I/O error 32"},
+                                           MessageCase{1, "I/O error 1"}, MessageCase{0, "I/O error 0"},
+                                           MessageCase{10003, "I/O error 10003"}, MessageCase{1117, "I/O error 1117"}));
+
+TEST(Failures, OtherKindsCarryTheirFixedMessages) {
+    EXPECT_EQ(EFCreateError("/opt/m/P_Morvane.txt").message(), "Cannot create file /opt/m/P_Morvane.txt");
+    EXPECT_EQ(EWriteError().message(), "Stream write error");
+    EXPECT_EQ(EIniFileException("/opt/m/P_Morvane.ini").message(), "Unable to write to /opt/m/P_Morvane.ini");
+}
+
+TEST(Failures, AreCaughtAsFailure) {
+    try {
+        throw EInOutError(2);
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), "File not found");
+    }
+}
+
+// The error box adds "." when the last character sorts above "." as unsigned bytes; a
+// double-byte last character always does.
+struct FullStopCase {
+    const char* name;
+    std::string message;
+    std::string shown;
+};
+
+class FullStopRule : public ::testing::TestWithParam<FullStopCase> {};
+
+TEST_P(FullStopRule, GivesTheBoxText) { EXPECT_EQ(errorBoxText(GetParam().message), GetParam().shown); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullStopRule,
+    ::testing::Values(
+        FullStopCase{"Letter", "File not found", "File not found."}, FullStopCase{"Digit", "I/O error 32", "I/O error 32."},
+        FullStopCase{"FullStop", "Done.", "Done."}, FullStopCase{"Bang", "Stop!", "Stop!"},
+        FullStopCase{"Paren", "(x)", "(x)"}, FullStopCase{"Question", "Why?", "Why?."},
+        FullStopCase{"Colon", "Path:", "Path:."}, FullStopCase{"Blank", "Ends ", "Ends "},
+        FullStopCase{"Comma", "a,", "a,"}, FullStopCase{"Minus", "a-", "a-"}, FullStopCase{"Slash", "a/", "a/."},
+        FullStopCase{"Empty", "", ""},
+        // "文件图" in code page 936.
+        FullStopCase{"Chinese", "\xCE\xC4\xBC\xFE\xCD\xBC", "\xCE\xC4\xBC\xFE\xCD\xBC."},
+        // A full-width "！" is one double-byte character, not the ASCII "!".
+        FullStopCase{"FullWidthBang", "\xA3\xA1", "\xA3\xA1."},
+        // A lead byte makes the next byte its trail, even a low one: the pair counts as greater.
+        FullStopCase{"LeadThenLowByte", "a\x81!", "a\x81!."}, FullStopCase{"LeadThenDot", "a\x81.", "a\x81.."},
+        // A pair earlier in the text does not make a final ASCII byte double-byte.
+        FullStopCase{"PairThenBang", "\xCD\xBC!", "\xCD\xBC!"},
+        // A lone lead byte at the very end is a single byte above ".".
+        FullStopCase{"LoneLeadAtEnd", "a\x81", "a\x81."},
+        FullStopCase{"HighSingleByte", "a\x80", "a\x80."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace morvane
