@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/line_kernel.h"
+
 namespace morvane {
 namespace {
 
@@ -18,6 +20,9 @@ void appendWithoutCr(std::string& out, const char* p, const char* end) {
     }
 }
 
+// Lines that are not kept go through the line kernel in bulk; a candidate line start (see
+// line_kernel.h) is looked at byte by byte until it is known to be kept, passed over or the
+// end of the log.
 class Scanner {
 public:
     Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress)
@@ -27,16 +32,13 @@ public:
     bool feed(const char* p, const char* const end) {
         while (p < end) {
             switch (state_) {
-            case State::AtStart:
-                if (*p == kEndOfLog) return false;
+            case State::Passing:
                 if (sel_.keepAll) {
+                    if (*p == kEndOfLog) return false;  // only ever at a line start here
                     state_ = State::Copying;
-                } else if (sel_.keyword.empty()) {
-                    state_ = State::Skipping;
-                } else {
-                    state_ = State::Matching;
-                    matched_ = 0;
+                    break;
                 }
+                if (!pass(p, end)) return false;
                 break;
             case State::Matching:
                 p = match(p, end);
@@ -49,13 +51,6 @@ public:
                 p = lf + 1;
                 break;
             }
-            case State::Skipping: {
-                const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-                if (!lf) return true;
-                endLine();
-                p = lf + 1;
-                break;
-            }
             }
         }
         return true;
@@ -64,12 +59,35 @@ public:
     LogScan finish() {
         // Bytes after the last LF form one more line.
         if (state_ == State::Copying) endKeptLine();
-        else if (state_ != State::AtStart) endLine();
+        else if (state_ == State::Matching || !atLineStart_) endLine();
         return std::move(result_);
     }
 
 private:
-    enum class State { AtStart, Matching, Copying, Skipping };
+    enum class State { Passing, Matching, Copying };
+
+    // Counts and passes over lines up to the next candidate; false at the end of the log.
+    bool pass(const char*& p, const char* end) {
+        const uint64_t toProgress =
+            static_cast<uint64_t>(kReadProgressEvery - result_.linesRead % kReadProgressEvery);
+        const LineStep s = scanLineStarts(p, end, atLineStart_, sel_.keyword, toProgress);
+        if (s.stop != p) atLineStart_ = s.stop[-1] == '\n';
+        p = s.stop;
+        if (s.lineEnds > 0) {
+            result_.linesRead += static_cast<int64_t>(s.lineEnds);
+            if (result_.linesRead % kReadProgressEvery == 0 && onProgress_) onProgress_(result_.linesRead);
+        }
+        if (!s.candidate) return true;
+        if (*p == kEndOfLog) return false;
+        atLineStart_ = false;
+        if (sel_.keyword.empty()) {
+            ++p;  // a CR at the start of a line that nothing keeps
+        } else {
+            state_ = State::Matching;
+            matched_ = 0;
+        }
+        return true;
+    }
 
     // Compares the line's bytes, CRs left out, with the keyword.
     const char* match(const char* p, const char* end) {
@@ -82,7 +100,7 @@ private:
                 return p + 1;
             }
             if (c != kw[matched_]) {
-                state_ = State::Skipping;
+                state_ = State::Passing;
                 return p;
             }
             if (++matched_ == kw.size()) {
@@ -95,7 +113,8 @@ private:
     }
 
     void endLine() {
-        state_ = State::AtStart;
+        state_ = State::Passing;
+        atLineStart_ = true;
         if (++result_.linesRead % kReadProgressEvery == 0 && onProgress_) onProgress_(result_.linesRead);
     }
 
@@ -107,7 +126,8 @@ private:
 
     LineSelection sel_;
     const std::function<void(int64_t)>& onProgress_;
-    State state_ = State::AtStart;
+    State state_ = State::Passing;
+    bool atLineStart_ = true;  // the next byte begins a line
     size_t matched_ = 0;
     LogScan result_;
 };

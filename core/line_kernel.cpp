@@ -1,0 +1,156 @@
+#include "core/line_kernel.h"
+
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define MORVANE_X86 1
+#endif
+
+namespace morvane {
+namespace {
+
+constexpr char kEndOfLog = 0x1A;
+
+// The byte that makes a line start worth a look; with no keyword only CR and 0x1A are.
+inline char firstByte(std::string_view keyword) { return keyword.empty() ? kEndOfLog : keyword.front(); }
+
+// Whether the line starting at q, whose first byte is the keyword's, a CR or 0x1A, may be
+// kept or end the log. False only when a byte before any CR differs from the keyword.
+inline bool worthALook(const char* q, const char* end, std::string_view keyword) {
+    if (*q == '\r' || *q == kEndOfLog) return true;
+    for (size_t i = 0; i < keyword.size(); ++i, ++q) {
+        if (q == end || *q == '\r') return true;
+        if (*q != keyword[i]) return false;
+    }
+    return true;
+}
+
+inline LineStep finishPortable(const char* p, const char* end, bool atStart, std::string_view keyword,
+                               uint64_t n, uint64_t maxLineEnds) {
+    const char first = firstByte(keyword);
+    for (; p < end; ++p) {
+        if (atStart && (*p == first || *p == '\r' || *p == kEndOfLog) && worthALook(p, end, keyword))
+            return {p, n, true};
+        atStart = *p == '\n';
+        if (atStart && ++n == maxLineEnds) return {p + 1, n, false};
+    }
+    return {end, n, false};
+}
+
+#ifdef MORVANE_X86
+
+// Position of the k-th (from 1) set bit of m; m holds at least k.
+inline int nthSetBit(uint64_t m, uint64_t k) {
+    while (--k) m &= m - 1;
+    return __builtin_ctzll(m);
+}
+
+// One 64-byte step at q over the masks of its LFs (lf) and candidate bytes (cm), the LF
+// before it carried in. Returns from the kernel when the scan stops in this step;
+// otherwise counts the LFs and carries the last one over.
+#define MORVANE_STEP(popcount)                                                                     \
+    for (uint64_t cand = ((lf << 1) | carry) & cm; cand; cand &= cand - 1) {                       \
+        const int at = __builtin_ctzll(cand);                                                      \
+        if (!worthALook(q + at, end, keyword)) continue;                                           \
+        const uint64_t cnt = popcount(lf & ((uint64_t{1} << at) - 1));                             \
+        if (n + cnt >= maxLineEnds) return {q + nthSetBit(lf, maxLineEnds - n) + 1, maxLineEnds, false}; \
+        return {q + at, n + cnt, true};                                                            \
+    }                                                                                              \
+    const uint64_t cnt = popcount(lf);                                                             \
+    if (n + cnt >= maxLineEnds) return {q + nthSetBit(lf, maxLineEnds - n) + 1, maxLineEnds, false}; \
+    n += cnt;                                                                                      \
+    carry = lf >> 63;
+
+LineStep scanSse2(const char* p, const char* end, bool startsLine, std::string_view keyword,
+                  uint64_t maxLineEnds) {
+    const __m128i vLf = _mm_set1_epi8('\n');
+    const __m128i vFirst = _mm_set1_epi8(firstByte(keyword));
+    const __m128i vCr = _mm_set1_epi8('\r');
+    const __m128i vEnd = _mm_set1_epi8(kEndOfLog);
+    uint64_t carry = startsLine ? 1 : 0;
+    uint64_t n = 0;
+    const char* q = p;
+    for (; end - q >= 64; q += 64) {
+        uint64_t lf = 0, cm = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * i));
+            const __m128i c = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vFirst), _mm_cmpeq_epi8(v, vCr)),
+                                           _mm_cmpeq_epi8(v, vEnd));
+            lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vLf)))) << (16 * i);
+            cm |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(c))) << (16 * i);
+        }
+        MORVANE_STEP(__builtin_popcountll)
+    }
+    return finishPortable(q, end, carry != 0, keyword, n, maxLineEnds);
+}
+
+__attribute__((target("avx2,popcnt"))) inline uint64_t popcnt64(uint64_t m) {
+    return static_cast<uint64_t>(_mm_popcnt_u64(m));
+}
+
+__attribute__((target("avx2,popcnt"))) inline uint64_t mask64(__m256i lo, __m256i hi) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+}
+
+__attribute__((target("avx2,popcnt"))) inline __m256i candidates256(__m256i v, __m256i first, __m256i cr,
+                                                                     __m256i eol) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, first), _mm256_cmpeq_epi8(v, cr)),
+                           _mm256_cmpeq_epi8(v, eol));
+}
+
+__attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const char* end, bool startsLine,
+                                                           std::string_view keyword, uint64_t maxLineEnds) {
+    const __m256i vLf = _mm256_set1_epi8('\n');
+    const __m256i vFirst = _mm256_set1_epi8(firstByte(keyword));
+    const __m256i vCr = _mm256_set1_epi8('\r');
+    const __m256i vEnd = _mm256_set1_epi8(kEndOfLog);
+    uint64_t carry = startsLine ? 1 : 0;
+    uint64_t n = 0;
+    const char* q = p;
+    for (; end - q >= 64; q += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+        const uint64_t lf = mask64(_mm256_cmpeq_epi8(a, vLf), _mm256_cmpeq_epi8(b, vLf));
+        const uint64_t cm = mask64(candidates256(a, vFirst, vCr, vEnd), candidates256(b, vFirst, vCr, vEnd));
+        MORVANE_STEP(popcnt64)
+    }
+    return finishPortable(q, end, carry != 0, keyword, n, maxLineEnds);
+}
+
+#undef MORVANE_STEP
+
+#endif  // MORVANE_X86
+
+std::vector<NamedLineKernel> findKernels() {
+    std::vector<NamedLineKernel> k{{"portable", scanLineStartsPortable}};
+#ifdef MORVANE_X86
+    k.push_back({"sse2", scanSse2});
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) k.push_back({"avx2", scanAvx2});
+#endif
+    return k;
+}
+
+const std::vector<NamedLineKernel>& kernels() {
+    static const std::vector<NamedLineKernel> k = findKernels();
+    return k;
+}
+
+}  // namespace
+
+LineStep scanLineStartsPortable(const char* p, const char* end, bool startsLine, std::string_view keyword,
+                                uint64_t maxLineEnds) {
+    return finishPortable(p, end, startsLine, keyword, 0, maxLineEnds);
+}
+
+LineStep scanLineStarts(const char* p, const char* end, bool startsLine, std::string_view keyword,
+                        uint64_t maxLineEnds) {
+    static const LineKernel best = kernels().back().run;
+    return best(p, end, startsLine, keyword, maxLineEnds);
+}
+
+std::span<const NamedLineKernel> lineKernels() { return kernels(); }
+
+}  // namespace morvane

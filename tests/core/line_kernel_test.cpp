@@ -1,0 +1,178 @@
+// The vector kernels of the keyword read against the byte-by-byte one, and the whole read
+// against the line rules written out plainly, on random logs rich in the bytes that matter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/line_kernel.h"
+#include "core/log_scan.h"
+
+namespace morvane {
+namespace {
+
+// Random bytes drawn mostly from those the scan treats specially.
+std::string randomBytes(std::mt19937& rng, size_t size, int lfPercent) {
+    static const char special[] = {'\n', '\r', 0x1A, 'C', 'A', 'M', '\0', ','};
+    std::string s(size, 'x');
+    std::uniform_int_distribution<int> pct(0, 99), pick(0, sizeof special - 1), any(0, 255);
+    for (char& c : s) {
+        const int r = pct(rng);
+        if (r < lfPercent) c = '\n';
+        else if (r < lfPercent + 30) c = special[pick(rng)];
+        else c = static_cast<char>(any(rng));
+    }
+    return s;
+}
+
+TEST(LineKernel, EveryKernelAgreesWithThePortableOne) {
+    const auto kernels = lineKernels();
+    ASSERT_STREQ(kernels.front().name, "portable");
+    std::mt19937 rng(20261222);
+    const uint64_t limits[] = {1, 2, 3, 7, 64, 65, UINT64_MAX};
+    for (int round = 0; round < 3000; ++round) {
+        const size_t size = std::uniform_int_distribution<size_t>(0, 300)(rng);
+        const int lfPercent = std::array{0, 2, 10, 50, 95}[static_cast<size_t>(round % 5)];
+        std::string data = randomBytes(rng, size, lfPercent);
+        // Offsets that are not aligned, and ends short of a vector.
+        const size_t from = size ? std::uniform_int_distribution<size_t>(0, std::min<size_t>(size, 70))(rng) : 0;
+        const bool startsLine = round % 2 == 0;
+        const std::string_view keyword = std::array<std::string_view, 4>{"C", "CAM", "", "\n"}[static_cast<size_t>(round % 4)];
+        const uint64_t limit = limits[static_cast<size_t>(round) % std::size(limits)];
+        const char* p = data.data() + from;
+        const char* end = data.data() + data.size();
+        const LineStep want = scanLineStartsPortable(p, end, startsLine, keyword, limit);
+        for (const auto& k : kernels) {
+            const LineStep got = k.run(p, end, startsLine, keyword, limit);
+            SCOPED_TRACE(std::string(k.name) + " round " + std::to_string(round));
+            EXPECT_EQ(got.stop - p, want.stop - p);
+            EXPECT_EQ(got.lineEnds, want.lineEnds);
+            EXPECT_EQ(got.candidate, want.candidate);
+        }
+    }
+}
+
+struct KernelCase {
+    const char* name;
+    std::string bytes;
+    bool startsLine;
+    uint64_t limit;
+    ptrdiff_t stop;
+    uint64_t lineEnds;
+    bool candidate;
+};
+
+class LineKernelCases : public testing::TestWithParam<KernelCase> {};
+
+TEST_P(LineKernelCases, StopsWhereTheRulesSay) {
+    const KernelCase& c = GetParam();
+    for (const auto& k : lineKernels()) {
+        SCOPED_TRACE(k.name);
+        const LineStep s = k.run(c.bytes.data(), c.bytes.data() + c.bytes.size(), c.startsLine, "CAM", c.limit);
+        EXPECT_EQ(s.stop - c.bytes.data(), c.stop);
+        EXPECT_EQ(s.lineEnds, c.lineEnds);
+        EXPECT_EQ(s.candidate, c.candidate);
+    }
+}
+
+const std::string kLong(200, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineKernelCases,
+    testing::Values(KernelCase{"Empty", "", true, 5, 0, 0, false},
+                    KernelCase{"CandidateAtTheStart", "CAM\n", true, 5, 0, 0, true},
+                    KernelCase{"NotALineStart", "CAM\n", false, 5, 4, 1, false},
+                    KernelCase{"CandidateAfterLf", "GPS\nCAM", true, 5, 4, 1, true},
+                    KernelCase{"CrAtLineStart", "GPS\n\rX", true, 5, 4, 1, true},
+                    KernelCase{"EndOfLogByte", "GPS\n\x1A", true, 5, 4, 1, true},
+                    KernelCase{"LimitStopsAfterItsLf", "a\nb\nCAM\n", true, 2, 4, 2, false},
+                    KernelCase{"LimitBeforeACandidate", "a\nCAM\n", true, 1, 2, 1, false},
+                    KernelCase{"CandidateAfterAVector", kLong + "\nCAM", true, 9, 201, 1, true},
+                    KernelCase{"LfAtAVectorEdge", std::string(63, 'x') + "\nC", true, 9, 64, 1, true},
+                    KernelCase{"LimitInTheSecondVector", std::string(70, '\n'), false, 66, 66, 66, false},
+                    KernelCase{"CInsideALine", kLong + "C" + kLong, false, 9, 401, 0, false},
+                    KernelCase{"OtherCLinesPassed", "CTUN, 1\nCMD\nCAM", true, 9, 12, 2, true},
+                    KernelCase{"CrInsideTheKeyword", "CA\rM, 1", true, 9, 0, 0, true},
+                    KernelCase{"KeywordCutByTheEnd", "GPS\nCA", true, 9, 4, 1, true},
+                    KernelCase{"OtherCLineAfterAVector", kLong + "\nCTUN\n" + kLong, true, 9, 407, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The line rules, written out plainly.
+LogScan referenceScan(const std::string& log, const LineSelection& sel) {
+    LogScan r;
+    size_t pos = 0;
+    while (pos < log.size() && log[pos] != 0x1A) {
+        const size_t lf = log.find('\n', pos);
+        const size_t stop = lf == std::string::npos ? log.size() : lf;
+        std::string line;
+        for (size_t i = pos; i < stop; ++i)
+            if (log[i] != '\r') line += log[i];
+        ++r.linesRead;
+        if (sel.keepAll || (!sel.keyword.empty() && line.starts_with(sel.keyword))) {
+            r.kept += line + "\r\n";
+            ++r.linesKept;
+        }
+        pos = stop == log.size() ? stop : stop + 1;
+    }
+    return r;
+}
+
+class StringSource : public ByteSource {
+public:
+    StringSource(const std::string& s, size_t chunk) : s_(s), chunk_(chunk) {}
+    size_t read(char* buf, size_t size) override {
+        const size_t n = std::min({size, chunk_, s_.size() - pos_});
+        std::memcpy(buf, s_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    const std::string& s_;
+    size_t chunk_;
+    size_t pos_ = 0;
+};
+
+TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
+    std::mt19937 rng(7);
+    const LineSelection selections[] = {{"CAM", false}, {"C", false}, {"", false}, {"", true}, {"\r", false}};
+    for (int round = 0; round < 1500; ++round) {
+        const size_t size = std::uniform_int_distribution<size_t>(0, 600)(rng);
+        std::string log = randomBytes(rng, size, std::array{3, 10, 40}[static_cast<size_t>(round % 3)]);
+        if (!log.empty() && log.front() == 0x1A && round % 4) log.front() = 'C';
+        const LineSelection& sel = selections[static_cast<size_t>(round) % std::size(selections)];
+        const size_t block = std::uniform_int_distribution<size_t>(1, 130)(rng);
+        StringSource src(log, block);
+        const LogScan got = scanLog(src, sel, {}, block);
+        const LogScan want = referenceScan(log, sel);
+        SCOPED_TRACE("round " + std::to_string(round) + " block " + std::to_string(block));
+        EXPECT_EQ(got.linesRead, want.linesRead);
+        EXPECT_EQ(got.linesKept, want.linesKept);
+        EXPECT_EQ(got.kept, want.kept);
+    }
+}
+
+TEST(LogScanKernel, ProgressFiresAtEveryHundredThousandLinesExactly) {
+    // Lines of random lengths, some kept, so that the count crosses each mark inside the
+    // kernel, inside a kept line and at a block edge.
+    std::mt19937 rng(3);
+    std::string log;
+    for (int i = 0; i < 300001; ++i) {
+        log += (i % 97 == 0) ? "CAM," : "GPS";
+        log.append(std::uniform_int_distribution<size_t>(0, 9)(rng), 'x');
+        log += "\r\n";
+    }
+    for (size_t block : {size_t{4096}, size_t{1000003}, kLogBlockSize}) {
+        std::vector<int64_t> marks;
+        StringSource src(log, block);
+        const LogScan scan = scanLog(src, {"CAM", false}, [&](int64_t n) { marks.push_back(n); }, block);
+        EXPECT_EQ(scan.linesRead, 300001);
+        EXPECT_EQ(marks, (std::vector<int64_t>{100000, 200000, 300000}));
+    }
+}
+
+}  // namespace
+}  // namespace morvane
