@@ -1,0 +1,53 @@
+// "加照片": the next photo name of the log's folder before every working line.
+#include <string>
+
+#include "core/commands.h"
+#include "core/photo_census.h"
+#include "core/texts.h"
+
+namespace morvane {
+namespace {
+
+constexpr int64_t kProgressEvery = 10000;
+constexpr std::string_view kAfterName = "    ";
+
+}  // namespace
+
+void bt_CreatPosClick(Survey& survey, Screen& screen) {
+    WorkingText& memo = screen.memo();
+    const std::string text = memo.take();
+    memo.add(texts::waitProcessing());
+    screen.showNow();
+
+    DirListing listing(survey.LogDir + kPhotoMask);
+    // Points into the listing, which stays open for the whole run.
+    std::string_view photo;
+    std::string result;
+    result.reserve(text.size() + text.size() / 2 + 64);
+    int64_t i = 0;
+    forEachLine(text, [&](std::string_view line) {
+        // Every entry that is not a photo is passed over, however many there are in a row:
+        // a limit would leave the line without its photo and skip the next one unseen.
+        bool found = false;
+        while (listing.hasEntry() && !found) {
+            if (isAcceptedPhoto(listing.entry())) {
+                photo = listing.entry().name;
+                found = true;
+            } else {
+                listing.next();
+            }
+            if (i % kProgressEvery == 0) {
+                memo.add(texts::pairProgress(i));
+                screen.showNow();
+            }
+        }
+        result.append(photo);
+        result.append(kAfterName);
+        appendJoined(result, line);
+        listing.next();
+        ++i;
+    });
+    memo.setText(std::move(result));
+}
+
+}  // namespace morvane
