@@ -1,19 +1,14 @@
 #include "core/paths.h"
 
-#include "core/platform/codec.h"
-
 namespace morvane {
 namespace {
 
-// Position just after the last separator, 0 when there is none.
+// Position just after the last separator, 0 when there is none. "/" (0x2F) is below every
+// trail byte (0x40 and up), so it is never the second byte of a character, not even after a
+// lead byte that forms no character: the last "/" byte is the last separator.
 size_t afterLastSeparator(std::string_view path) {
-    size_t after = 0;
-    for (size_t i = 0; i < path.size();) {
-        const auto b = static_cast<unsigned char>(path[i]);
-        if (b == '/') after = i + 1;
-        i += isLeadByte(b) && i + 1 < path.size() ? 2 : 1;
-    }
-    return after;
+    const size_t at = path.rfind('/');
+    return at == std::string_view::npos ? 0 : at + 1;
 }
 
 }  // namespace

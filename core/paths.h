@@ -1,6 +1,6 @@
 #pragma once
-// Folder rules on code page 936 paths. The separator is "/"; paths are searched character
-// by character, so that the second byte of a double-byte character never counts.
+// Folder rules on code page 936 paths. The separator is "/", a byte that is never the second
+// byte of a double-byte character.
 #include <string>
 #include <string_view>
 
