@@ -1,0 +1,232 @@
+// The morvane program as a user runs it: its exit statuses and messages, --output left
+// alone when a command fails, and its result byte for byte against the window's commands
+// run on the core, on the sample flight.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/field_list.h"
+#include "core/boxes.h"
+#include "core/commands.h"
+#include "core/paths.h"
+#include "core/platform/native_path.h"
+#include "core/screen.h"
+#include "core/settings_store.h"
+#include "core/survey.h"
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("morvane-cli-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI) {
+        std::string cmd = quoted(program);
+        for (const auto& a : args) cmd += " " + quoted(a);
+        cmd += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string()) + " </dev/null";
+        const int w = std::system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        r.out = readAll(dir_ / "out");
+        r.err = readAll(dir_ / "err");
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+const std::string kLog = std::string(MORVANE_SAMPLE_FLIGHT) + "/flight.log";
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the whole of standard error
+};
+
+class CliStatus : public CliTest, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(CliStatus, ExitStatusAndMessage) {
+    const StatusCase& c = GetParam();
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status != 0) {
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+const std::string kHint = " (try 'morvane --help')\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliStatus,
+    testing::Values(
+        StatusCase{"NoLog", {}, 2, "morvane: no LOG given" + kHint},
+        StatusCase{"TwoLogs", {"a.log", "b.log"}, 2, "morvane: more than one LOG given" + kHint},
+        StatusCase{"UnknownOption", {"--fast", kLog}, 2, "morvane: unknown option '--fast'" + kHint},
+        StatusCase{"MissingValue", {kLog, "-k"}, 2, "morvane: option '-k' needs a value" + kHint},
+        StatusCase{"FlagWithValue", {"--quiet=1", kLog}, 2, "morvane: option '--quiet' takes no value" + kHint},
+        StatusCase{"FieldZero", {"-f", "0", kLog}, 2,
+                   "morvane: bad field list '0' (numbers 1 to 20, e.g. 4-6,9-11)" + kHint},
+        StatusCase{"FieldBackwards", {"--fields=6-4", kLog}, 2,
+                   "morvane: bad field list '6-4' (numbers 1 to 20, e.g. 4-6,9-11)" + kHint},
+        StatusCase{"LogMissing", {"-q", "/nonexistent/flight.log"}, 1, "File not found.\n"},
+        StatusCase{"LogIsAFolder", {"-q", MORVANE_SAMPLE_FLIGHT}, 1, "File access denied.\n"},
+        StatusCase{"Status", {"-f", "5-7,10-12", "--no-photos", kLog}, 0,
+                   "IMG_0001.JPG  总6图\n291/6\n处理完总6行.\n"},
+        StatusCase{"StatusWithoutPhotos", {"-k", "GPS", "--no-extract", "--photos", "/nonexistent", kLog}, 0,
+                   "总0图\n291/33\n"},
+        StatusCase{"Quiet", {"-q", "-f", "4", kLog}, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
+    Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("Usage: morvane [OPTION]... LOG\n")) << r.out;
+    EXPECT_NE(r.out.find("--no-extract"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "morvane 1.2\n");
+}
+
+TEST_F(CliTest, NothingIsWrittenToOutputWhenACommandFails) {
+    const fs::path out = dir_ / "pos.txt";
+    std::ofstream(out, std::ios::binary) << "old result\r\n";
+    const Outcome r = run({"-q", "-o", out.string(), (dir_ / "missing.log").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "File not found.\n");
+    EXPECT_EQ(readAll(out), "old result\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);  // pos.txt, out, err
+}
+
+TEST_F(CliTest, AnOutputThatCannotBeCreatedFailsWithTheErrorBoxText) {
+    const std::string out = (dir_ / "no-such-folder" / "pos.txt").string();
+    const Outcome r = run({"-q", "-f", "5", "-o", out, kLog});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot create file " + out + ".\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// The window's survey on the core: start-up's load of the flags from the program's folder,
+// then 日志文件, 快速读取, 提取POS, 加照片, 存盘, and the saved file's bytes.
+class PickLog : public Boxes {
+public:
+    explicit PickLog(std::string path) : path_(std::move(path)) {}
+    void messageBox(const std::string&, const std::string&, unsigned) override {}
+    std::string chooseLogFile() override { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string windowSurvey(const fs::path& saveDir, const std::optional<FieldFlags>& flags, bool extract = true,
+                         bool photos = true) {
+    Survey survey;
+    if (flags) {
+        survey.CamSetV = *flags;
+    } else {
+        survey.ExeDir = fromNativeName(fs::path(MORVANE_CLI).parent_path().string());
+        LoadCamSetV(survey);
+    }
+    survey.ExeDir = fromNativeName(saveDir.string());
+    MemoryScreen screen;
+    PickLog boxes(fromNativeName(kLog));
+    Button2Click(survey, screen, boxes);
+    BT_FastClick(survey, screen, "CAM");
+    if (extract) Button1Click(survey, screen);
+    if (photos) bt_CreatPosClick(survey, screen);
+    Button3Click(survey, screen, boxes);
+    return readAll(saveDir / "P_Morvane.txt");
+}
+
+TEST_F(CliTest, ResultIsWhatTheWindowSaves) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<FieldFlags> flags;
+        bool extract, photos;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, true, true},  // the flags of P_Morvane.ini beside the program
+        {{"-f", "4-6,9-11"}, cli::parseFieldList("4-6,9-11"), true, true},
+        {{"-f", "1-20", "--no-photos"}, cli::parseFieldList("1-20"), true, false},
+        {{"--no-extract"}, std::nullopt, false, true},
+        {{"--no-extract", "--no-photos"}, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string want = windowSurvey(dir_, c.flags, c.extract, c.photos);
+        ASSERT_FALSE(want.empty());
+        std::vector<std::string> args = c.args;
+        args.push_back(kLog);
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, want);
+        // The same bytes through --output.
+        args.insert(args.begin(), {"-o", (dir_ / "pos.txt").string()});
+        r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(readAll(dir_ / "pos.txt"), want);
+    }
+}
+
+TEST_F(CliTest, PhotosFromAnotherFolderAreCountedAndPaired) {
+    const fs::path photos = dir_ / "照片";
+    fs::create_directories(photos);
+    for (const char* n : {"b.jpg", "A.JPG"}) std::ofstream(photos / n).put('x');
+    const Outcome r = run({"-f", "5", "--photos", photos.string(), kLog});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.starts_with("A.JPG  总2图\n")) << r.err;
+    EXPECT_TRUE(r.out.starts_with("A.JPG    ")) << r.out;
+    EXPECT_NE(r.out.find("\r\nb.jpg    "), std::string::npos);
+    EXPECT_NE(r.out.find("\r\nb.jpg    "), r.out.rfind("\r\nb.jpg    "));  // the last photo repeats
+}
+
+TEST_F(CliTest, AFailedSettingsLoadIsReportedAndTheRunGoesOn) {
+    // A folder in the place of the settings file: every repair write fails, as in a folder
+    // that may not be written (which root could still write).
+    const fs::path program = dir_ / "morvane";
+    fs::copy_file(MORVANE_CLI, program);
+    fs::create_directory(dir_ / "P_Morvane.ini");
+    const Outcome r = run({"--no-photos", kLog}, program.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Unable to write to " + (dir_ / "P_Morvane.ini").string() + ".\nIMG_0001.JPG  总6图\n291/6\n处理完总6行.\n");
+    // All flags stay 0: every line comes out empty.
+    EXPECT_EQ(r.out, "\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace morvane
