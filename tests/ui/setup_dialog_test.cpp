@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(readIni(iniPath()).size(), size_t{0});  // closing saved nothing
     }
 
+    // Coming back from a modal box (the error box of a failed save) is no change of form:
+    // the boxes stay as the user left them.
+    void returnFromModalBoxKeepsBoxes() {
+        survey_.CamSetV[6] = 1;
+        QWidget mainWindow;
+        Tf_setup d(survey_);
+        d.showAndActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(box(d, 6), Qt::LeftButton);
+        QWidget modalBox;
+        modalBox.setWindowModality(Qt::ApplicationModal);
+        activate(modalBox);
+        modalBox.close();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(!box(d, 6)->isChecked());
+        // The next real change of form refreshes again.
+        activate(mainWindow);
+        d.showAndActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(box(d, 6)->isChecked());
+    }
+
     void save_data() {
         QTest::addColumn<bool>("userUnchecksCam6");
         QTest::newRow("no change") << false;
