@@ -5,31 +5,16 @@
 #include <string>
 
 #include "cli/options.h"
+#include "cli/result_output.h"
 #include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
-#include "core/platform/file_writer.h"
-#include "core/platform/native_path.h"
 
 namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
-
-void writeResult(const morvane::cli::Options& o, const std::string& bytes) {
-    using namespace morvane;
-    if (o.output) {
-        const std::string path = fromNativeName(*o.output);
-        switch (replaceFile(path, bytes)) {
-        case WriteFailure::Create: throw EFCreateError(path);
-        case WriteFailure::Write: throw EWriteError();
-        case WriteFailure::None: return;
-        }
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-        throw EWriteError();
-}
 
 }  // namespace
 
@@ -52,7 +37,7 @@ int main(int argc, char** argv) {
     const Options& options = std::get<Options>(parsed);
     TerminalScreen screen(stderr, !options.quiet);
     try {
-        writeResult(options, runSurvey(options, screen, stderr));
+        writeResult(options.output, runSurvey(options, screen, stderr));
         return 0;
     } catch (const Failure& f) {
         screen.endProgress();

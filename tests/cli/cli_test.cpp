@@ -133,6 +133,12 @@ TEST_F(CliTest, NothingIsWrittenToOutputWhenACommandFails) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);  // pos.txt, out, err
 }
 
+TEST_F(CliTest, AnOutputThatIsADeviceIsWrittenAndLeftADevice) {
+    const Outcome r = run({"-q", "-f", "5", "-o", "/dev/null", kLog});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST_F(CliTest, AnOutputThatCannotBeCreatedFailsWithTheErrorBoxText) {
     const std::string out = (dir_ / "no-such-folder" / "pos.txt").string();
     const Outcome r = run({"-q", "-f", "5", "-o", out, kLog});
