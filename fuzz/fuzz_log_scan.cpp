@@ -1,0 +1,88 @@
+// The log reader: random contents read with random block sizes and short reads must give
+// the lines that a plain byte-by-byte reader of the line rules gives, and every line
+// kernel must stop where the portable one stops.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/line_kernel.h"
+#include "core/log_scan.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+using morvane::LogScan;
+
+// The line rules, one byte at a time.
+LogScan referenceScan(std::string_view log, std::string_view keyword, bool keepAll) {
+    LogScan r;
+    size_t pos = 0;
+    while (pos < log.size()) {
+        if (log[pos] == 0x1A) break;
+        const size_t lf = log.find('\n', pos);
+        const size_t stop = lf == std::string_view::npos ? log.size() : lf;
+        std::string line;
+        for (size_t i = pos; i < stop; ++i)
+            if (log[i] != '\r') line.push_back(log[i]);
+        ++r.linesRead;
+        const bool keep = keepAll || (!keyword.empty() && line.starts_with(keyword));
+        if (keep) {
+            r.kept += line;
+            r.kept += "\r\n";
+            ++r.linesKept;
+        }
+        pos = stop == log.size() ? stop : stop + 1;
+    }
+    return r;
+}
+
+// Hands out the log in pieces whose sizes cycle through a short list, never more than asked.
+class ChoppySource : public morvane::ByteSource {
+public:
+    ChoppySource(std::string_view bytes, std::vector<size_t> pieces) : bytes_(bytes), pieces_(std::move(pieces)) {}
+    size_t read(char* buf, size_t size) override {
+        size_t n = std::min({size, bytes_.size() - at_, pieces_[turn_++ % pieces_.size()]});
+        // A piece of 0 would read as the end of the log; only the real end may give 0.
+        if (n == 0) n = std::min(size, bytes_.size() - at_);
+        std::copy_n(bytes_.data() + at_, n, buf);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::string_view bytes_;
+    std::vector<size_t> pieces_;
+    size_t at_ = 0;
+    size_t turn_ = 0;
+};
+
+void checkKernels(std::string_view buf, bool startsLine, std::string_view keyword, uint64_t maxLineEnds) {
+    const char* p = buf.data();
+    const char* end = p + buf.size();
+    const morvane::LineStep want = morvane::scanLineStartsPortable(p, end, startsLine, keyword, maxLineEnds);
+    for (const auto& k : morvane::lineKernels()) {
+        const morvane::LineStep got = k.run(p, end, startsLine, keyword, maxLineEnds);
+        if (got.stop != want.stop || got.lineEnds != want.lineEnds || got.candidate != want.candidate) __builtin_trap();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    morvane::fuzz::FuzzInput in(data, size);
+    const uint8_t mode = in.byte();
+    const bool keepAll = (mode & 1) != 0;
+    const size_t blockSize = 1 + in.byte() % 200;
+    std::vector<size_t> pieces;
+    for (int i = 0, n = 1 + in.byte() % 4; i < n; ++i) pieces.push_back(in.byte());
+    const std::string keyword(in.piece(5));
+    const std::string log(in.rest());
+
+    ChoppySource source(log, pieces);
+    const LogScan got = morvane::scanLog(source, {keyword, keepAll}, {}, blockSize);
+    const LogScan want = referenceScan(log, keyword, keepAll);
+    if (got.linesRead != want.linesRead || got.linesKept != want.linesKept || got.kept != want.kept) __builtin_trap();
+
+    checkKernels(log, (mode & 2) != 0, keyword, 1 + (mode >> 2));
+    return 0;
+}

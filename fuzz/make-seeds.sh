@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Writes the seed corpora: a few small inputs for each target, in the layout that each
+# target takes apart (fuzz_input.h). Run again after changing a target's layout.
+set -euo pipefail
+cd "$(dirname "$0")"
+rm -rf seeds
+mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec}
+
+# fuzz_log_scan: mode, block size, piece count and sizes, keyword length and bytes, log.
+s=seeds/fuzz_log_scan
+printf '\x00\x07\x02\x03\x05\x03CAMCAM,1\r\nGPS,2\r\nCAM,3' >"$s/no-final-line-end"
+printf '\x01\x7f\x01\x40\x00CAM,1\n\x1aCAM,2\n' >"$s/ctrl-z-line"
+printf '\x02\x03\x01\x01\x03CAMCAM,1\rX\n\r' >"$s/lone-cr"
+printf '\x00\x40\x01\x10\x03CAM\x1aCAM,1\n' >"$s/starts-with-ctrl-z"
+printf '\x00\x05\x02\x02\x09\x03CAMCA\x00M,1\n CAM,2\ncam,3\nCAMERA\n' >"$s/nul-and-case"
+
+# fuzz_working_text: the whole input is split, then read as (op, length, bytes) steps.
+s=seeds/fuzz_working_text
+printf 'A\r\nB\rC\nD' >"$s/mixed-breaks"
+printf '\x01\x01S\x02\x03A\x00B\x01\x00\x03\x00\x04\x05A\n\rB\r' >"$s/ops"
+printf '\r\n' >"$s/one-break"
+
+# fuzz_split_extract: delimiter, twenty flag choices, then the working text.
+s=seeds/fuzz_split_extract
+flags='\x02\x02\x02\x02\x00\x00\x00\x02\x02\x00\x00\x00\x02\x02\x02\x02\x02\x02\x02\x02'
+printf "\x2c${flags}CAM, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12\r\nCAM,f1,f2,f3,f4,f5,,f7\r\nMemo1\r\n\r\n" >"$s/default-flags"
+printf "\x2c${flags}f5,f6,f7,f10,f11,f12,\r\n,,\r\na-b,c" >"$s/second-run"
+printf '\x2c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$s/all-set-empty"
+printf ',%.0s' $(seq 300) | sed 's/^/\x2c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00/' >"$s/300-commas"
+
+# fuzz_number_rules: a stored value.
+s=seeds/fuzz_number_rules
+for v in ' 12' '+5' '007' '$1A' 'x1a' '0X1A' '-2147483648' '2147483648' '12 ' '1.0' '-$1A' '+0x1A' '0x' '$' \
+         '$FFFFFFFF' '$000000001' 'NULL' '	1'; do
+  printf '%s' "$v" >"$s/$(printf '%s' "$v" | od -An -tx1 | tr -d ' \n')"
+done
+
+# fuzz_private_profile: section choice, key choice, value length and bytes, then the file.
+s=seeds/fuzz_private_profile
+printf '\x00\x00\x011[Morvane_Setup_Value]\r\nCamSetV_1=0\r\nCamSetV_2=1\r\n' >"$s/replace"
+printf '\x00\x02\x010[Morvane_Setup_Value]\r\nCamSetV_1=0\r\n\r\n[Other]\r\nx=1' >"$s/append-in-section"
+printf '\x02\x03\x03abc; comment\n[Morvane_Setup_Value]\nCamSetV_20 = 7' >"$s/new-section"
+printf '\x01\x01\x00' >"$s/empty-file"
+
+# fuzz_codec: code page 936 bytes, valid and not.
+s=seeds/fuzz_codec
+printf '\xd7\xdc0\xcd\xbc' >"$s/total-photos"
+printf '\x81\x30\x80\xff\xfe\x7f\x00\x5c' >"$s/invalid-and-trail"
+printf 'CAM,1\r\n' >"$s/ascii"
