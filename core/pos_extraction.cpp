@@ -1,5 +1,4 @@
 // "提取POS": each working line reduced to its selected fields.
-#include <algorithm>
 #include <string>
 
 #include "core/commands.h"
@@ -12,11 +11,9 @@ namespace {
 constexpr int64_t kProgressEvery = 10000;
 
 // An output line is never longer than its input line (each kept field brings the comma
-// before it), so the text plus a CR LF for each line bounds the result.
-size_t resultBound(std::string_view text) {
-    const auto breaks = std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r');
-    return text.size() + 2 * (static_cast<size_t>(breaks) + 1);
-}
+// before it), so where every line ends in CR LF, as after any command, the text and one
+// more CR LF hold the result. Lines with a one-byte break can only make it grow once or twice.
+size_t resultBound(std::string_view text) { return text.size() + 2; }
 
 }  // namespace
 
