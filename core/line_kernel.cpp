@@ -19,6 +19,7 @@ inline char firstByte(std::string_view keyword) { return keyword.empty() ? kEndO
 // kept or end the log. False only when a byte before any CR differs from the keyword.
 inline bool worthALook(const char* q, const char* end, std::string_view keyword) {
     if (*q == '\r' || *q == kEndOfLog) return true;
+    if (keyword.empty()) return false;
     for (size_t i = 0; i < keyword.size(); ++i, ++q) {
         if (q == end || *q == '\r') return true;
         if (*q != keyword[i]) return false;
@@ -94,26 +95,39 @@ __attribute__((target("avx2,popcnt"))) inline uint64_t mask64(__m256i lo, __m256
            static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
 }
 
-__attribute__((target("avx2,popcnt"))) inline __m256i candidates256(__m256i v, __m256i first, __m256i cr,
+// A line start worth a look: any control byte up to 0x1A (CR and 0x1A among them; the
+// others are weeded out by worthALook), or the keyword's first byte followed by its second
+// or by a CR. Testing two bytes keeps lines such as CTUN and CMD out of the scalar path.
+__attribute__((target("avx2,popcnt"))) inline __m256i candidates256(__m256i v, __m256i next, __m256i first,
+                                                                     __m256i second, __m256i anySecond,
                                                                      __m256i eol) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, first), _mm256_cmpeq_epi8(v, cr)),
-                           _mm256_cmpeq_epi8(v, eol));
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i secondOk =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, second), _mm256_cmpeq_epi8(next, cr)), anySecond);
+    return _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(v, first), secondOk),
+                           _mm256_cmpeq_epi8(_mm256_min_epu8(v, eol), v));
 }
 
 __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const char* end, bool startsLine,
                                                            std::string_view keyword, uint64_t maxLineEnds) {
     const __m256i vLf = _mm256_set1_epi8('\n');
     const __m256i vFirst = _mm256_set1_epi8(firstByte(keyword));
-    const __m256i vCr = _mm256_set1_epi8('\r');
+    const bool two = keyword.size() >= 2;
+    const __m256i vSecond = _mm256_set1_epi8(two ? keyword[1] : 0);
+    const __m256i vAnySecond = _mm256_set1_epi8(two ? 0 : -1);
     const __m256i vEnd = _mm256_set1_epi8(kEndOfLog);
     uint64_t carry = startsLine ? 1 : 0;
     uint64_t n = 0;
     const char* q = p;
-    for (; end - q >= 64; q += 64) {
+    // One byte beyond the 64 is read for the second byte of a line start.
+    for (; end - q > 64; q += 64) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 33));
         const uint64_t lf = mask64(_mm256_cmpeq_epi8(a, vLf), _mm256_cmpeq_epi8(b, vLf));
-        const uint64_t cm = mask64(candidates256(a, vFirst, vCr, vEnd), candidates256(b, vFirst, vCr, vEnd));
+        const uint64_t cm = mask64(candidates256(a, a1, vFirst, vSecond, vAnySecond, vEnd),
+                                   candidates256(b, b1, vFirst, vSecond, vAnySecond, vEnd));
         MORVANE_STEP(popcnt64)
     }
     return finishPortable(q, end, carry != 0, keyword, n, maxLineEnds);

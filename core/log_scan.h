@@ -29,7 +29,9 @@ struct LineSelection {
     bool keepAll = false;      // keep every line (the line rules alone)
 };
 
-constexpr size_t kLogBlockSize = size_t{1} << 20;
+// Small enough to stay in the cache and the TLB's reach between the copy out of the page
+// cache and the scan: 256 KiB and more read 1 GB several times slower here.
+constexpr size_t kLogBlockSize = size_t{128} << 10;
 constexpr int64_t kReadProgressEvery = 100000;
 
 // onProgress(linesRead) runs each time linesRead reaches a multiple of kReadProgressEvery.

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KernelCase{"OtherCLinesPassed", "CTUN, 1\nCMD\nCAM", true, 9, 12, 2, true},
                     KernelCase{"CrInsideTheKeyword", "CA\rM, 1", true, 9, 0, 0, true},
                     KernelCase{"KeywordCutByTheEnd", "GPS\nCA", true, 9, 4, 1, true},
-                    KernelCase{"OtherCLineAfterAVector", kLong + "\nCTUN\n" + kLong, true, 9, 407, 2, false}),
+                    KernelCase{"OtherCLineAfterAVector", kLong + "\nCTUN\n" + kLong, true, 9, 406, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The line rules, written out plainly.
