@@ -1,14 +1,20 @@
 // "快速读取": the keyword read of the chosen log.
+#include "core/fast_read.h"
+
 #include <string>
 
 #include "core/commands.h"
 #include "core/log_scan.h"
-#include "core/platform/input_file.h"
 #include "core/texts.h"
 
 namespace morvane {
 
 void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword) {
+    BT_FastClick(survey, screen, keyword,
+                 [](const std::string& name) -> std::unique_ptr<ByteSource> { return std::make_unique<InputFile>(name); });
+}
+
+void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, const LogOpener& open) {
     WorkingText& memo = screen.memo();
     memo.clear();
     memo.add(texts::waitReading());
@@ -17,8 +23,8 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword) {
         memo.add(texts::noLogChosen());
         return;
     }
-    InputFile log(survey.LogFileName);
-    LogScan scan = scanLog(log, {keyword, false}, [&](int64_t linesRead) {
+    const std::unique_ptr<ByteSource> log = open(survey.LogFileName);
+    LogScan scan = scanLog(*log, {keyword, false}, [&](int64_t linesRead) {
         memo.add(texts::readProgress(linesRead));
         screen.showNow();
     });

@@ -1,0 +1,20 @@
+#pragma once
+// "快速读取" with the opening of the log handed in: BT_FastClick (core/commands.h) opens the
+// file itself; a test hands in a log whose read fails part way.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/platform/input_file.h"
+#include "core/screen.h"
+#include "core/survey.h"
+
+namespace morvane {
+
+// Opens the log by name or throws the EInOutError of the failure.
+using LogOpener = std::function<std::unique_ptr<ByteSource>(const std::string& logFileName)>;
+
+void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, const LogOpener& open);
+
+}  // namespace morvane

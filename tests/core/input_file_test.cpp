@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/failures.h"
+#include "core/platform/input_file.h"
+#include "tests/core/temp_folder.h"
+
+namespace morvane {
+namespace {
+
+std::string readAll(ByteSource& s, size_t chunk) {
+    std::string out;
+    std::string buf(chunk, '\0');
+    while (const size_t n = s.read(buf.data(), buf.size())) out.append(buf, 0, n);
+    return out;
+}
+
+int openCode(const std::string& path) {
+    try {
+        InputFile f(path);
+    } catch (const EInOutError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+class InputFileOnDisk : public ::testing::Test {
+protected:
+    testing::TempFolder tmp;
+};
+
+TEST_F(InputFileOnDisk, ReadsEveryByteInOrder) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>(i * 7);
+    tmp.write("flight.log", bytes);
+    InputFile f(tmp.dir() + "flight.log");
+    EXPECT_EQ(readAll(f, 1000), bytes);
+    char c;
+    EXPECT_EQ(f.read(&c, 1), 0u);  // and stays at the end
+}
+
+TEST_F(InputFileOnDisk, OpensAChineseNameGivenInTheCodePage) {
+    const auto folder = tmp.mkdir("航测");
+    std::ofstream(folder / "日志.log") << "CAM";
+    InputFile f(tmp.dir() + "\xBA\xBD\xB2\xE2/\xC8\xD5\xD6\xBE.log");
+    EXPECT_EQ(readAll(f, 16), "CAM");
+}
+
+TEST_F(InputFileOnDisk, FollowsALink) {
+    tmp.write("real.log", "CAM");
+    std::filesystem::create_symlink(tmp.path() / "real.log", tmp.path() / "link.log");
+    InputFile f(tmp.dir() + "link.log");
+    EXPECT_EQ(readAll(f, 16), "CAM");
+}
+
+// Running as root, permission bits do not refuse an open, so "access denied" is met here
+// through a folder; ENOTDIR comes from a path under a plain file.
+TEST_F(InputFileOnDisk, RefusalsCarryTheirCodes) {
+    tmp.write("plain.log");
+    tmp.mkdir("folder.log");
+    EXPECT_EQ(openCode(tmp.dir() + "missing.log"), 2);
+    EXPECT_EQ(openCode(tmp.dir() + "plain.log/x.log"), 3);
+    EXPECT_EQ(openCode(tmp.dir() + "folder.log"), 5);
+    EXPECT_EQ(openCode(tmp.dir() + std::string(300, 'x')), 206);
+    EXPECT_EQ(openCode(""), 2);
+    // A "?" stands where the code page could not hold a character of the chosen name.
+    EXPECT_EQ(openCode(tmp.dir() + "??.log"), 123);
+    std::filesystem::create_symlink(tmp.path() / "loop", tmp.path() / "loop");
+    EXPECT_EQ(openCode(tmp.dir() + "loop"), 40);  // ELOOP keeps its number
+}
+
+}  // namespace
+}  // namespace morvane
