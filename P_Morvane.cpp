@@ -1,0 +1,29 @@
+// The program's entry: the application with its title and icon, the three windows created
+// hidden in their order (main window, About box, settings dialog), then the message loop,
+// which shows the main window and runs until it is closed. Nothing is saved at the end.
+#include <QApplication>
+#include <QIcon>
+
+#include "core/platform/program_folder.h"
+#include "core/survey.h"
+#include "ui/U_About.h"
+#include "ui/U_Morvane_main.h"
+#include "ui/pictures.h"
+#include "ui/u_Setup.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The title: the task bar's name for the program and the error box's caption.
+    QApplication::setApplicationName(QStringLiteral("Morvane"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(morvane::ui::drawProgramIcon())));
+
+    morvane::Survey survey;
+    TF_log_Main F_log_Main(survey, morvane::programFilePath());
+    TF_About F_About;
+    Tf_setup f_setup(survey);
+    F_log_Main.setAboutBox(&F_About);
+    F_log_Main.setSetupDialog(&f_setup);
+
+    F_log_Main.show();
+    return QApplication::exec();
+}

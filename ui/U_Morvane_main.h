@@ -1,0 +1,81 @@
+#pragma once
+// The main window F_log_Main: the tool panel with the command buttons, the text area Memo1
+// that shows the working text, and the five-panel status bar. Each handler takes what its
+// command needs from the widgets, runs the core command under the exception handler and
+// shows what the command left. The survey state is not the window's: it is handed in.
+#include <QFileDialog>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+#include <string>
+
+#include "core/survey.h"
+#include "ui/dialog_boxes.h"
+#include "ui/memo_screen.h"
+#include "ui/panel_status_bar.h"
+
+class TF_About;
+class Tf_setup;
+
+class TF_log_Main : public QWidget {
+public:
+    // Created hidden; runs FormCreate. programFile is the program file's full path (code
+    // page 936), from which FormCreate takes ExeDir.
+    TF_log_Main(morvane::Survey& survey, std::string programFile, QWidget* parent = nullptr);
+    ~TF_log_Main() override;
+
+    // The windows that the picture buttons show.
+    void setAboutBox(TF_About* box) { aboutBox_ = box; }
+    void setSetupDialog(Tf_setup* dialog) { setupDialog_ = dialog; }
+
+    void FormCreate();
+    void FormResize();
+    void Button2Click();
+    void BT_FastClick();
+    void Button1Click();
+    void bt_CreatPosClick();
+    void Button3Click();
+    void sbtSetupClick();
+    void spBtAboutClick();
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* BT_Fast = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* bt_CreatPos = nullptr;
+    QPushButton* Button3 = nullptr;
+    QToolButton* sbtSetup = nullptr;
+    QToolButton* spBtAbout = nullptr;
+    QPushButton* bt_readCam = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    morvane::ui::PanelStatusBar* StatusBar1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+
+    void setVisible(bool visible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    template <class Command>
+    void runCommand(Command&& command);
+    void layOut();
+
+    morvane::Survey& survey_;
+    const std::string programFile_;
+    std::unique_ptr<morvane::ui::MemoScreen> screen_;
+    std::unique_ptr<morvane::ui::DialogBoxes> boxes_;
+    TF_About* aboutBox_ = nullptr;
+    Tf_setup* setupDialog_ = nullptr;
+    bool placed_ = false;
+};
+
+// "【Morvane】无人机照片POS数据处理 V1.2"
+QString mainWindowCaption();
