@@ -153,14 +153,18 @@ TEST(LineRulesAtCuts, AgreeWithTheModelAtEveryOffset) {
 // Random logs over the bytes that matter, against the model.
 TEST(LineRulesAtRandom, AgreeWithTheModel) {
     const char alphabet[] = {'C', 'A', 'M', ',', '1', '\r', '\n', '\n', '\x1A', '\0', 'x', '\xCF', ' '};
-    const std::string keywords[] = {"CAM", "C", "", "\x1A", "CA\r", "\xCF" "C", "MM"};
+    const std::string keywords[] = {"CAM", "C", "", "\x1A", "CA\r", "\xCF" "C", "MM", "\n", "\r", std::string(1, '\0')};
     std::mt19937 rng(2016);
-    for (int i = 0; i < 4000; ++i) {
-        std::string log(rng() % 200, ' ');
+    for (int i = 0; i < 6000; ++i) {
+        std::string log(rng() % (i % 5 == 0 ? 1500 : 200), ' ');
         for (char& c : log) c = alphabet[rng() % sizeof alphabet];
+        // Long runs that no line start interrupts, for the wide steps of the scan.
+        if (i % 5 == 0)
+            for (char& c : log)
+                if (rng() % 16) c = 'x';
         // Most logs should go beyond their first 0x1A line start now and then.
         if (i % 3 == 0) std::replace(log.begin(), log.end(), '\x1A', 'x');
-        const LineSelection sel{keywords[i % std::size(keywords)], i % 11 == 0};
+        const LineSelection sel{keywords[i % std::size(keywords)], i % 13 == 0};
         const Outcome expected = model(log, sel);
         const size_t chunk = kChunks[i % std::size(kChunks)];
         const size_t block = kBlocks[(i / 7) % std::size(kBlocks)];
