@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/platform/native_path.h"
 
@@ -90,7 +91,12 @@ WriteFailure rewriteInPlace(const std::string& nativePath, std::string_view byte
 }  // namespace
 
 WriteFailure replaceFile(const std::string& cp936Path, std::string_view bytes) {
-    const std::string nativePath = toNativePath(cp936Path);
+    std::string nativePath = toNativePath(cp936Path);
+    // A link is written through, as CreateFileA does, rather than replaced by a plain file.
+    if (char* resolved = ::realpath(nativePath.c_str(), nullptr)) {
+        nativePath = resolved;
+        ::free(resolved);
+    }
     const std::string folder = nativeFolderOf(nativePath);
     const std::string name = nativeNameOf(nativePath);
     if (name.empty()) return WriteFailure::Create;

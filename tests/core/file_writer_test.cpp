@@ -50,6 +50,15 @@ TEST(ReplaceFile, KeepsTheOldFilesMode) {
     EXPECT_EQ(modeOf(target), 0640u);
 }
 
+TEST(ReplaceFile, WritesThroughALink) {
+    TempFolder folder;
+    const auto real = folder.write("real.txt", "old");
+    std::filesystem::create_symlink(real, folder.path() / "out.txt");
+    ASSERT_EQ(replaceFile((folder.path() / "out.txt").string(), "new"), WriteFailure::None);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "out.txt"));
+    EXPECT_EQ(readBytes(real), "new");
+}
+
 TEST(ReplaceFile, PathsAreCodePage936) {
     TempFolder folder;
     folder.mkdir("输出");

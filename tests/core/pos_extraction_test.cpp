@@ -90,10 +90,22 @@ TEST(FastFieldPath, AgreesWithSplitToArgArrayOnRandomLines) {
     for (int round = 0; round < 20000; ++round) {
         FieldFlags flags;
         for (int n = 1; n <= 20; ++n) flags[n] = flagValues[rng() % 5];
-        const size_t len = rng() % 4 == 0 ? rng() % 600 : rng() % 60;
+        // Some lines carry more than 254 commas, past the array's last element.
+        const size_t len = rng() % 8 == 0 ? rng() % 2000 : rng() % 60;
         std::string line;
         for (size_t k = 0; k < len; ++k) line += alphabet[rng() % alphabet.size()];
         ASSERT_EQ(extractFast(line, flags), extractBySplit(line, flags)) << "line «" << line << "»";
+    }
+}
+
+TEST(FastFieldPath, AgreesWithSplitToArgArrayOnTheSplitTable) {
+    const std::string lines[] = {"CAM,f1,f2", "CAM, f1, f2", ",f1,f2", "CAM,f1,f2,", "CAM,,f2", ",,", "CAM", "",
+                                 "a-b,c", "a\xA3\xAC" "b,c", std::string(300, ',') + "x"};
+    FieldFlags all;
+    for (int n = 1; n <= 20; ++n) all[n] = 1;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(extractFast(line, all), extractBySplit(line, all)) << "line «" << line << "»";
+        EXPECT_EQ(extractFast(line, defaultFlags()), extractBySplit(line, defaultFlags())) << "line «" << line << "»";
     }
 }
 
