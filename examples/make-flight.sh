@@ -65,6 +65,7 @@ LC_ALL=C awk 'BEGIN {
 }' > "$out/flight.log"
 
 # One tiny photo per CAM record, each a shade lighter than the last.
+command -v convert >/dev/null || { echo "make-flight.sh: needs ImageMagick's convert (apt-get install imagemagick)" >&2; exit 1; }
 for i in 1 2 3 4 5 6; do
   convert -size 8x8 "xc:gray$((20 + i * 10))" -strip -quality 75 "$out/IMG_000$i.JPG"
 done
