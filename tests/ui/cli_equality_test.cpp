@@ -1,0 +1,79 @@
+// The command line's result against the window's: the same survey on the sample flight,
+// clicked through F_log_Main up to 存盘, and run through morvane; the saved file and the
+// program's output must be the same bytes.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "box_script.h"
+#include "core/platform/native_path.h"
+#include "core/survey.h"
+#include "ui/U_Morvane_main.h"
+
+class CliEqualityTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QByteArray readAll(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
+
+    // 日志文件, 快速读取, then the chosen commands, then 存盘, in a window whose program
+    // folder is a fresh one (so its flags are the defaults); the saved bytes.
+    static QByteArray windowSurvey(const QString& log, bool extract, bool photos) {
+        QTemporaryDir exeDir;
+        morvane::Survey survey;
+        TF_log_Main w(survey, morvane::fromNativeName((exeDir.path() + "/P_Morvane").toStdString()));
+        morvane::testing::BoxScript script;
+        script.answerFile(log);
+        w.Button2->click();
+        w.BT_Fast->click();
+        if (extract) w.Button1->click();
+        if (photos) w.bt_CreatPos->click();
+        w.Button3->click();
+        return readAll(exeDir.path() + "/P_Morvane.txt");
+    }
+
+    static QByteArray cli(QStringList args, int* status) {
+        QProcess p;
+        p.start(QStringLiteral(MORVANE_CLI), args);
+        p.waitForFinished(60000);
+        *status = p.exitCode();
+        return p.readAllStandardOutput();
+    }
+
+private slots:
+    void savedFileEqualsTheProgramsOutput_data() {
+        QTest::addColumn<bool>("extract");
+        QTest::addColumn<bool>("photos");
+        QTest::addColumn<QStringList>("args");
+        const QStringList defaults{QStringLiteral("-f"), QStringLiteral("5-7,10-12")};
+        QTest::newRow("whole survey") << true << true << defaults;
+        QTest::newRow("no photos") << true << false << (defaults + QStringList{QStringLiteral("--no-photos")});
+        QTest::newRow("no extraction") << false << true << QStringList{QStringLiteral("--no-extract")};
+    }
+
+    void savedFileEqualsTheProgramsOutput() {
+        QFETCH(bool, extract);
+        QFETCH(bool, photos);
+        QFETCH(QStringList, args);
+        const QString log = QStringLiteral(MORVANE_SAMPLE_FLIGHT "/flight.log");
+        const QByteArray saved = windowSurvey(log, extract, photos);
+        QVERIFY(saved.count("\r\n") == 6);
+
+        int status = -1;
+        QCOMPARE(cli(args + QStringList{QStringLiteral("-q"), log}, &status), saved);
+        QCOMPARE(status, 0);
+
+        QTemporaryDir out;
+        const QString file = out.path() + "/pos.txt";
+        QCOMPARE(cli(args + QStringList{QStringLiteral("-q"), QStringLiteral("-o"), file, log}, &status), QByteArray());
+        QCOMPARE(status, 0);
+        QCOMPARE(readAll(file), saved);
+    }
+};
+
+QTEST_MAIN(CliEqualityTest)
+#include "cli_equality_test.moc"
