@@ -5,12 +5,6 @@
 #include <QTest>
 
 #include "ui/U_About.h"
-#include "ui/message_boxes.h"
-
-// TEMPORARY until ui/message_boxes.cpp lands.
-namespace morvane::ui {
-void handleException(std::exception_ptr) {}
-}  // namespace morvane::ui
 
 class AboutBoxTest : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -13,29 +14,20 @@
 #include <string>
 #include <vector>
 
-#include "core/failures.h"
 #include "core/survey.h"
-#include "ui/message_boxes.h"
+#include "ui/modal_runner.h"
 #include "ui/sample_strip.h"
 #include "ui/u_Setup.h"
 
-// TEMPORARY until ui/message_boxes.cpp provides its seam: record what the error box shows.
 namespace {
-std::vector<std::string> g_errorBoxes;
-}
-namespace morvane::ui {
-void handleException(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const morvane::Failure& f) {
-        g_errorBoxes.push_back(morvane::errorBoxText(f.message()));
-    } catch (...) {
-        g_errorBoxes.push_back("?");
-    }
-}
-}  // namespace morvane::ui
 
-namespace {
+// The boxes that the dialog opened, answered at once: icon, caption and text.
+struct ShownBox {
+    QMessageBox::Icon icon;
+    QString caption;
+    QString text;
+};
+std::vector<ShownBox> g_boxes;
 
 constexpr bool kDesign[13] = {false, false, false, false, false, true, true, true, false, false, true, true, true};
 
@@ -79,8 +71,19 @@ class SetupDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        QApplication::setApplicationName(QStringLiteral("Morvane"));
+        morvane::ui::setModalAnswerer([](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box) return 0;
+            g_boxes.push_back({box->icon(), box->windowTitle(), box->text()});
+            return int{QMessageBox::Ok};
+        });
+    }
+    void cleanupTestCase() { morvane::ui::setModalAnswerer({}); }
+
     void init() {
-        g_errorBoxes.clear();
+        g_boxes.clear();
         QVERIFY(tmp_.isValid());
         survey_ = morvane::Survey{};
         survey_.ExeDir = QDir(tmp_.path()).absolutePath().toStdString();
@@ -242,7 +245,7 @@ private slots:
 
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
 
-        QVERIFY(g_errorBoxes.empty());
+        QVERIFY(g_boxes.empty());  // the save shows no message
         QVERIFY(d.isVisible());
         const auto ini = readIni(iniPath());
         QVERIFY(!ini.count("<no CR>"));
@@ -277,8 +280,10 @@ private slots:
 
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
 
-        QCOMPARE(g_errorBoxes.size(), size_t{1});
-        QCOMPARE(QString::fromStdString(g_errorBoxes[0]),
+        QCOMPARE(g_boxes.size(), size_t{1});
+        QCOMPARE(g_boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(g_boxes[0].caption, QStringLiteral("Morvane"));
+        QCOMPARE(g_boxes[0].text,
                  QStringLiteral("Unable to write to %1/P_Morvane.ini.").arg(QString::fromStdString(survey_.ExeDir)));
         QCOMPARE(survey_.CamSetV[1], 1);
         for (int n = 2; n <= 12; ++n) QCOMPARE(survey_.CamSetV[n], 2);
