@@ -1,0 +1,37 @@
+// Loads a log into the main window as the user would with "快速读取", through the window's
+// own binding of the working text to Memo1, and reports what the text area then holds. Run
+// it under /usr/bin/time -v to see the window's peak memory for a log.
+// Usage: window_load LOG [KEYWORD]     (QT_QPA_PLATFORM=offscreen to run without a screen)
+#include <QApplication>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/platform/codec.h"
+#include "core/platform/native_path.h"
+#include "core/survey.h"
+#include "ui/U_Morvane_main.h"
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_load LOG [KEYWORD]\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    // A program folder of its own, so that the settings file lands beside nothing else.
+    const std::filesystem::path exeDir = std::filesystem::temp_directory_path() / "morvane-window-load";
+    std::filesystem::create_directories(exeDir);
+
+    morvane::Survey survey;
+    TF_log_Main window(survey, morvane::fromNativeName((exeDir / "P_Morvane").string()));
+    // As the file dialog would leave it.
+    survey.LogFileName = morvane::fromNativeName(std::filesystem::absolute(argv[1]).string());
+    if (argc > 2) window.Edit1->setText(QString::fromUtf8(argv[2]));
+    window.BT_FastClick();
+
+    const QTextDocument* doc = window.Memo1->document();
+    std::printf("blocks %d, characters %lld\n", doc->blockCount(), static_cast<long long>(doc->characterCount()));
+    return 0;
+}
