@@ -154,9 +154,12 @@ std::string cp936ToUtf8(std::string_view bytes) {
 }
 
 std::u16string cp936ToUtf16(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    decode(bytes, [&](char16_t u) { out += u; });
+    // Each byte gives at most one unit, so the text area's whole text is decoded into one
+    // buffer of that size without a check per unit.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* w = out.data();
+    decode(bytes, [&](char16_t u) { *w++ = u; });
+    out.resize(static_cast<size_t>(w - out.data()));
     return out;
 }
 
