@@ -21,7 +21,7 @@ make one-line-other-1g.log bash -c "printf 'GPS,'; head -c $((gib - 4)) /dev/zer
 make lines-20m.log bash -c "yes 'GPS,1,2,3,4' | head -n 19980000; yes 'CAM,1,2,3,4,5,6,7' | head -n 20000"
 if [ ! -d photos-100k ]; then
   mkdir -p photos-100k.part
-  (cd photos-100k.part && seq -f 'IMG_%06g.jpg' 1 100000 | xargs touch && yes 'CAM,1,2,3,4,5,6,7' | head -n 100000 >flight.log)
+  (cd photos-100k.part && seq -f 'IMG_%06g.jpg' 1 100000 | xargs touch && seq 100000 | sed 's/.*/CAM,1,2,3,4,5,6,7/' >flight.log)
   mv photos-100k.part photos-100k
 fi
 
