@@ -60,8 +60,9 @@ struct Matcher {
 
     bool sameLine(size_t i, size_t j) const {
         if (oldLines[i] == newLines[j]) return true;
-        // The old last line without a line end, given one.
-        return i + 1 == oldLines.size() && !oldLines[i].ends_with('\n') && newLines[j] == oldLines[i] + "\r\n";
+        // The old last line without a line end, given one (a lone CR there is completed).
+        if (i + 1 != oldLines.size() || oldLines[i].ends_with('\n')) return false;
+        return newLines[j] == oldLines[i] + (oldLines[i].ends_with('\r') ? "\n" : "\r\n");
     }
 
     bool run(size_t i, size_t j, bool entryUsed, bool headerUsed, bool skipUsed) const {

@@ -41,6 +41,7 @@ printf '\x00\x00\x011[Morvane_Setup_Value]\r\nCamSetV_1=0\r\nCamSetV_2=1\r\n' >"
 printf '\x00\x02\x010[Morvane_Setup_Value]\r\nCamSetV_1=0\r\n\r\n[Other]\r\nx=1' >"$s/append-in-section"
 printf '\x02\x03\x03abc; comment\n[Morvane_Setup_Value]\nCamSetV_20 = 7' >"$s/new-section"
 printf '\x01\x01\x00' >"$s/empty-file"
+printf '\x00\xaf\x02A0\n[Morvane_Setup_Value\r' >"$s/last-line-lone-cr"  # a finding, mended
 
 # fuzz_codec: code page 936 bytes, valid and not.
 s=seeds/fuzz_codec

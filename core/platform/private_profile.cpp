@@ -107,8 +107,10 @@ SectionSpan findSection(const std::vector<Line>& lines, std::string_view section
 }
 
 // A new line of ours; the line before it gets its line end if the file had none at its end.
+// A lone CR there is already half of one: adding a CR of its own would put that CR into the
+// line's content and change how the line reads.
 void appendNewLine(std::string& out, std::string_view content) {
-    if (!out.empty() && out.back() != '\n') out.append("\r\n");
+    if (!out.empty() && out.back() != '\n') out.append(out.back() == '\r' ? "\n" : "\r\n");
     out.append(content);
     out.append("\r\n");
 }

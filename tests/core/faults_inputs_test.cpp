@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
+#include "core/platform/private_profile.h"
 #include "core/settings_store.h"
 #include "tests/core/file_bytes.h"
 #include "tests/core/scripted_boxes.h"
@@ -105,6 +106,17 @@ TEST(BadInputNames, LogNameOutsideTheCodePageIsInvalid) {
     } catch (const EInOutError& e) {
         EXPECT_EQ(errorBoxText(e.message()), "I/O error 123.");
     }
+}
+
+// Regression (found by fuzz_private_profile): a settings file whose last line ends in a lone
+// CR. The new key's line must complete that line end, not add a CR of its own, or the line
+// reads differently afterwards: here the section, found before the write, was lost after it.
+TEST(BadSettingsFiles, LastLineEndingInALoneCrKeepsItsMeaning) {
+    TempFolder tmp;
+    const std::string ini = tmp.write("P_Morvane.ini", "\n[Morvane_Setup_Value\r").string();
+    ASSERT_TRUE(writePrivateProfileString("Morvane_Setup_Value", "CamSetV_20", "1", ini));
+    EXPECT_EQ(getPrivateProfileString("Morvane_Setup_Value", "CamSetV_20", "NULL", ini), "1");
+    EXPECT_EQ(readBytes(ini), "\n[Morvane_Setup_Value\r\nCamSetV_20=1\r\n");
 }
 
 }  // namespace
