@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/line_kernel.h"
+#include "core/platform/large_buffer.h"
 
 namespace morvane {
 namespace {
@@ -25,8 +26,15 @@ void appendWithoutCr(std::string& out, const char* p, const char* end) {
 // end of the log.
 class Scanner {
 public:
-    Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress)
-        : sel_(selection), onProgress_(onProgress) {}
+    Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress, size_t sizeHint)
+        : sel_(selection), onProgress_(onProgress) {
+        // Kept lines are the log's bytes with CR LF for their line ends, so where most
+        // lines are kept the text ends up about the log's size. Reserving that once saves
+        // growing by doubling, which copies the text and writes twice its size; the pages
+        // of the reservation that no kept line reaches are never touched.
+        if (sizeHint > 0 && (sel_.keepAll || !sel_.keyword.empty()))
+            reserveLarge(result_.kept, sizeHint + sizeHint / 16 + 2);
+    }
 
     // Feeds one block; false once the log has ended at a 0x1A line.
     bool feed(const char* p, const char* const end) {
@@ -60,6 +68,7 @@ public:
         // Bytes after the last LF form one more line.
         if (state_ == State::Copying) endKeptLine();
         else if (state_ == State::Matching || !atLineStart_) endLine();
+        releaseUnusedReserve(result_.kept);
         return std::move(result_);
     }
 
@@ -138,7 +147,7 @@ LogScan scanLog(ByteSource& source, LineSelection selection, const std::function
                 size_t blockSize) {
     if (blockSize == 0) blockSize = kLogBlockSize;
     const auto block = std::make_unique<char[]>(blockSize);
-    Scanner scanner(selection, onProgress);
+    Scanner scanner(selection, onProgress, source.sizeHint());
     for (;;) {
         const size_t n = source.read(block.get(), blockSize);
         if (n == 0 || !scanner.feed(block.get(), block.get() + n)) break;

@@ -22,10 +22,13 @@ InputFile::InputFile(const std::string& cp936Path) {
         throw EInOutError(windowsErrorCode(err));
     }
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw EInOutError(windowsErrorCode(EISDIR));
+    if (::fstat(fd_, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            throw EInOutError(windowsErrorCode(EISDIR));
+        }
+        if (S_ISREG(st.st_mode) && st.st_size > 0) size_ = static_cast<size_t>(st.st_size);
     }
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }

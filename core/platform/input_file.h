@@ -11,6 +11,9 @@ public:
     virtual ~ByteSource() = default;
     // Up to size bytes into buf; 0 at the end. Throws EInOutError when the read fails.
     virtual size_t read(char* buf, size_t size) = 0;
+    // How many bytes it expects to yield, 0 when it cannot tell; a hint for reserving
+    // memory, never a promise (a file may grow or shrink while it is read).
+    virtual size_t sizeHint() const { return 0; }
 };
 
 class InputFile : public ByteSource {
@@ -23,9 +26,11 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     size_t read(char* buf, size_t size) override;
+    size_t sizeHint() const override { return size_; }
 
 private:
     int fd_ = -1;
+    size_t size_ = 0;
 };
 
 }  // namespace morvane
