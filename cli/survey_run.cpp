@@ -81,7 +81,8 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err) 
     }
     if (o.photos) bt_CreatPosClick(survey, screen);
     screen.endProgress();
-    return screen.memo().text();
+    // The result moves out: a copy would fault in as many pages again as the text holds.
+    return screen.memo().take();
 }
 
 }  // namespace morvane::cli

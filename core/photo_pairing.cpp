@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/platform/large_buffer.h"
 #include "core/photo_census.h"
 #include "core/texts.h"
 
@@ -23,7 +24,7 @@ void bt_CreatPosClick(Survey& survey, Screen& screen) {
     // Points into the listing, which stays open for the whole run.
     std::string_view photo;
     std::string result;
-    result.reserve(text.size() + text.size() / 2 + 64);
+    reserveLarge(result, text.size() + text.size() / 2 + 64);
     int64_t i = 0;
     forEachLine(text, [&](std::string_view line) {
         // Every entry that is not a photo is passed over, however many there are in a row:

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/platform/large_buffer.h"
 #include "core/pos_fields.h"
 #include "core/texts.h"
 
@@ -25,7 +26,7 @@ void Button1Click(Survey& survey, Screen& screen) {
 
     const uint32_t mask = selectedFieldMask(survey.CamSetV);
     std::string result;
-    result.reserve(resultBound(text));
+    reserveLarge(result, resultBound(text));
     int64_t i = 0;
     forEachLine(text, [&](std::string_view line) {
         appendSelectedFields(line, mask, result);
