@@ -27,7 +27,12 @@ void appendWithoutCr(std::string& out, const char* p, const char* end) {
 class Scanner {
 public:
     Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress, size_t sizeHint)
-        : sel_(selection), onProgress_(onProgress) {
+        : sel_(selection),
+          onProgress_(onProgress),
+          // A line whose bytes begin with such a keyword is kept: no CR to drop and no LF to
+          // end the line in the keyword, and no 0x1A that could end the log instead.
+          plainKeyword_(!selection.keyword.empty() && selection.keyword.front() != kEndOfLog &&
+                        selection.keyword.find_first_of("\r\n") == std::string_view::npos) {
         // Kept lines are the log's bytes with CR LF for their line ends, so where most
         // lines are kept the text ends up about the log's size. Reserving that once saves
         // growing by doubling, which copies the text and writes twice its size; the pages
@@ -53,10 +58,27 @@ public:
                 break;
             case State::Copying: {
                 const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-                appendWithoutCr(result_.kept, p, lf ? lf : end);
-                if (!lf) return true;
-                endKeptLine();
+                if (!lf) {
+                    appendWithoutCr(result_.kept, p, end);
+                    return true;
+                }
+                if (lf > p && lf[-1] == '\r' && std::memchr(p, '\r', static_cast<size_t>(lf - 1 - p)) == nullptr) {
+                    // The usual line: its own CR LF is the one the kept text needs.
+                    result_.kept.append(p, static_cast<size_t>(lf + 1 - p));
+                    ++result_.linesKept;
+                    endLine();
+                } else {
+                    appendWithoutCr(result_.kept, p, lf);
+                    endKeptLine();
+                }
                 p = lf + 1;
+                // A run of kept lines, such as a file of CAM lines, goes from line to line
+                // without the kernel.
+                if (plainKeyword_ && static_cast<size_t>(end - p) >= sel_.keyword.size() &&
+                    std::memcmp(p, sel_.keyword.data(), sel_.keyword.size()) == 0) {
+                    state_ = State::Copying;
+                    atLineStart_ = false;
+                }
                 break;
             }
             }
@@ -135,6 +157,7 @@ private:
 
     LineSelection sel_;
     const std::function<void(int64_t)>& onProgress_;
+    bool plainKeyword_;
     State state_ = State::Passing;
     bool atLineStart_ = true;  // the next byte begins a line
     size_t matched_ = 0;
