@@ -1,5 +1,6 @@
 #include "core/line_kernel.h"
 
+#include <algorithm>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -108,6 +109,16 @@ __attribute__((target("avx2,popcnt"))) inline __m256i candidates256(__m256i v, _
                            _mm256_cmpeq_epi8(_mm256_min_epu8(v, eol), v));
 }
 
+// Up to this many 64-byte blocks are counted in one byte-wide accumulator: each block adds
+// at most 2 to a byte (one LF from each half), so 127 blocks cannot overflow it.
+constexpr size_t kCountedBlocks = 127;
+
+__attribute__((target("avx2,popcnt"))) inline uint64_t sumOfBytes(__m256i acc) {
+    const __m256i s = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+    return static_cast<uint64_t>(_mm256_extract_epi64(s, 0)) + static_cast<uint64_t>(_mm256_extract_epi64(s, 1)) +
+           static_cast<uint64_t>(_mm256_extract_epi64(s, 2)) + static_cast<uint64_t>(_mm256_extract_epi64(s, 3));
+}
+
 __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const char* end, bool startsLine,
                                                            std::string_view keyword, uint64_t maxLineEnds) {
     const __m256i vLf = _mm256_set1_epi8('\n');
@@ -120,7 +131,35 @@ __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const ch
     uint64_t n = 0;
     const char* q = p;
     // One byte beyond the 64 is read for the second byte of a line start.
-    for (; end - q > 64; q += 64) {
+    while (end - q > 64) {
+        // The bulk: blocks without a candidate, which cannot reach maxLineEnds, counted in
+        // the vector unit with no bit masks at all. A line start is a byte after an LF, so
+        // this needs the byte before the block: not at p.
+        const size_t room = static_cast<size_t>((maxLineEnds - n - 1) / 64);
+        const size_t blocks = q == p ? 0 : std::min({room, kCountedBlocks, static_cast<size_t>(end - q - 1) / 64});
+        if (blocks > 0) {
+            __m256i count = _mm256_setzero_si256();
+            for (size_t k = 0; k < blocks; ++k, q += 64) {
+                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+                const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+                const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 33));
+                const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
+                const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 31));
+                const __m256i candA = _mm256_and_si256(_mm256_cmpeq_epi8(a0, vLf),
+                                                       candidates256(a, a1, vFirst, vSecond, vAnySecond, vEnd));
+                const __m256i candB = _mm256_and_si256(_mm256_cmpeq_epi8(b0, vLf),
+                                                       candidates256(b, b1, vFirst, vSecond, vAnySecond, vEnd));
+                const __m256i cand = _mm256_or_si256(candA, candB);
+                if (!_mm256_testz_si256(cand, cand)) break;  // the exact step below looks at it
+                count = _mm256_sub_epi8(count, _mm256_cmpeq_epi8(a, vLf));
+                count = _mm256_sub_epi8(count, _mm256_cmpeq_epi8(b, vLf));
+            }
+            n += sumOfBytes(count);
+            carry = q[-1] == '\n' ? 1 : 0;
+            if (end - q <= 64) break;
+        }
+        // One block bit by bit: a candidate, the limit in reach, or the first block.
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
         const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
@@ -129,6 +168,7 @@ __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const ch
         const uint64_t cm = mask64(candidates256(a, a1, vFirst, vSecond, vAnySecond, vEnd),
                                    candidates256(b, b1, vFirst, vSecond, vAnySecond, vEnd));
         MORVANE_STEP(popcnt64)
+        q += 64;
     }
     return finishPortable(q, end, carry != 0, keyword, n, maxLineEnds);
 }
