@@ -153,7 +153,9 @@ bool writePrivateProfileString(std::string_view section, std::string_view key, s
     out.reserve(text->size() + entry.size() + section.size() + 8);
     if (span.begin == std::string_view::npos) {
         out = *text;
-        appendNewLine(out, "[" + std::string(section) + "]");
+        std::string header(1, '[');
+        header.append(section).push_back(']');
+        appendNewLine(out, header);
         appendNewLine(out, entry);
         return replaceFile(cp936Path, out) == WriteFailure::None;
     }
