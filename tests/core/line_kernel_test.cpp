@@ -10,6 +10,7 @@
 
 #include "core/line_kernel.h"
 #include "core/log_scan.h"
+#include "tests/core/byte_sources.h"
 
 namespace morvane {
 namespace {
@@ -65,7 +66,7 @@ struct KernelCase {
     bool candidate;
 };
 
-class LineKernelCases : public testing::TestWithParam<KernelCase> {};
+class LineKernelCases : public ::testing::TestWithParam<KernelCase> {};
 
 TEST_P(LineKernelCases, StopsWhereTheRulesSay) {
     const KernelCase& c = GetParam();
@@ -82,7 +83,7 @@ const std::string kLong(200, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineKernelCases,
-    testing::Values(KernelCase{"Empty", "", true, 5, 0, 0, false},
+    ::testing::Values(KernelCase{"Empty", "", true, 5, 0, 0, false},
                     KernelCase{"CandidateAtTheStart", "CAM\n", true, 5, 0, 0, true},
                     KernelCase{"NotALineStart", "CAM\n", false, 5, 4, 1, false},
                     KernelCase{"CandidateAfterLf", "GPS\nCAM", true, 5, 4, 1, true},
@@ -120,22 +121,6 @@ LogScan referenceScan(const std::string& log, const LineSelection& sel) {
     return r;
 }
 
-class StringSource : public ByteSource {
-public:
-    StringSource(const std::string& s, size_t chunk) : s_(s), chunk_(chunk) {}
-    size_t read(char* buf, size_t size) override {
-        const size_t n = std::min({size, chunk_, s_.size() - pos_});
-        std::memcpy(buf, s_.data() + pos_, n);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    const std::string& s_;
-    size_t chunk_;
-    size_t pos_ = 0;
-};
-
 TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
     std::mt19937 rng(7);
     const LineSelection selections[] = {{"CAM", false}, {"C", false}, {"", false}, {"", true}, {"\r", false}};
@@ -145,7 +130,7 @@ TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
         if (!log.empty() && log.front() == 0x1A && round % 4) log.front() = 'C';
         const LineSelection& sel = selections[static_cast<size_t>(round) % std::size(selections)];
         const size_t block = std::uniform_int_distribution<size_t>(1, 130)(rng);
-        StringSource src(log, block);
+        testing::ChunkedSource src(log, block);
         const LogScan got = scanLog(src, sel, {}, block);
         const LogScan want = referenceScan(log, sel);
         SCOPED_TRACE("round " + std::to_string(round) + " block " + std::to_string(block));
@@ -167,7 +152,7 @@ TEST(LogScanKernel, ProgressFiresAtEveryHundredThousandLinesExactly) {
     }
     for (size_t block : {size_t{4096}, size_t{1000003}, kLogBlockSize}) {
         std::vector<int64_t> marks;
-        StringSource src(log, block);
+        testing::ChunkedSource src(log, block);
         const LogScan scan = scanLog(src, {"CAM", false}, [&](int64_t n) { marks.push_back(n); }, block);
         EXPECT_EQ(scan.linesRead, 300001);
         EXPECT_EQ(marks, (std::vector<int64_t>{100000, 200000, 300000}));
