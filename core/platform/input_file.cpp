@@ -14,7 +14,10 @@ namespace morvane {
 
 InputFile::InputFile(const std::string& cp936Path) {
     const std::string native = toNativePath(cp936Path);
-    fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK only for the open itself: a FIFO chosen as the log would otherwise wait
+    // for a writer for ever. Reads block as usual afterwards (a FIFO without a writer reads
+    // as an empty log).
+    fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) {
         const int err = errno;
         // A "?" stands where the code page could not represent a character of the name.
@@ -30,6 +33,7 @@ InputFile::InputFile(const std::string& cp936Path) {
         }
         if (S_ISREG(st.st_mode) && st.st_size > 0) size_ = static_cast<size_t>(st.st_size);
     }
+    if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +9,7 @@
 
 #include "core/failures.h"
 #include "core/platform/input_file.h"
+#include "tests/core/child_process.h"
 #include "tests/core/temp_folder.h"
 
 namespace morvane {
@@ -70,6 +74,28 @@ TEST_F(InputFileOnDisk, RefusalsCarryTheirCodes) {
     EXPECT_EQ(openCode(tmp.dir() + "??.log"), 123);
     std::filesystem::create_symlink(tmp.path() / "loop", tmp.path() / "loop");
     EXPECT_EQ(openCode(tmp.dir() + "loop"), 40);  // ELOOP keeps its number
+}
+
+// A FIFO chosen as the log must not hold the window for ever waiting for a writer; the
+// child dies of its alarm (exit 114) if the open blocks.
+TEST_F(InputFileOnDisk, FifoNeitherBlocksTheOpenNorLosesWhatIsWritten) {
+    ASSERT_EQ(::mkfifo((tmp.path() / "pipe.log").c_str(), 0600), 0);
+    const std::string path = tmp.dir() + "pipe.log";
+    EXPECT_EQ(testing::runInChild([&] {
+                  ::alarm(10);
+                  InputFile f(path);
+                  return readAll(f, 64).empty() ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(testing::runInChild([&] {
+                  ::alarm(10);
+                  InputFile f(path);
+                  const int w = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (w < 0 || ::write(w, "CAM,1\n", 6) != 6) return 2;
+                  ::close(w);
+                  return readAll(f, 64) == "CAM,1\n" ? 0 : 1;
+              }),
+              0);
 }
 
 }  // namespace
