@@ -6,7 +6,6 @@
 
 #include "core/arg_array.h"
 #include "core/commands.h"
-#include "core/pos_fields.h"
 #include "core/texts.h"
 #include "fuzz/fuzz_input.h"
 
@@ -69,11 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string copy = line;
     require(morvane::SplitToArgArray(line, delimiter) == referenceSplit(line, delimiter));
     require(line == copy);
-
-    const uint32_t mask = morvane::selectedFieldMask(survey.CamSetV);
-    std::string fast;
-    morvane::appendSelectedFields(line, mask, fast);
-    require(fast == referenceSelect(line, survey.CamSetV));
 
     // The whole command on the working text.
     morvane::MemoryScreen screen;

@@ -7,7 +7,6 @@
 #include "core/arg_array.h"
 #include "core/commands.h"
 #include "core/platform/codec.h"
-#include "core/pos_fields.h"
 #include "core/settings_store.h"
 #include "core/texts.h"
 #include "tests/core/recording_screen.h"
@@ -33,9 +32,15 @@ std::string extractBySplit(const std::string& line, const FieldFlags& flags) {
     return out;
 }
 
+// The command's own path (the in-place line scan) on one line.
 std::string extractFast(const std::string& line, const FieldFlags& flags) {
-    std::string out;
-    appendSelectedFields(line, selectedFieldMask(flags), out);
+    Survey survey;
+    survey.CamSetV = flags;
+    MemoryScreen screen;
+    screen.memo().setText(line + "\r\n");
+    Button1Click(survey, screen);
+    std::string out = screen.memo().text();
+    if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
     return out;
 }
 
@@ -94,7 +99,10 @@ TEST(FastFieldPath, AgreesWithSplitToArgArrayOnRandomLines) {
         const size_t len = rng() % 8 == 0 ? rng() % 2000 : rng() % 60;
         std::string line;
         for (size_t k = 0; k < len; ++k) line += alphabet[rng() % alphabet.size()];
-        ASSERT_EQ(extractFast(line, flags), extractBySplit(line, flags)) << "line «" << line << "»";
+        // The alphabet holds a NUL, which the working text drops before the command sees it.
+        std::string held = line;
+        std::erase(held, '\0');
+        ASSERT_EQ(extractFast(line, flags), extractBySplit(held, flags)) << "line «" << line << "»";
     }
 }
 
