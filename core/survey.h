@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/flightlog/message_format.h"
+
 namespace morvane {
 
 // The twenty field-selection flags, numbered 1 to 20; a field is chosen when its flag
@@ -26,6 +28,10 @@ struct Survey {
     std::string FirstPhotoName;  // the census's first photo, empty if none
     int32_t PhotoCount = 0;      // entries that the census counted
     FieldFlags CamSetV;          // all 0 until LoadCamSetV
+    // What the last fast read saw beyond the working text: the formats the log declares,
+    // and the kept lines exactly as read (the flight check works on these, not on edits).
+    FmtCatalogue LogFormats;
+    std::string ReadLines;       // the kept lines, each followed by CR LF
 };
 
 }  // namespace morvane

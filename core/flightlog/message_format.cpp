@@ -1,0 +1,75 @@
+#include "core/flightlog/message_format.h"
+
+#include <charconv>
+
+namespace morvane {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// The next comma-separated part of rest, trimmed; rest moves past it.
+std::string_view nextPart(std::string_view& rest) {
+    const size_t comma = rest.find(',');
+    const std::string_view part = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    return trimmed(part);
+}
+
+std::optional<uint8_t> byteNumber(std::string_view s) {
+    unsigned v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || v > 255) return std::nullopt;
+    return static_cast<uint8_t>(v);
+}
+
+}  // namespace
+
+int MessageFormat::fieldOf(std::string_view column) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] == column) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void FmtCatalogue::define(MessageFormat format) {
+    const uint8_t type = format.type;
+    byType_.insert_or_assign(type, Entry{defined_++, std::move(format)});
+}
+
+const MessageFormat* FmtCatalogue::byType(uint8_t type) const {
+    const auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : &it->second.format;
+}
+
+const MessageFormat* FmtCatalogue::byName(std::string_view name) const {
+    const Entry* latest = nullptr;
+    for (const auto& [type, entry] : byType_)
+        if (entry.format.name == name && (!latest || entry.order > latest->order)) latest = &entry;
+    return latest ? &latest->format : nullptr;
+}
+
+const MessageFormat* FmtCatalogue::ofLine(std::string_view line) const {
+    return byName(trimmed(line.substr(0, line.find(','))));
+}
+
+std::optional<MessageFormat> parseFmtLine(std::string_view line) {
+    std::string_view rest = line;
+    if (nextPart(rest) != "FMT") return std::nullopt;
+    const auto type = byteNumber(nextPart(rest));
+    const auto length = byteNumber(nextPart(rest));
+    const std::string_view name = nextPart(rest);
+    const std::string_view format = nextPart(rest);
+    if (!type || !length || name.empty()) return std::nullopt;
+    MessageFormat f;
+    f.type = *type;
+    f.length = *length;
+    f.name = name;
+    f.format = format;
+    while (!rest.empty()) f.columns.emplace_back(nextPart(rest));
+    return f;
+}
+
+}  // namespace morvane

@@ -1,0 +1,52 @@
+#pragma once
+// The message formats that a log declares: FMT messages in a binary log, FMT lines in a
+// text log. Each says, for one type number, the message's name, its format characters
+// and its column names; every feature that needs to know which field is which asks here.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+struct MessageFormat {
+    uint8_t type = 0;
+    uint8_t length = 0;                // the whole message in bytes, header included
+    std::string name;                  // "CAM"
+    std::string format;                // "QIHLLeeeccC"
+    std::vector<std::string> columns;  // "TimeUS", "GPSTime", ...
+
+    // The field number of a column as the extraction counts fields (field 0 is the name,
+    // so the first column is field 1); 0 when the format has no such column.
+    int fieldOf(std::string_view column) const;
+};
+
+class FmtCatalogue {
+public:
+    // A later definition of a type number replaces the earlier one from here on.
+    void define(MessageFormat format);
+    const MessageFormat* byType(uint8_t type) const;
+    // The latest definition that carries this name, nullptr when none does.
+    const MessageFormat* byName(std::string_view name) const;
+    // The format of a message given as a line of its text form ("CAM, 1, 2"): by the name
+    // before the first comma, spaces trimmed.
+    const MessageFormat* ofLine(std::string_view line) const;
+    bool empty() const { return byType_.empty(); }
+    void clear() { byType_.clear(); }
+
+private:
+    struct Entry {
+        uint64_t order;  // when it was defined, for byName's "latest"
+        MessageFormat format;
+    };
+    std::map<uint8_t, Entry> byType_;
+    uint64_t defined_ = 0;
+};
+
+// A text log's FMT line, "FMT, 136, 43, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,...";
+// nullopt when the line is not one (wrong name, missing parts, numbers out of range).
+std::optional<MessageFormat> parseFmtLine(std::string_view line);
+
+}  // namespace morvane
