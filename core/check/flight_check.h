@@ -1,0 +1,52 @@
+#pragma once
+// The flight check: photo times against trigger times, the clock offset between them, the
+// pairs, and what does not match. Plain reentrant functions: the window runs checkFlight on
+// a worker thread, the command line calls it directly.
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/check/flight_report.h"
+#include "core/survey.h"
+
+namespace morvane::check {
+
+struct CheckOptions {
+    std::optional<std::string> photoDir;  // native path; default the log's folder
+    std::optional<int> camera;            // default: the instance with the most triggers
+    std::optional<Micros> offset;         // the user's pick when the offset is ambiguous
+};
+
+// Reports (done, total) while the photos are read; a set cancel flag stops the check,
+// which then throws CheckCancelled.
+struct CheckProgress {
+    std::function<void(int done, int total)> onPhotos;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct CheckCancelled {};
+
+// Works on survey.ReadLines and survey.LogFormats as the last fast read left them. Throws the
+// Failure that the user must see (no log read, no FMT line for the trigger type, ...).
+FlightReport checkFlight(const Survey& survey, const CheckOptions& options, const CheckProgress& progress = {});
+
+// The matched trigger lines in the form of 提取POS then 加照片 (each reduced by the flags,
+// its own photo's name and four spaces in front, CR LF), code page 936 bytes; unmatched
+// lines are left out (the report lists them).
+std::string pairByTime(const Survey& survey, const FlightReport& report);
+
+enum class ExportFormat { Odm, Pix4d, Metashape };
+enum class AltitudeColumn { Alt, RelAlt, GpsAlt };
+
+struct ExportOptions {
+    ExportFormat format = ExportFormat::Odm;
+    AltitudeColumn altitude = AltitudeColumn::Alt;
+    bool withAngles = false;
+};
+
+// The import file of a photogrammetry package from the matched pairs, UTF-8, LF line ends.
+// Throws a Failure naming the photos whose names the layout cannot hold.
+std::string exportPairs(const Survey& survey, const FlightReport& report, const ExportOptions& options);
+
+}  // namespace morvane::check
