@@ -1,6 +1,7 @@
 #pragma once
 // The commands of the main window. Each does its whole job on the shared state, the
 // screen and the boxes it is handed, and throws the Failure that the user must see.
+#include <cstdint>
 #include <string_view>
 
 #include "core/boxes.h"
@@ -8,6 +9,10 @@
 #include "core/survey.h"
 
 namespace morvane {
+
+// The extraction and 加照片 show a progress line after working lines 0, kProgressEvery,
+// 2 × kProgressEvery, ...
+constexpr int64_t kProgressEvery = 10000;
 
 // "日志文件": the tips, the file dialog, LogFileName and LogDir, the photo census, panels 1-4.
 void Button2Click(Survey& survey, Screen& screen, Boxes& boxes);

@@ -9,7 +9,6 @@
 namespace morvane {
 namespace {
 
-constexpr int64_t kProgressEvery = 10000;
 constexpr std::string_view kAfterName = "    ";
 
 }  // namespace

@@ -1,6 +1,23 @@
-#include "core/pos_lines.h"
-
+// "提取POS": each working line reduced to its selected fields, each followed by ",".
+//
+// One pass over the whole working text: the commas and the line ends of 64 bytes at a time
+// found with the vector unit, each line's selected fields written out as the line is read.
+// Lines follow the split rule of the working text (a line runs to the next CR, LF or NUL;
+// one CR and then one LF are skipped; a NUL ends the text).
+//
+// The result is written into the text itself: no second buffer to fault in, and the text's
+// pages are in the cache already. A line's selected fields, each with its comma, never take
+// more room than the line without its field 0, so they always fit where the line stands;
+// only a CR LF in place of a one-byte line end (or of none) can outgrow it, by two bytes at
+// most, and after the first dropped field 0 the result trails the unread text by more than
+// that. Where a CR LF would still overwrite unread text, the rest is copied out and the
+// extraction goes on out of place.
+#include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "core/commands.h"
+#include "core/texts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -8,6 +25,33 @@
 
 namespace morvane {
 namespace {
+
+// Bit n set when flag n (1 to 20) selects field n; field 0 is never output.
+uint32_t selectedFieldMask(const FieldFlags& flags) {
+    uint32_t mask = 0;
+    for (int n = 1; n <= FieldFlags::kCount; ++n)
+        if (flags.selects(n)) mask |= uint32_t{1} << n;
+    return mask;
+}
+
+// The room that the result of `unread` bytes may take out of place: a one-byte line end
+// becomes CR LF and a last field gains a comma, so at most twice the text, and a few bytes
+// more so that the 16-byte moves of short fields fit at its end.
+constexpr size_t roomOutOfPlace(size_t unread) { return 2 * unread + 18; }
+
+// Lines to do before the next progress line, which follows lines 0, 10000, 20000, ...
+int64_t linesToProgress(int64_t done) {
+    return (done + kProgressEvery - 1) / kProgressEvery * kProgressEvery + 1 - done;
+}
+
+struct LinesStep {
+    const char* stop;    // where the next line starts (or the text's end)
+    char* out;           // just after the last byte written
+    int64_t lines;       // lines done, each followed by CR LF in the output
+    bool ended;          // the text is done: its end or a NUL was reached
+    bool breakPending;   // in place only: the last line's CR LF would overwrite unread text,
+                         // so it is not written (but the line is counted)
+};
 
 struct Masks {
     uint64_t commas = 0;
@@ -55,14 +99,14 @@ inline char* putField(char* out, const char* s, size_t len, const char* limit, c
     return out + len + 1;
 }
 
-}  // namespace
-
-PosLinesStep extractPosLines(const char* p, const char* const end, uint32_t mask, char* out, int64_t maxLines,
-                             bool inPlace) {
+// Reduces the lines of [p, end) to the fields selected in mask, each field followed by "," and
+// each line by CR LF; stops after maxLines lines (at least 1). In place, out lies at or
+// before p within the same text; otherwise out has roomOutOfPlace(end - p) bytes.
+LinesStep extractLines(const char* p, const char* const end, uint32_t mask, char* out, int64_t maxLines,
+                       bool inPlace) {
     mask &= ~uint32_t{1};  // field 0 is never output
     const int last = mask == 0 ? -1 : 31 - __builtin_clz(mask);
-    // Out of place the caller's room ends 2 × (end − p) + 18 bytes after out.
-    const char* const outLimit = inPlace ? nullptr : out + 2 * static_cast<size_t>(end - p) + 18;
+    const char* const outLimit = inPlace ? nullptr : out + roomOutOfPlace(static_cast<size_t>(end - p));
     int64_t lines = 0;
     const char* lineStart = p;
     const char* s = p;  // start of the current field
@@ -115,6 +159,48 @@ PosLinesStep extractPosLines(const char* p, const char* const end, uint32_t mask
         out += 2;
     }
     return {end, out, lines, true, false};
+}
+
+}  // namespace
+
+void Button1Click(Survey& survey, Screen& screen) {
+    WorkingText& memo = screen.memo();
+    std::string text = memo.take();
+    memo.add(texts::waitProcessing());
+    screen.showNow();
+
+    const uint32_t mask = selectedFieldMask(survey.CamSetV);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    char* out = text.data();
+    bool inPlace = true;
+    std::string rest;  // the unread text, once the result would overtake it in place
+    int64_t i = 0;
+    for (;;) {
+        const LinesStep step = extractLines(p, end, mask, out, linesToProgress(i), inPlace);
+        i += step.lines;
+        p = step.stop;
+        out = step.out;
+        if (step.breakPending) {
+            const size_t done = static_cast<size_t>(out - text.data());
+            rest.assign(p, end);
+            text.resize(done);
+            text.append("\r\n", 2);
+            text.resize(done + 2 + roomOutOfPlace(rest.size()));
+            out = text.data() + done + 2;
+            p = rest.data();
+            end = p + rest.size();
+            inPlace = false;
+        }
+        if (step.lines > 0 && (i - 1) % kProgressEvery == 0) {
+            memo.add(texts::extractProgress(i - 1));
+            screen.showNow();
+        }
+        if (step.ended) break;
+    }
+    text.resize(static_cast<size_t>(out - text.data()));
+    memo.setText(std::move(text));
+    screen.status().setText(0, texts::extractTotal(i));
 }
 
 }  // namespace morvane
