@@ -36,11 +36,7 @@ void writeResult(const std::optional<std::string>& nativeOutput, const std::stri
         if (std::fclose(f) != 0) throw EWriteError();
         return;
     }
-    switch (replaceFile(path, bytes)) {
-    case WriteFailure::Create: throw EFCreateError(path);
-    case WriteFailure::Write: throw EWriteError();
-    case WriteFailure::None: return;
-    }
+    saveFile(path, bytes);
 }
 
 }  // namespace morvane::cli

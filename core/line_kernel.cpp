@@ -11,8 +11,6 @@
 namespace morvane {
 namespace {
 
-constexpr char kEndOfLog = 0x1A;
-
 // The byte that makes a line start worth a look; with no keyword only CR and 0x1A are.
 inline char firstByte(std::string_view keyword) { return keyword.empty() ? kEndOfLog : keyword.front(); }
 

@@ -13,6 +13,9 @@
 
 namespace morvane {
 
+// A line whose first byte is this ends the log.
+constexpr char kEndOfLog = 0x1A;
+
 struct LineStep {
     const char* stop;   // where the scan stopped
     uint64_t lineEnds;  // LFs in [p, stop)

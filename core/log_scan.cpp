@@ -9,8 +9,6 @@
 namespace morvane {
 namespace {
 
-constexpr char kEndOfLog = 0x1A;
-
 // Appends [p, end) to out without its CR bytes.
 void appendWithoutCr(std::string& out, const char* p, const char* end) {
     while (p < end) {

@@ -1,6 +1,5 @@
 // "存盘": the working text to the output file beside the program.
 #include "core/commands.h"
-#include "core/failures.h"
 #include "core/paths.h"
 #include "core/platform/file_writer.h"
 #include "core/texts.h"
@@ -9,11 +8,7 @@ namespace morvane {
 
 void Button3Click(Survey& survey, Screen& screen, Boxes& boxes) {
     const std::string path = outputFilePath(survey.ExeDir);
-    switch (replaceFile(path, screen.memo().text())) {
-    case WriteFailure::Create: throw EFCreateError(path);
-    case WriteFailure::Write: throw EWriteError();
-    case WriteFailure::None: break;
-    }
+    saveFile(path, screen.memo().text());
     boxes.messageBox(texts::savedPrefix() + path, texts::hintCaption(), MB_OK);
 }
 

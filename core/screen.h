@@ -21,9 +21,7 @@ class MemoryScreen : public Screen {
 public:
     WorkingText& memo() override { return memo_; }
     StatusPanels& status() override { return status_; }
-    void showNow() override { ++shown; }
-
-    int shown = 0;
+    void showNow() override {}
 
 private:
     WorkingText memo_;

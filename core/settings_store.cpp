@@ -21,8 +21,6 @@ void writeFlag(const std::string& path, int n, int32_t value) {
 
 }  // namespace
 
-int32_t defaultCamSetV(int n) { return defaultFromList(n); }
-
 void LoadCamSetV(Survey& survey) {
     const std::string path = settingsFilePath(survey.ExeDir);
     for (const FieldFlagSetting& flag : kFieldFlags) {

@@ -9,9 +9,6 @@
 
 namespace morvane {
 
-// The flag's default: 1 when ",n," occurs in ",5,6,7,10,11,12,", else 0.
-int32_t defaultCamSetV(int n);
-
 // The number rules of a stored value; nullopt when the text is not a number.
 std::optional<int32_t> parseStoredNumber(std::string_view text);
 

@@ -5,21 +5,6 @@
 
 namespace morvane {
 
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    size_t size = 0;
-    for (const auto& l : lines) size += l.size() + 2;
-    std::string joined;
-    joined.reserve(size);
-    for (const auto& l : lines) appendJoined(joined, l);
-    return joined;
-}
-
 void WorkingText::clear() {
     text_.clear();
     ++revision_;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
 
@@ -26,10 +25,7 @@ void forEachLine(std::string_view text, F&& onLine) {
     }
 }
 
-std::vector<std::string> splitLines(std::string_view text);
-
 // Join rule: every line followed by CR LF; no lines give the empty text.
-std::string joinLines(const std::vector<std::string>& lines);
 inline void appendJoined(std::string& joined, std::string_view line) {
     joined.append(line);
     joined.append("\r\n", 2);
@@ -49,8 +45,6 @@ public:
     // Assigning Memo1.Text. Every NUL byte is dropped and all the rest kept, so that one
     // stray NUL in a log line cannot cut off the records after it.
     void setText(std::string text);
-    // Store lines: the join rule, then setText.
-    void storeLines(const std::vector<std::string>& lines) { setText(joinLines(lines)); }
     // Read the text into a command's private copy and clear it, in one move.
     std::string take();
 

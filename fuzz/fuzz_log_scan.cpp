@@ -8,33 +8,11 @@
 #include "core/line_kernel.h"
 #include "core/log_scan.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/references.h"
 
 namespace {
 
 using morvane::LogScan;
-
-// The line rules, one byte at a time.
-LogScan referenceScan(std::string_view log, std::string_view keyword, bool keepAll) {
-    LogScan r;
-    size_t pos = 0;
-    while (pos < log.size()) {
-        if (log[pos] == 0x1A) break;
-        const size_t lf = log.find('\n', pos);
-        const size_t stop = lf == std::string_view::npos ? log.size() : lf;
-        std::string line;
-        for (size_t i = pos; i < stop; ++i)
-            if (log[i] != '\r') line.push_back(log[i]);
-        ++r.linesRead;
-        const bool keep = keepAll || (!keyword.empty() && line.starts_with(keyword));
-        if (keep) {
-            r.kept += line;
-            r.kept += "\r\n";
-            ++r.linesKept;
-        }
-        pos = stop == log.size() ? stop : stop + 1;
-    }
-    return r;
-}
 
 // Hands out the log in pieces whose sizes cycle through a short list, never more than asked.
 class ChoppySource : public morvane::ByteSource {
@@ -80,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ChoppySource source(log, pieces);
     const LogScan got = morvane::scanLog(source, {keyword, keepAll}, {}, blockSize);
-    const LogScan want = referenceScan(log, keyword, keepAll);
+    const LogScan want = morvane::testing::modelScan(log, {keyword, keepAll});
     if (got.linesRead != want.linesRead || got.linesKept != want.linesKept || got.kept != want.kept) __builtin_trap();
 
     checkKernels(log, (mode & 2) != 0, keyword, 1 + (mode >> 2));

@@ -1,29 +1,15 @@
-// The working text: split then join then split gives the same lines, the fast split agrees
-// with a plain one, and a run of clear / add / set / take / store keeps the text equal to a
-// plain model and free of NUL bytes.
+// The working text: the split rule agrees with its plain model, join then split gives the
+// same lines, and a run of clear / add / set / take keeps the text equal to a plain model
+// and free of NUL bytes.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/working_text.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/references.h"
 
 namespace {
-
-// The split rule written out plainly.
-std::vector<std::string> referenceSplit(std::string_view t) {
-    std::vector<std::string> lines;
-    size_t i = 0;
-    while (i < t.size()) {
-        std::string line;
-        while (i < t.size() && t[i] != '\r' && t[i] != '\n' && t[i] != '\0') line.push_back(t[i++]);
-        lines.push_back(line);
-        if (i == t.size() || t[i] == '\0') break;
-        if (t[i] == '\r') ++i;
-        if (i < t.size() && t[i] == '\n') ++i;
-    }
-    return lines;
-}
 
 std::string withoutNul(std::string_view s) {
     std::string r;
@@ -41,14 +27,15 @@ void require(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     morvane::fuzz::FuzzInput in(data, size);
 
-    // Split, join, split.
+    // The split rule against its plain model, and join then split.
     {
         const std::string_view t(reinterpret_cast<const char*>(data), size);
-        const std::vector<std::string> lines = morvane::splitLines(t);
-        require(lines == referenceSplit(t));
-        const std::string joined = morvane::joinLines(lines);
-        require(morvane::splitLines(joined) == lines);
-        require(morvane::joinLines(morvane::splitLines(joined)) == joined);
+        std::vector<std::string> lines;
+        morvane::forEachLine(t, [&](std::string_view l) { lines.emplace_back(l); });
+        require(lines == morvane::testing::splitLines(t));
+        std::string joined;
+        for (const auto& l : lines) morvane::appendJoined(joined, l);
+        require(morvane::testing::splitLines(joined) == lines);
     }
 
     morvane::WorkingText memo;
@@ -77,10 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             model.clear();
             break;
         case 4: {
-            std::vector<std::string> lines = referenceSplit(s);
-            memo.storeLines(lines);
-            std::string joined;
-            for (const auto& l : lines) joined += l + "\r\n";
+            const std::string joined = morvane::testing::joinLines(morvane::testing::splitLines(s));
+            memo.setText(joined);
             model = withoutNul(joined);
             break;
         }

@@ -20,13 +20,13 @@ printf 'A\r\nB\rC\nD' >"$s/mixed-breaks"
 printf '\x01\x01S\x02\x03A\x00B\x01\x00\x03\x00\x04\x05A\n\rB\r' >"$s/ops"
 printf '\r\n' >"$s/one-break"
 
-# fuzz_split_extract: delimiter, twenty flag choices, then the working text.
+# fuzz_split_extract: twenty flag choices, then the working text.
 s=seeds/fuzz_split_extract
 flags='\x02\x02\x02\x02\x00\x00\x00\x02\x02\x00\x00\x00\x02\x02\x02\x02\x02\x02\x02\x02'
-printf "\x2c${flags}CAM, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12\r\nCAM,f1,f2,f3,f4,f5,,f7\r\nMemo1\r\n\r\n" >"$s/default-flags"
-printf "\x2c${flags}f5,f6,f7,f10,f11,f12,\r\n,,\r\na-b,c" >"$s/second-run"
-printf '\x2c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$s/all-set-empty"
-printf ',%.0s' $(seq 300) | sed 's/^/\x2c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00/' >"$s/300-commas"
+printf "${flags}CAM, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12\r\nCAM,f1,f2,f3,f4,f5,,f7\r\nMemo1\r\n\r\n" >"$s/default-flags"
+printf "${flags}f5,f6,f7,f10,f11,f12,\r\n,,\r\na-b,c" >"$s/second-run"
+printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$s/all-set-empty"
+printf ',%.0s' $(seq 300) | sed 's/^/\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00/' >"$s/300-commas"
 
 # fuzz_number_rules: a stored value.
 s=seeds/fuzz_number_rules

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/failures.h"
 #include "core/platform/native_path.h"
 
 namespace morvane {
@@ -123,6 +124,14 @@ WriteFailure replaceFile(const std::string& cp936Path, std::string_view bytes) {
     }
     syncFolder(folder);
     return WriteFailure::None;
+}
+
+void saveFile(const std::string& cp936Path, std::string_view bytes) {
+    switch (replaceFile(cp936Path, bytes)) {
+    case WriteFailure::Create: throw EFCreateError(cp936Path);
+    case WriteFailure::Write: throw EWriteError();
+    case WriteFailure::None: return;
+    }
 }
 
 }  // namespace morvane

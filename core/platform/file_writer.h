@@ -14,4 +14,8 @@ enum class WriteFailure { None, Create, Write };
 // rewritten in place.
 WriteFailure replaceFile(const std::string& cp936Path, std::string_view bytes);
 
+// replaceFile, its failure thrown as the user sees it: EFCreateError for the path, or
+// EWriteError.
+void saveFile(const std::string& cp936Path, std::string_view bytes);
+
 }  // namespace morvane

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "cli/field_list.h"
-#include "core/boxes.h"
 #include "core/commands.h"
 #include "core/paths.h"
 #include "core/platform/native_path.h"
 #include "core/screen.h"
 #include "core/settings_store.h"
 #include "core/survey.h"
+#include "tests/references.h"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +43,11 @@ struct Outcome {
     std::string out, err;
 };
 
-class CliTest : public testing::Test {
+class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("morvane-cli-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -77,7 +77,7 @@ struct StatusCase {
     std::string err;  // the whole of standard error
 };
 
-class CliStatus : public CliTest, public testing::WithParamInterface<StatusCase> {};
+class CliStatus : public CliTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(CliStatus, ExitStatusAndMessage) {
     const StatusCase& c = GetParam();
@@ -93,7 +93,7 @@ const std::string kHint = " (try 'morvane --help')\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CliStatus,
-    testing::Values(
+    ::testing::Values(
         StatusCase{"NoLog", {}, 2, "morvane: no LOG given" + kHint},
         StatusCase{"TwoLogs", {"a.log", "b.log"}, 2, "morvane: more than one LOG given" + kHint},
         StatusCase{"UnknownOption", {"--fast", kLog}, 2, "morvane: unknown option '--fast'" + kHint},
@@ -149,16 +149,6 @@ TEST_F(CliTest, AnOutputThatCannotBeCreatedFailsWithTheErrorBoxText) {
 
 // The window's survey on the core: start-up's load of the flags from the program's folder,
 // then 日志文件, 快速读取, 提取POS, 加照片, 存盘, and the saved file's bytes.
-class PickLog : public Boxes {
-public:
-    explicit PickLog(std::string path) : path_(std::move(path)) {}
-    void messageBox(const std::string&, const std::string&, unsigned) override {}
-    std::string chooseLogFile() override { return path_; }
-
-private:
-    std::string path_;
-};
-
 std::string windowSurvey(const fs::path& saveDir, const std::optional<FieldFlags>& flags, bool extract = true,
                          bool photos = true) {
     Survey survey;
@@ -170,7 +160,8 @@ std::string windowSurvey(const fs::path& saveDir, const std::optional<FieldFlags
     }
     survey.ExeDir = fromNativeName(saveDir.string());
     MemoryScreen screen;
-    PickLog boxes(fromNativeName(kLog));
+    morvane::testing::ScriptedBoxes boxes;
+    boxes.choose(fromNativeName(kLog));
     Button2Click(survey, screen, boxes);
     BT_FastClick(survey, screen, "CAM");
     if (extract) Button1Click(survey, screen);

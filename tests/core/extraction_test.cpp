@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/arg_array.h"
 #include "core/commands.h"
 #include "core/platform/codec.h"
-#include "core/settings_store.h"
+#include "core/field_flag_table.h"
 #include "core/texts.h"
 #include "tests/core/recording_screen.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {
@@ -18,19 +18,11 @@ using testing::RecordingScreen;
 
 FieldFlags defaultFlags() {
     FieldFlags flags;
-    for (int n = 1; n <= 20; ++n) flags[n] = defaultCamSetV(n);
+    for (const FieldFlagSetting& flag : kFieldFlags) flags[flag.number] = flag.defaultValue;
     return flags;
 }
 
-// The selection as the system states it, over the 255-field array.
-std::string extractBySplit(const std::string& line, const FieldFlags& flags) {
-    const ArgArray fields = SplitToArgArray(line, ',');
-    std::string out;
-    for (int n = 1; n <= 20; ++n) {
-        if (flags.selects(n) && !fields[static_cast<size_t>(n)].empty()) out += fields[static_cast<size_t>(n)] + ",";
-    }
-    return out;
-}
+using testing::extractLine;
 
 // The command's own path (the in-place line scan) on one line.
 std::string extractFast(const std::string& line, const FieldFlags& flags) {
@@ -64,7 +56,7 @@ class ExtractWithDefaults : public ::testing::TestWithParam<ExtractCase> {};
 
 TEST_P(ExtractWithDefaults, GivesTheOutputLine) {
     const ExtractCase& c = GetParam();
-    EXPECT_EQ(extractBySplit(c.line, defaultFlags()), c.output);
+    EXPECT_EQ(extractLine(c.line, defaultFlags()), c.output);
     EXPECT_EQ(extractFast(c.line, defaultFlags()), c.output);
     RecordingScreen screen = runExtraction(c.line + "\r\n", defaultFlags());
     EXPECT_EQ(screen.memo().text(), c.output + "\r\n");
@@ -87,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "5,6,7,10,11,12,"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The scan must give what the array gives, for any line and any flags.
-TEST(FastFieldPath, AgreesWithSplitToArgArrayOnRandomLines) {
+// The scan must give what the 255-field array gives, for any line and any flags.
+TEST(FastFieldPath, AgreesWithTheFieldArrayOnRandomLines) {
     std::mt19937 rng(20261222);
     const std::string alphabet = std::string(",,,,a b-1.\xA3\xAC\t", 14);
     const int32_t flagValues[] = {0, 1, 1, 2, -1};
@@ -102,18 +94,18 @@ TEST(FastFieldPath, AgreesWithSplitToArgArrayOnRandomLines) {
         // The alphabet holds a NUL, which the working text drops before the command sees it.
         std::string held = line;
         std::erase(held, '\0');
-        ASSERT_EQ(extractFast(line, flags), extractBySplit(held, flags)) << "line «" << line << "»";
+        ASSERT_EQ(extractFast(line, flags), extractLine(held, flags)) << "line «" << line << "»";
     }
 }
 
-TEST(FastFieldPath, AgreesWithSplitToArgArrayOnTheSplitTable) {
+TEST(FastFieldPath, AgreesWithTheFieldArrayOnTheSplitTable) {
     const std::string lines[] = {"CAM,f1,f2", "CAM, f1, f2", ",f1,f2", "CAM,f1,f2,", "CAM,,f2", ",,", "CAM", "",
                                  "a-b,c", "a\xA3\xAC" "b,c", std::string(300, ',') + "x"};
     FieldFlags all;
     for (int n = 1; n <= 20; ++n) all[n] = 1;
     for (const std::string& line : lines) {
-        EXPECT_EQ(extractFast(line, all), extractBySplit(line, all)) << "line «" << line << "»";
-        EXPECT_EQ(extractFast(line, defaultFlags()), extractBySplit(line, defaultFlags())) << "line «" << line << "»";
+        EXPECT_EQ(extractFast(line, all), extractLine(line, all)) << "line «" << line << "»";
+        EXPECT_EQ(extractFast(line, defaultFlags()), extractLine(line, defaultFlags())) << "line «" << line << "»";
     }
 }
 
@@ -123,7 +115,7 @@ TEST(FastFieldPath, EachSingleFlagPicksItsField) {
         FieldFlags flags;
         flags[n] = 1;
         EXPECT_EQ(extractFast(line, flags), "f" + std::to_string(n) + ",");
-        EXPECT_EQ(extractBySplit(line, flags), "f" + std::to_string(n) + ",");
+        EXPECT_EQ(extractLine(line, flags), "f" + std::to_string(n) + ",");
     }
 }
 

@@ -6,23 +6,14 @@
 #include <random>
 #include <string>
 
-#include "core/arg_array.h"
 #include "core/commands.h"
 #include "core/screen.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {
 
-std::string byTheRule(const std::string& text, const FieldFlags& flags) {
-    std::string out;
-    for (const std::string& line : splitLines(text)) {
-        const ArgArray fields = SplitToArgArray(line, ',');
-        for (int n = 1; n <= 20; ++n)
-            if (flags.selects(n) && !fields[static_cast<size_t>(n)].empty()) out += fields[static_cast<size_t>(n)] + ",";
-        out += "\r\n";
-    }
-    return out;
-}
+using testing::extractText;
 
 std::string extracted(const std::string& text, const FieldFlags& flags) {
     Survey survey;
@@ -54,7 +45,7 @@ class ExtractionInPlace : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ExtractionInPlace, GivesWhatTheLineRuleGives) {
     const FieldFlags all = allFlags();
-    EXPECT_EQ(extracted(GetParam().text, all), byTheRule(GetParam().text, all));
+    EXPECT_EQ(extracted(GetParam().text, all), extractText(GetParam().text, all));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +73,7 @@ TEST(ExtractionInPlace, AgreesWithTheLineRuleOnRandomTexts) {
         const size_t len = rng() % 4 == 0 ? rng() % 3000 : rng() % 200;
         std::string text;
         for (size_t k = 0; k < len; ++k) text += alphabet[rng() % alphabet.size()];
-        ASSERT_EQ(extracted(text, flags), byTheRule(text, flags)) << "round " << round;
+        ASSERT_EQ(extracted(text, flags), extractText(text, flags)) << "round " << round;
     }
 }
 

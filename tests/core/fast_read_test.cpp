@@ -12,6 +12,7 @@
 #include "tests/core/byte_sources.h"
 #include "tests/core/recording_screen.h"
 #include "tests/core/temp_folder.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(FastRead, TheSampleFlightHasSixCamLines) {
     survey.LogFileName = log.string();
     BT_FastClick(survey, screen, "CAM");
     EXPECT_EQ(panel0().text, "291/6");
-    const auto lines = splitLines(screen.memo().text());
+    const auto lines = testing::splitLines(screen.memo().text());
     ASSERT_EQ(lines.size(), 6u);
     for (const auto& l : lines) EXPECT_EQ(l.rfind("CAM, ", 0), 0u) << l;
 }
@@ -96,7 +97,7 @@ TEST_F(FastRead, ShowsProgressWhileReadingAndNoneAfter) {
     EXPECT_EQ(screen.shownTexts, (std::vector<std::string>{kWait + "\r\n", kWait + "\r\n" + p1 + "\r\n",
                                                            kWait + "\r\n" + p1 + "\r\n" + p2 + "\r\n"}));
     EXPECT_EQ(panel0().text, "250000/250");
-    EXPECT_EQ(splitLines(screen.memo().text()), std::vector<std::string>(250, "CAM, 1"));
+    EXPECT_EQ(testing::splitLines(screen.memo().text()), std::vector<std::string>(250, "CAM, 1"));
 }
 
 struct OpenCase {

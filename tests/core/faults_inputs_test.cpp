@@ -16,8 +16,8 @@
 #include "core/platform/private_profile.h"
 #include "core/settings_store.h"
 #include "tests/core/file_bytes.h"
-#include "tests/core/scripted_boxes.h"
 #include "tests/core/temp_folder.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {

@@ -17,8 +17,8 @@
 #include "core/platform/error_codes.h"
 #include "core/platform/input_file.h"
 #include "core/texts.h"
-#include "tests/core/scripted_boxes.h"
 #include "tests/core/temp_folder.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {

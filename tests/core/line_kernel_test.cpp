@@ -11,6 +11,7 @@
 #include "core/line_kernel.h"
 #include "core/log_scan.h"
 #include "tests/core/byte_sources.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {
@@ -101,26 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                     KernelCase{"OtherCLineAfterAVector", kLong + "\nCTUN\n" + kLong, true, 9, 406, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The line rules, written out plainly.
-LogScan referenceScan(const std::string& log, const LineSelection& sel) {
-    LogScan r;
-    size_t pos = 0;
-    while (pos < log.size() && log[pos] != 0x1A) {
-        const size_t lf = log.find('\n', pos);
-        const size_t stop = lf == std::string::npos ? log.size() : lf;
-        std::string line;
-        for (size_t i = pos; i < stop; ++i)
-            if (log[i] != '\r') line += log[i];
-        ++r.linesRead;
-        if (sel.keepAll || (!sel.keyword.empty() && line.starts_with(sel.keyword))) {
-            r.kept += line + "\r\n";
-            ++r.linesKept;
-        }
-        pos = stop == log.size() ? stop : stop + 1;
-    }
-    return r;
-}
-
 TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
     std::mt19937 rng(7);
     const LineSelection selections[] = {{"CAM", false}, {"C", false}, {"", false}, {"", true}, {"\r", false}};
@@ -132,7 +113,7 @@ TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
         const size_t block = std::uniform_int_distribution<size_t>(1, 130)(rng);
         testing::ChunkedSource src(log, block);
         const LogScan got = scanLog(src, sel, {}, block);
-        const LogScan want = referenceScan(log, sel);
+        const LogScan want = testing::modelScan(log, sel);
         SCOPED_TRACE("round " + std::to_string(round) + " block " + std::to_string(block));
         EXPECT_EQ(got.linesRead, want.linesRead);
         EXPECT_EQ(got.linesKept, want.linesKept);

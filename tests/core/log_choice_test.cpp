@@ -5,8 +5,8 @@
 
 #include "core/commands.h"
 #include "core/platform/codec.h"
-#include "tests/core/scripted_boxes.h"
 #include "tests/core/temp_folder.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {

@@ -9,6 +9,7 @@
 #include "core/failures.h"
 #include "core/log_scan.h"
 #include "tests/core/byte_sources.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {
@@ -50,23 +51,13 @@ Outcome scan(std::string_view log, LineSelection sel, size_t chunk = kWhole, siz
     return o;
 }
 
-// The line rules, written out plainly: the model that the scan must agree with.
+// The line rules' model, in the form of a scan's outcome.
 Outcome model(std::string_view log, LineSelection sel) {
     Outcome o;
-    size_t pos = 0;
-    while (pos < log.size() && log[pos] != '\x1A') {
-        const size_t lf = log.find('\n', pos);
-        const size_t end = lf == std::string_view::npos ? log.size() : lf;
-        std::string line;
-        for (size_t i = pos; i < end; ++i)
-            if (log[i] != '\r') line += log[i];
-        if (++o.linesRead % kReadProgressEvery == 0) o.progress.push_back(o.linesRead);
-        if (sel.keepAll || (!sel.keyword.empty() && line.starts_with(sel.keyword))) {
-            o.kept += line + "\r\n";
-            ++o.linesKept;
-        }
-        pos = end == log.size() ? end : end + 1;
-    }
+    LogScan s = testing::modelScan(log, sel, &o.progress);
+    o.linesRead = s.linesRead;
+    o.linesKept = s.linesKept;
+    o.kept = std::move(s.kept);
     return o;
 }
 

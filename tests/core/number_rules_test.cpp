@@ -51,11 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"HugeDecimal", "99999999999999999999", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The flags that are on by default, written out here rather than taken from the table.
+bool onByDefault(int n) { return n == 5 || n == 6 || n == 7 || n == 10 || n == 11 || n == 12; }
+
 TEST(FlagDefaults, FiveSixSevenTenElevenTwelve) {
-    for (int n = 1; n <= 20; ++n) {
-        const bool on = n == 5 || n == 6 || n == 7 || n == 10 || n == 11 || n == 12;
-        EXPECT_EQ(defaultCamSetV(n), on ? 1 : 0) << "flag " << n;
-    }
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(defaultFromList(n), onByDefault(n) ? 1 : 0) << "flag " << n;
 }
 
 TEST(FlagTable, KeysNumbersAndBoxesInOrder) {
@@ -63,7 +63,7 @@ TEST(FlagTable, KeysNumbersAndBoxesInOrder) {
         const FieldFlagSetting& row = fieldFlag(n);
         EXPECT_EQ(row.number, n);
         EXPECT_EQ(row.key, "CamSetV_" + std::to_string(n));
-        EXPECT_EQ(row.defaultValue, defaultCamSetV(n));
+        EXPECT_EQ(row.defaultValue, onByDefault(n) ? 1 : 0) << "flag " << n;
         EXPECT_EQ(row.box, n <= 12 ? "CAM" + std::to_string(n) : std::string());
     }
 }

@@ -13,8 +13,8 @@
 #include "core/texts.h"
 #include "tests/core/child_process.h"
 #include "tests/core/file_bytes.h"
-#include "tests/core/scripted_boxes.h"
 #include "tests/core/temp_folder.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/failures.h"
+#include "core/field_flag_table.h"
 #include "core/paths.h"
 #include "core/settings_store.h"
 #include "tests/core/child_process.h"
@@ -108,7 +109,7 @@ TEST_F(SettingsStore, MissingKeysAreAppendedAtTheEndOfTheSection) {
     expectFlags({0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
     std::string appended;
     for (int n = 1; n <= 20; ++n)
-        if (n != 2 && n != 5) appended += "CamSetV_" + std::to_string(n) + "=" + std::to_string(defaultCamSetV(n)) + "\r\n";
+        if (n != 2 && n != 5) appended += "CamSetV_" + std::to_string(n) + "=" + std::to_string(fieldFlag(n).defaultValue) + "\r\n";
     EXPECT_EQ(iniBytes(), "; made by hand\r\n[morvane_setup_value]\r\nCamSetV_5 = 0\r\nCamSetV_2=1\r\n" + appended +
                               "\r\n[Other]\r\nCamSetV_1=7\r\n");
 }

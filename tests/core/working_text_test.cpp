@@ -3,9 +3,24 @@
 #include <initializer_list>
 
 #include "core/working_text.h"
+#include "tests/references.h"
 
 namespace morvane {
 namespace {
+
+// The lines that forEachLine hands out.
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
+// The lines joined as the commands join them.
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) appendJoined(text, l);
+    return text;
+}
 
 struct SplitCase {
     const char* name;
@@ -15,7 +30,10 @@ struct SplitCase {
 
 class SplitRule : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitRule, GivesTheLines) { EXPECT_EQ(splitLines(GetParam().text), GetParam().lines); }
+TEST_P(SplitRule, GivesTheLines) {
+    EXPECT_EQ(linesOf(GetParam().text), GetParam().lines);
+    EXPECT_EQ(testing::splitLines(GetParam().text), GetParam().lines) << "the reference";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitRule,
@@ -37,7 +55,10 @@ struct JoinCase {
 
 class JoinRule : public ::testing::TestWithParam<JoinCase> {};
 
-TEST_P(JoinRule, GivesTheText) { EXPECT_EQ(joinLines(GetParam().lines), GetParam().text); }
+TEST_P(JoinRule, GivesTheText) {
+    EXPECT_EQ(joined(GetParam().lines), GetParam().text);
+    EXPECT_EQ(testing::joinLines(GetParam().lines), GetParam().text) << "the reference";
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, JoinRule,
                          ::testing::Values(JoinCase{"NoLines", {}, ""}, JoinCase{"OneEmptyLine", {""}, "\r\n"},
@@ -77,7 +98,7 @@ TEST(WorkingText, StartsAsTheLineMemo1AndAppendsAfterIt) {
     WorkingText t;
     EXPECT_EQ(t.text(), "Memo1\r\n");
     t.add("S");
-    EXPECT_EQ(splitLines(t.text()), (std::vector<std::string>{"Memo1", "S"}));
+    EXPECT_EQ(linesOf(t.text()), (std::vector<std::string>{"Memo1", "S"}));
 }
 
 TEST(WorkingText, AppendingTwoLinesToAnUnbrokenTextKeepsThemApart) {
@@ -85,7 +106,7 @@ TEST(WorkingText, AppendingTwoLinesToAnUnbrokenTextKeepsThemApart) {
     t.setText("A");
     t.add("B");
     t.add("C");
-    EXPECT_EQ(splitLines(t.text()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(linesOf(t.text()), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 // Setting the text drops each NUL byte and keeps all the rest, so that the text never holds
@@ -115,13 +136,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SetText,
 
 TEST(WorkingText, StoringLinesWithANulKeepsTheLaterLines) {
     WorkingText t;
-    t.storeLines({"CAM,1", std::string("CAM,\0""2", 6), "CAM,3"});
+    t.setText(joined({"CAM,1", std::string("CAM,\0""2", 6), "CAM,3"}));
     EXPECT_EQ(t.text(), "CAM,1\r\nCAM,2\r\nCAM,3\r\n");
 }
 
 TEST(WorkingText, StoringNoLinesGivesTheEmptyText) {
     WorkingText t;
-    t.storeLines({});
+    t.setText(joined({}));
     EXPECT_EQ(t.text(), "");
 }
 
@@ -137,8 +158,7 @@ TEST(WorkingText, EveryChangeMovesTheRevision) {
     uint64_t seen = t.revision();
     for (auto change : std::initializer_list<void (*)(WorkingText&)>{
              [](WorkingText& w) { w.clear(); }, [](WorkingText& w) { w.add("S"); },
-             [](WorkingText& w) { w.setText("X"); }, [](WorkingText& w) { w.storeLines({"Y"}); },
-             [](WorkingText& w) { (void)w.take(); }}) {
+             [](WorkingText& w) { w.setText("X"); }, [](WorkingText& w) { (void)w.take(); }}) {
         change(t);
         EXPECT_GT(t.revision(), seen);
         seen = t.revision();
@@ -158,7 +178,7 @@ class ReadThenStore : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(ReadThenStore, NormalisesTheBreaks) {
     WorkingText t;
     t.setText(GetParam().text);
-    t.storeLines(splitLines(t.text()));
+    t.setText(joined(linesOf(t.text())));
     EXPECT_EQ(t.text(), GetParam().stored);
 }
 
