@@ -39,39 +39,25 @@ bool listingOrderLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-bool wildcardMatch(std::string_view mask, std::string_view name) {
-    // Iterative match with one backtrack point for the last "*".
-    size_t m = 0, s = 0, star = std::string_view::npos, mark = 0;
-    while (s < name.size()) {
-        if (m < mask.size() && mask[m] == '*') {
-            star = m++;
-            mark = s;
-        } else if (m < mask.size() &&
-                   (mask[m] == '?' || foldUpper(static_cast<unsigned char>(mask[m])) ==
-                                          foldUpper(static_cast<unsigned char>(name[s])))) {
-            ++m;
-            ++s;
-        } else if (star != std::string_view::npos) {
-            m = star + 1;
-            s = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*') ++m;
-    return m == mask.size();
+bool endsWithFolded(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    const std::string_view tail = name.substr(name.size() - suffix.size());
+    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char x, char y) {
+        return foldUpper(static_cast<unsigned char>(x)) == foldUpper(static_cast<unsigned char>(y));
+    });
 }
 
 DirListing::DirListing(std::string_view pattern) {
     const std::string folder = extractFilePath(pattern);
-    const std::string_view mask = pattern.substr(folder.size());
+    std::string_view suffix = pattern.substr(folder.size());
+    if (suffix.starts_with('*')) suffix.remove_prefix(1);
     const std::string nativeFolder = toNativePath(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()), ::closedir);
     if (!dir) return;
     // An error of the listing after some entries ends it with what it has.
     while (const dirent* e = ::readdir(dir.get())) {
         std::string name = fromNativeName(e->d_name);
-        if (!wildcardMatch(mask, name)) continue;
+        if (!endsWithFolded(name, suffix)) continue;
         entries_.push_back({std::move(name), attributesOf(nativeFolder, e->d_name)});
     }
     std::sort(entries_.begin(), entries_.end(),

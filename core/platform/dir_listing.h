@@ -23,14 +23,15 @@ struct DirEntry {
 // folded are ordered by their exact bytes.
 bool listingOrderLess(std::string_view a, std::string_view b);
 
-// Whether name matches mask ("*" any run, "?" one byte), ASCII letter case ignored.
-bool wildcardMatch(std::string_view mask, std::string_view name);
+// Whether name ends in suffix, ASCII letters compared without regard to case.
+bool endsWithFolded(std::string_view name, std::string_view suffix);
 
 class DirListing {
 public:
     // FindFirst: pattern is a folder (with its trailing "/", or empty for the current
-    // folder) followed by a mask such as "*.jpg". A folder that does not exist or cannot be
-    // read lists nothing.
+    // folder) followed by "*" and a suffix, as in "*.jpg": the entries whose names end in
+    // the suffix, in any letter case. A folder that does not exist or cannot be read lists
+    // nothing.
     explicit DirListing(std::string_view pattern);
 
     // Status 0: an entry is current.

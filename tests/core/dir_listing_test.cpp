@@ -55,24 +55,26 @@ TEST(ListingOrder, IsStrictOnEqualNames) { EXPECT_FALSE(listingOrderLess("a.jpg"
 
 struct MatchCase {
     const char* name;
-    std::string mask, entry;
+    std::string suffix, entry;
     bool matches;
 };
 
-class Wildcard : public ::testing::TestWithParam<MatchCase> {};
+class Suffix : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(Wildcard, Matches) { EXPECT_EQ(wildcardMatch(GetParam().mask, GetParam().entry), GetParam().matches); }
+TEST_P(Suffix, Matches) { EXPECT_EQ(endsWithFolded(GetParam().entry, GetParam().suffix), GetParam().matches); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Wildcard,
-    ::testing::Values(MatchCase{"Lower", "*.jpg", "a.jpg", true}, MatchCase{"Upper", "*.jpg", "IMG_0001.JPG", true},
-                      MatchCase{"Mixed", "*.jpg", "a.JpG", true}, MatchCase{"OnlyExtension", "*.jpg", ".jpg", true},
-                      MatchCase{"DoubleExtension", "*.jpg", "a.jpg.jpg", true},
-                      MatchCase{"Jpeg", "*.jpg", "a.jpeg", false}, MatchCase{"Backup", "*.jpg", "a.jpg.bak", false},
-                      MatchCase{"NoDot", "*.jpg", "ajpg", false}, MatchCase{"Empty", "*.jpg", "", false},
-                      MatchCase{"Chinese", "*.jpg", "\xBA\xBD\xB2\xE2.JPG", true},
-                      MatchCase{"StarAll", "*", "anything", true}, MatchCase{"Question", "a?c", "abc", true},
-                      MatchCase{"QuestionNeedsAByte", "a?c", "ac", false}),
+    Table, Suffix,
+    ::testing::Values(MatchCase{"Lower", ".jpg", "a.jpg", true}, MatchCase{"Upper", ".jpg", "IMG_0001.JPG", true},
+                      MatchCase{"Mixed", ".jpg", "a.JpG", true}, MatchCase{"OnlyExtension", ".jpg", ".jpg", true},
+                      MatchCase{"DoubleExtension", ".jpg", "a.jpg.jpg", true},
+                      MatchCase{"Jpeg", ".jpg", "a.jpeg", false}, MatchCase{"Backup", ".jpg", "a.jpg.bak", false},
+                      MatchCase{"NoDot", ".jpg", "ajpg", false}, MatchCase{"Empty", ".jpg", "", false},
+                      MatchCase{"ShorterThanTheSuffix", ".jpg", "jpg", false},
+                      // A lead byte of code page 936 is no letter: nothing folds it.
+                      MatchCase{"HighBytesExact", ".\xCD\xBC", "a.\xED\xBC", false},
+                      MatchCase{"Chinese", ".jpg", "\xBA\xBD\xB2\xE2.JPG", true},
+                      MatchCase{"NoSuffixMatchesAll", "", "anything", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DirListingOnDisk : public ::testing::Test {
