@@ -1,5 +1,7 @@
 #pragma once
-// The state that all commands share, alive for the whole run and never saved.
+// The state that all commands share, alive for the whole run and never saved. Its fields
+// keep the names of the program's state variables, all in one style (ExeDir, PhotoCount):
+// a new field follows it.
 #include <array>
 #include <cstdint>
 #include <string>

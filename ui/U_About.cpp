@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "ui/message_boxes.h"
+#include "ui/exception_handler.h"
 
 namespace {
 

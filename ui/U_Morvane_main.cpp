@@ -13,7 +13,7 @@
 #include "core/settings_store.h"
 #include "ui/U_About.h"
 #include "ui/form_window.h"
-#include "ui/message_boxes.h"
+#include "ui/exception_handler.h"
 #include "ui/pictures.h"
 #include "ui/u_Setup.h"
 

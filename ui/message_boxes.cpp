@@ -1,9 +1,7 @@
 #include "ui/message_boxes.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 
-#include "core/boxes.h"
 #include "core/platform/codec.h"
 #include "ui/modal_runner.h"
 
@@ -42,28 +40,6 @@ void messageBox(const std::string& text, const std::string& caption, unsigned fl
     // A message may hold "<" (a path, a log line): never read it as rich text.
     box.setTextFormat(Qt::PlainText);
     runModal(box);
-}
-
-void showException(const std::string& message) {
-    const std::u16string title = QCoreApplication::applicationName().toStdU16String();
-    messageBox(errorBoxText(message), utf16ToCp936(title), MB_OK | MB_ICONERROR);
-}
-
-void handleException(std::exception_ptr e) {
-    // Called from runGuarded, which promises not to throw: a failure while showing the
-    // error box itself has nowhere further to go.
-    try {
-        try {
-            std::rethrow_exception(e);
-        } catch (const Failure& f) {
-            showException(f.message());
-        } catch (const std::exception& x) {
-            showException(x.what());
-        } catch (...) {
-            showException(std::string());
-        }
-    } catch (...) {
-    }
 }
 
 }  // namespace morvane::ui

@@ -6,7 +6,7 @@
 
 #include "core/field_flag_table.h"
 #include "core/settings_store.h"
-#include "ui/message_boxes.h"
+#include "ui/exception_handler.h"
 #include "ui/sample_strip.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "core/platform/codec.h"
 #include "core/texts.h"
 #include "ui/dialog_boxes.h"
+#include "ui/exception_handler.h"
 #include "ui/message_boxes.h"
 
 using morvane::testing::BoxScript;
