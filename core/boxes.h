@@ -11,12 +11,12 @@ constexpr unsigned MB_ICONERROR = 0x10;
 class Boxes {
 public:
     virtual ~Boxes() = default;
-    // TApplication.MessageBox: text and caption are code page 936 bytes. Returns when the
+    // A modal message box: text and caption are code page 936 bytes. Returns when the
     // user has closed the box.
     virtual void messageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
-    // OpenDialog1.Execute followed by OpenDialog1.FileName: the name that the dialog holds
-    // once closed (the new choice after OK, the last accepted one after Cancel, empty if
-    // none), as code page 936 bytes.
+    // The log's file dialog, run to its close: the name that the dialog then holds (the
+    // new choice after OK, the last accepted one after Cancel, empty if none), as code
+    // page 936 bytes.
     virtual std::string chooseLogFile() = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The failures that reach the user. Each carries its message as code page 936 bytes;
 // the application's exception handler shows it in the error box (errorBoxText adds the
-// full stop). Nothing in the core catches these except where a rule says so.
+// full stop). The core catches them only to clean up and throw them on.
 #include <exception>
 #include <string>
 
@@ -17,7 +17,8 @@ private:
     std::string message_;
 };
 
-// A file could not be opened or read. The code is Windows-style (see platform/error_codes.h).
+// A file could not be opened or read. The code is the number shown in "I/O error n" and the
+// other texts of the table in platform/error_codes.h.
 class EInOutError : public Failure {
 public:
     explicit EInOutError(int code);

@@ -9,7 +9,8 @@ namespace morvane {
 
 inline constexpr std::string_view kSettingsSection = "Morvane_Setup_Value";
 
-// The defaults as the system states them: flag n is 1 when ",n," occurs in this list.
+// The flags on by default, kept as the list they are known by: flag n is 1 when ",n,"
+// occurs in it.
 inline constexpr std::string_view kDefaultFlagList = ",5,6,7,10,11,12,";
 
 constexpr int32_t defaultFromList(int n) {

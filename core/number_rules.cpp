@@ -1,5 +1,6 @@
 // The number rules of a stored flag value. Written out by hand rather than with strtol or
-// from_chars: those skip tabs, take a sign before "0x" and allow other forms the rules refuse.
+// from_chars: those skip tabs, take a sign before "0x" and accept other forms that a
+// stored flag must not take.
 #include <string_view>
 
 #include "core/settings_store.h"

@@ -12,7 +12,7 @@ public:
     virtual ~Screen() = default;
     virtual WorkingText& memo() = 0;
     virtual StatusPanels& status() = 0;
-    // Memo1.Refresh: draw the working text now, before the command goes on. Commands also
+    // Draws the working text now, before the command goes on. Commands also
     // call it after each progress line, so that a long run shows how far it is.
     virtual void showNow() = 0;
 };

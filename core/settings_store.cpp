@@ -10,7 +10,8 @@
 namespace morvane {
 namespace {
 
-// GetPrivateProfileStringA's buffer as TIniFile.ReadString hands it: 2047 bytes and a NUL.
+// A stored value is read as at most 2047 bytes (a 2048-byte buffer with its NUL); a longer
+// one is cut there and then parsed.
 constexpr size_t kReadBufferSize = 2048;
 constexpr std::string_view kReadDefault = "NULL";
 

@@ -1,6 +1,7 @@
 #pragma once
-// The system's own texts, as code page 936 bytes. They are written once, in UTF-8, in
-// texts.cpp and converted by the codec, so that their byte lengths are the code page's.
+// The fixed texts that the program shows, as code page 936 bytes. They are written once, in
+// UTF-8, in texts.cpp and converted by the codec, so that their byte lengths are the code
+// page's ("总0图" is 5 bytes).
 #include <cstdint>
 #include <string>
 

@@ -37,12 +37,12 @@ public:
 
     const std::string& text() const noexcept { return text_; }
 
-    // Memo1.Clear
+    // Empties the text.
     void clear();
-    // Memo1.Lines.Add: after a final CR LF (or into an empty text) the line gets its own
+    // Appends a line: after a final CR LF (or into an empty text) the line gets its own
     // CR LF; otherwise it is put after a new CR LF and gets none.
     void add(std::string_view line);
-    // Assigning Memo1.Text. Every NUL byte is dropped and all the rest kept, so that one
+    // Replaces the whole text. Every NUL byte is dropped and all the rest kept, so that one
     // stray NUL in a log line cannot cut off the records after it.
     void setText(std::string text);
     // Read the text into a command's private copy and clear it, in one move.

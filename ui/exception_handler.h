@@ -7,11 +7,12 @@
 
 namespace morvane::ui {
 
-// TApplication.ShowException: the error box with the full-stop rule, the application's
+// The error box: the message with the full-stop rule, the application's
 // title as caption, the error icon and one OK button.
 void showException(const std::string& message);
 
-// TApplication.HandleException for the exception in flight.
+// Shows the error box for any exception: a Failure's message, a standard exception's
+// what(), or an empty message for anything else.
 void handleException(std::exception_ptr e);
 
 template <class F>

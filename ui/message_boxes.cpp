@@ -21,7 +21,7 @@ QString displayText(const std::string& bytes) {
     return s;
 }
 
-// The icon group of the Windows flags (MB_ICONHAND 0x10 and its three siblings).
+// The icon that the flags' icon group (0x10 to 0x40) chooses.
 QMessageBox::Icon iconOf(unsigned flags) {
     switch (flags & 0xF0) {
         case 0x10: return QMessageBox::Critical;

@@ -5,8 +5,8 @@
 
 namespace morvane::ui {
 
-// TApplication.MessageBox: text and caption are code page 936 bytes; flags as the Windows
-// MessageBox (MB_OK, MB_ICONERROR). Modal to every window of the program.
+// A message box with one OK button: text and caption are code page 936 bytes; the flags
+// choose the icon (MB_OK, MB_ICONERROR). Modal to every window of the program.
 void messageBox(const std::string& text, const std::string& caption, unsigned flags);
 
 }  // namespace morvane::ui

@@ -1,7 +1,7 @@
 #pragma once
-// Our FindFirst / FindNext / FindClose. Linux lists a folder in hash order, which would
-// pair photos at random; this listing delivers the matching entries sorted as an NTFS
-// folder lists them, and the census and the pairing both walk it.
+// The photos of a folder, one entry at a time. Linux lists a folder in hash order, which
+// would pair photos at random; this listing delivers the matching entries sorted by name
+// (the order below), and the census and the pairing both walk it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +19,8 @@ struct DirEntry {
     uint32_t attributes;  // 16 for a folder, 32 otherwise; +1 not writable by the owner, +2 dot name
 };
 
-// NTFS order: ASCII letters folded to upper case, then byte by byte; names equal when
-// folded are ordered by their exact bytes.
+// The listing order: ASCII letters folded to upper case, then byte by byte; names equal
+// when folded are ordered by their exact bytes.
 bool listingOrderLess(std::string_view a, std::string_view b);
 
 // Whether name ends in suffix, ASCII letters compared without regard to case.
@@ -28,16 +28,16 @@ bool endsWithFolded(std::string_view name, std::string_view suffix);
 
 class DirListing {
 public:
-    // FindFirst: pattern is a folder (with its trailing "/", or empty for the current
+    // Reads the whole listing: pattern is a folder (with its trailing "/", or empty for the current
     // folder) followed by "*" and a suffix, as in "*.jpg": the entries whose names end in
     // the suffix, in any letter case. A folder that does not exist or cannot be read lists
     // nothing.
     explicit DirListing(std::string_view pattern);
 
-    // Status 0: an entry is current.
+    // Whether an entry is current.
     bool hasEntry() const noexcept { return pos_ < entries_.size(); }
     const DirEntry& entry() const { return entries_.at(pos_); }
-    // FindNext: the next entry becomes current; once past the last, the listing stays ended.
+    // The next entry becomes current; once past the last, the listing stays ended.
     void next() noexcept {
         if (pos_ < entries_.size()) ++pos_;
     }

@@ -73,8 +73,8 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// The folder takes no new file: rewrite the existing one where it stands, as the Windows
-// calls would. Written over first and cut after, so that a full disk fails no sooner than
+// The folder takes no new file but the file itself may be written: rewrite it where it
+// stands, so that a save still succeeds. Written over first and cut after, so that a full disk fails no sooner than
 // it must.
 WriteFailure rewriteInPlace(const std::string& nativePath, std::string_view bytes) {
     const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
@@ -93,7 +93,8 @@ WriteFailure rewriteInPlace(const std::string& nativePath, std::string_view byte
 
 WriteFailure replaceFile(const std::string& cp936Path, std::string_view bytes) {
     std::string nativePath = toNativePath(cp936Path);
-    // A link is written through, as CreateFileA does, rather than replaced by a plain file.
+    // A link is written through, the file it points to replaced and the link kept, rather
+    // than the link replaced by a plain file.
     if (char* resolved = ::realpath(nativePath.c_str(), nullptr)) {
         nativePath = resolved;
         ::free(resolved);

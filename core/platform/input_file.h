@@ -1,5 +1,6 @@
 #pragma once
-// Our CreateFileA (read access, existing file only) and ReadFile, for the log.
+// The log opened for reading (an existing file only, never created) and read in blocks;
+// each failure raised as the EInOutError that the user sees.
 #include <cstddef>
 #include <string>
 
@@ -19,7 +20,7 @@ public:
 class InputFile : public ByteSource {
 public:
     // Opens the file for reading; throws EInOutError with the code of the failure. A folder
-    // is refused as the system refuses it (code 5).
+    // cannot be read as a log: it is refused with code 5, access denied.
     explicit InputFile(const std::string& cp936Path);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
-// The file-system boundary: the system's paths are code page 936, Linux names are UTF-8.
+// The file-system boundary: the program's paths are code page 936 bytes, Linux names are
+// UTF-8.
 #include <string>
 #include <string_view>
 

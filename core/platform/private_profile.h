@@ -1,5 +1,5 @@
 #pragma once
-// Our GetPrivateProfileStringA and WritePrivateProfileStringA over an INI file. Section
+// One value of an INI file read or written, every other line left as it was. Section
 // and key names match without regard to ASCII letter case; spaces and tabs around keys and
 // values are trimmed on reading; lines end with CR LF; a new key goes at the end of its
 // section, a new section at the end of the file; every other line stays as it was.

@@ -1,5 +1,5 @@
 #pragma once
-// The folder that holds the running program (our GetModuleFileNameA + ExtractFileDir).
+// The running program's own file, from which ExeDir is taken (the folder that holds it).
 #include <string>
 
 namespace morvane {

@@ -27,7 +27,8 @@ private:
     size_t pos_ = 0;
 };
 
-// Hands out the first failAt bytes, then throws EInOutError(code) as a failing ReadFile would.
+// Hands out the first failAt bytes, then throws EInOutError(code) as InputFile does when a
+// read fails.
 class FailingSource : public ByteSource {
 public:
     FailingSource(std::string bytes, size_t failAt, int code)

@@ -23,7 +23,7 @@ inline QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// A native (UTF-8) path as the system's code page 936 bytes.
+// A native (UTF-8) path as the program's code page 936 bytes.
 inline std::string cp936Path(const QString& path) { return utf16ToCp936(path.toStdU16String()); }
 
 inline QByteArray cp936Bytes(const QString& text) {
