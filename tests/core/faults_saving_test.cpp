@@ -188,7 +188,9 @@ TEST_F(SavingFaults, KilledSaveLeavesTheOldFileOrTheNew) {
     const std::string a = bigText('A');
     const std::string b = bigText('B');
     saveOutput(a);
-    std::mt19937 random(std::random_device{}());
+    // A fixed seed: the kill times are the same in every run, and a failing round names its
+    // own, so that it can be tried again.
+    std::mt19937 random(1117);
     int sawA = 0, sawB = 0;
     for (int round = 0; round < 25; ++round) {
         const pid_t pid = ::fork();
@@ -200,7 +202,9 @@ TEST_F(SavingFaults, KilledSaveLeavesTheOldFileOrTheNew) {
             }
         }
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+        const auto delay = std::chrono::microseconds(random() % 60000);
+        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
+        std::this_thread::sleep_for(delay);
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -101,20 +101,6 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), a.Button1);
         QCOMPARE(QApplication::topLevelWidgets().count(&a), 1);
     }
-
-    // Not a check: with MORVANE_SCREENSHOT_DIR set, on a real display with a window
-    // manager, saves a picture of the window with its frame for the documentation.
-    void screenshot() {
-        const QString dir = qEnvironmentVariable("MORVANE_SCREENSHOT_DIR");
-        if (dir.isEmpty()) QSKIP("MORVANE_SCREENSHOT_DIR not set");
-        TF_About w;
-        w.showAndActivate();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(500);  // let the window manager draw the frame
-        const QRect frame = w.frameGeometry();
-        const QPixmap shot = w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        QVERIFY(shot.save(dir + QStringLiteral("/about-box.png")));
-    }
 };
 
 QTEST_MAIN(AboutBoxTest)

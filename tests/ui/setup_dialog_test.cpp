@@ -371,21 +371,6 @@ private slots:
         QCOMPARE(QApplication::topLevelWidgets().count(&d), 1);
     }
 
-    // Not a check: with MORVANE_SCREENSHOT_DIR set, on a real display with a window
-    // manager, saves a picture of the window with its frame for the documentation.
-    void screenshot() {
-        const QString dir = qEnvironmentVariable("MORVANE_SCREENSHOT_DIR");
-        if (dir.isEmpty()) QSKIP("MORVANE_SCREENSHOT_DIR not set");
-        for (int n : {5, 6, 7, 10, 11, 12}) survey_.CamSetV[n] = 1;
-        Tf_setup w(survey_);
-        w.showAndActivate();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(500);  // let the window manager draw the frame
-        const QRect frame = w.frameGeometry();
-        const QPixmap shot = w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        QVERIFY(shot.save(dir + QStringLiteral("/settings-dialog.png")));
-    }
-
 private:
     QString iniPath() const { return QString::fromStdString(survey_.ExeDir) + QStringLiteral("/P_Morvane.ini"); }
 

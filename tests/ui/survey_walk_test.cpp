@@ -69,25 +69,6 @@ private slots:
         QCOMPARE(script.unansweredDialogs, 0);
         QVERIFY(QFile::exists(exeDir + QStringLiteral("/P_Morvane.ini")));
     }
-
-    // Not a test: with MORVANE_SCREENSHOT=<png> and MORVANE_EXAMPLE_LOG=<log>, saves a
-    // picture of the window after a fast read of that log (docs/main-window.png).
-    void screenshotAfterAFastRead() {
-        const QString png = qEnvironmentVariable("MORVANE_SCREENSHOT");
-        const QString log = qEnvironmentVariable("MORVANE_EXAMPLE_LOG");
-        if (png.isEmpty() || log.isEmpty()) QSKIP("MORVANE_SCREENSHOT and MORVANE_EXAMPLE_LOG not set");
-        QTemporaryDir tmp;
-        morvane::Survey survey;
-        TF_log_Main w(survey, cp936Path(tmp.filePath(QStringLiteral("P_Morvane"))));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        BoxScript script;
-        script.answerFile(QFileInfo(log).absoluteFilePath());
-        QTest::mouseClick(w.Button2, Qt::LeftButton);
-        QTest::mouseClick(w.BT_Fast, Qt::LeftButton);
-        QTest::qWait(200);
-        QVERIFY(w.grab().save(png));
-    }
 };
 
 QTEST_MAIN(SurveyWalkTest)

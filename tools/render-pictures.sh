@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders the README's pictures (docs/*.png) from the program as it is built now: the main
+# window after a fast read of examples/flight, the settings dialog and the About box.
+# On a display with a window manager the dialogs keep their frames; without a display it
+# runs under xvfb-run, where no window manager draws them.
+# Usage: tools/render-pictures.sh [BUILD_DIR] [OUT_DIR]     (defaults: build-test, docs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-test}
+out=${2:-docs}
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j 4 --target render_pictures
+run=("$build/tools/render_pictures" "$out" examples/flight/flight.log)
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "${run[@]}"
+else
+  xvfb-run -a -s '-screen 0 1280x1024x24' "${run[@]}"
+fi
