@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/failures.h"
 #include "core/platform/input_file.h"
@@ -94,6 +96,33 @@ TEST_F(InputFileOnDisk, FifoNeitherBlocksTheOpenNorLosesWhatIsWritten) {
                   if (w < 0 || ::write(w, "CAM,1\n", 6) != 6) return 2;
                   ::close(w);
                   return readAll(f, 64) == "CAM,1\n" ? 0 : 1;
+              }),
+              0);
+}
+
+// The open's O_NONBLOCK must not stay on the log: a writer that is still writing would make
+// the read fail ("I/O error 11") instead of waiting for what it writes.
+TEST_F(InputFileOnDisk, FifoReadWaitsForAWriterThatIsSlow) {
+    ASSERT_EQ(::mkfifo((tmp.path() / "pipe.log").c_str(), 0600), 0);
+    const std::string path = tmp.dir() + "pipe.log";
+    EXPECT_EQ(testing::runInChild([&] {
+                  ::alarm(10);
+                  InputFile f(path);
+                  const int w = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (w < 0) return 2;
+                  std::thread writer([w] {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                      if (::write(w, "CAM,1\n", 6) != 6) ::_exit(3);
+                      ::close(w);
+                  });
+                  std::string got;
+                  try {
+                      got = readAll(f, 64);
+                  } catch (const EInOutError& e) {
+                      got = "error " + std::to_string(e.code());
+                  }
+                  writer.join();
+                  return got == "CAM,1\n" ? 0 : 1;
               }),
               0);
 }
