@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/photo_census.h"
 #include "tests/core/temp_folder.h"
@@ -15,58 +17,62 @@ protected:
     testing::TempFolder tmp;
 };
 
-TEST_F(PhotoCensusOnDisk, CountsTheMatchesAndNamesTheFirstInListingOrder) {
-    for (const char* n : {"b.JPG", "A.jpg", "a.jpg", "_x.jpg", "Z.jpg", "flight.log", "thumb.png"}) tmp.write(n);
+// What a census folder holds: each entry made as the kind says.
+enum class Kind { File, ReadOnlyFile, Folder, ReadOnlyFolder, LinkToAFolder };
+struct Entry {
+    Kind kind;
+    const char* name;
+};
+
+struct CensusCase {
+    const char* name;
+    std::vector<Entry> entries;
+    std::string firstPhotoName;
+    int32_t count;
+};
+
+class PhotoCensusTable : public ::testing::TestWithParam<CensusCase> {
+protected:
+    void make(const Entry& e) {
+        switch (e.kind) {
+        case Kind::File: tmp.write(e.name); break;
+        case Kind::ReadOnlyFile: ::chmod(tmp.write(e.name).c_str(), 0444); break;    // word 33
+        case Kind::Folder: tmp.mkdir(e.name); break;                                 // word 16
+        case Kind::ReadOnlyFolder: ::chmod(tmp.mkdir(e.name).c_str(), 0555); break;  // word 17
+        case Kind::LinkToAFolder:
+            std::filesystem::create_directory_symlink(tmp.mkdir("elsewhere"), tmp.path() / e.name);
+            break;
+        }
+    }
+    testing::TempFolder tmp;
+};
+
+TEST_P(PhotoCensusTable, CountsTheMatchesAndNamesTheFirstPhoto) {
+    for (const Entry& e : GetParam().entries) make(e);
     const PhotoCensus c = takePhotoCensus(tmp.dir());
-    EXPECT_EQ(c.firstPhotoName, "A.jpg");
-    EXPECT_EQ(c.count, 5);
+    EXPECT_EQ(c.firstPhotoName, GetParam().firstPhotoName);
+    EXPECT_EQ(c.count, GetParam().count);
 }
 
-TEST_F(PhotoCensusOnDisk, TheLogAloneGivesNoPhotos) {
-    tmp.write("flight.log");
-    const PhotoCensus c = takePhotoCensus(tmp.dir());
-    EXPECT_EQ(c.firstPhotoName, "");
-    EXPECT_EQ(c.count, 0);
-}
-
-TEST_F(PhotoCensusOnDisk, AFolderNamedLikeAPhotoIsCountedButNeverFirst) {
-    tmp.mkdir("a_old.jpg");  // word 16, and first in the listing
-    tmp.write("IMG_0001.JPG");
-    tmp.write("IMG_0002.jpg");
-    const PhotoCensus c = takePhotoCensus(tmp.dir());
-    EXPECT_EQ(c.firstPhotoName, "IMG_0001.JPG");
-    EXPECT_EQ(c.count, 3);
-}
-
-TEST_F(PhotoCensusOnDisk, OnlyFoldersNamedLikePhotosGiveACountAndNoName) {
-    tmp.mkdir("a.jpg");
-    tmp.mkdir("b.jpg");
-    const PhotoCensus c = takePhotoCensus(tmp.dir());
-    EXPECT_EQ(c.firstPhotoName, "");
-    EXPECT_EQ(c.count, 2);
-}
-
-TEST_F(PhotoCensusOnDisk, AReadOnlyFolderCanBeFirst) {
-    ::chmod(tmp.mkdir("a.jpg").c_str(), 0555);  // word 17
-    tmp.write("b.jpg");
-    EXPECT_EQ(takePhotoCensus(tmp.dir()).firstPhotoName, "a.jpg");
-}
-
-TEST_F(PhotoCensusOnDisk, HiddenAndReadOnlyFilesCount) {
-    tmp.write(".x.jpg");                               // word 34, lists first
-    ::chmod(tmp.write("r.jpg").c_str(), 0444);          // word 33
-    const PhotoCensus c = takePhotoCensus(tmp.dir());
-    EXPECT_EQ(c.firstPhotoName, ".x.jpg");
-    EXPECT_EQ(c.count, 2);
-}
-
-TEST_F(PhotoCensusOnDisk, ALinkToAFolderIsAFolder) {
-    std::filesystem::create_directory_symlink(tmp.mkdir("elsewhere"), tmp.path() / "a.jpg");
-    tmp.write("b.jpg");
-    const PhotoCensus c = takePhotoCensus(tmp.dir());
-    EXPECT_EQ(c.firstPhotoName, "b.jpg");
-    EXPECT_EQ(c.count, 2);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, PhotoCensusTable,
+    ::testing::Values(
+        CensusCase{"FirstInListingOrder",
+                   {{Kind::File, "b.JPG"}, {Kind::File, "A.jpg"}, {Kind::File, "a.jpg"}, {Kind::File, "_x.jpg"},
+                    {Kind::File, "Z.jpg"}, {Kind::File, "flight.log"}, {Kind::File, "thumb.png"}},
+                   "A.jpg", 5},
+        CensusCase{"TheLogAloneGivesNoPhotos", {{Kind::File, "flight.log"}}, "", 0},
+        // The folder is first in the listing, counted, and passed over for the name.
+        CensusCase{"AFolderNamedLikeAPhotoIsCountedButNeverFirst",
+                   {{Kind::Folder, "a_old.jpg"}, {Kind::File, "IMG_0001.JPG"}, {Kind::File, "IMG_0002.jpg"}},
+                   "IMG_0001.JPG", 3},
+        CensusCase{"OnlyFoldersNamedLikePhotosGiveACountAndNoName",
+                   {{Kind::Folder, "a.jpg"}, {Kind::Folder, "b.jpg"}}, "", 2},
+        CensusCase{"AReadOnlyFolderCanBeFirst", {{Kind::ReadOnlyFolder, "a.jpg"}, {Kind::File, "b.jpg"}}, "a.jpg", 2},
+        // ".x.jpg" (word 34) lists first.
+        CensusCase{"HiddenAndReadOnlyFilesCount", {{Kind::File, ".x.jpg"}, {Kind::ReadOnlyFile, "r.jpg"}}, ".x.jpg", 2},
+        CensusCase{"ALinkToAFolderIsAFolder", {{Kind::LinkToAFolder, "a.jpg"}, {Kind::File, "b.jpg"}}, "b.jpg", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhotoCensusOnDisk, MissingFolderGivesAnEmptyCensus) {
     const PhotoCensus c = takePhotoCensus(tmp.dir() + "missing/");

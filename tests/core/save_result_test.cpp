@@ -113,16 +113,13 @@ TEST_F(SaveResult, OutputPathThatIsAFolderCannotCreate) {
 
 TEST_F(SaveResult, ReadOnlyProgramFolderCannotCreate) {
     const auto exe = folder.mkdir("exe");
-    ::chmod(folder.path().c_str(), 0755);
-    ::chmod(exe.c_str(), 0555);
+    folder.makeReadOnly(exe);
     survey.ExeDir = exe.string();
-    const int code = runInChild(
-        [&] {
-            expectCreateError([&] { save("data"); }, path());
-            return ::testing::Test::HasFailure() || !boxes.shown.empty() ? 1 : 0;
-        },
-        true);
-    EXPECT_EQ(code, 0);
+    const auto saveRefused = [&] {
+        expectCreateError([&] { save("data"); }, path());
+        return ::testing::Test::HasFailure() || !boxes.shown.empty() ? 1 : 0;
+    };
+    EXPECT_EQ(runInChild(saveRefused, true), 0);
     EXPECT_FALSE(std::filesystem::exists(path()));
 }
 

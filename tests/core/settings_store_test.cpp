@@ -147,8 +147,7 @@ TEST_F(SettingsStore, ProgramFolderUnderAFileFailsAtFlagOne) {
 
 TEST_F(SettingsStore, ReadOnlyProgramFolderFailsAtFlagOne) {
     const auto exe = folder.mkdir("exe");
-    ::chmod(folder.path().c_str(), 0755);
-    ::chmod(exe.c_str(), 0555);
+    folder.makeReadOnly(exe);
     survey.ExeDir = exe.string();
     const int code = runInChild(
         [&] {
@@ -169,8 +168,7 @@ TEST_F(SettingsStore, FailureAtALaterFlagKeepsTheDefaultAndLeavesTheRestZero) {
     for (int n = 8; n <= 20; ++n) file += "CamSetV_" + std::to_string(n) + "=1\r\n";
     folder.write("exe/P_Morvane.ini", file);
     ::chmod((exe / "P_Morvane.ini").c_str(), 0444);
-    ::chmod(folder.path().c_str(), 0755);
-    ::chmod(exe.c_str(), 0555);
+    folder.makeReadOnly(exe);
     survey.ExeDir = exe.string();
     const int code = runInChild(
         [&] {
@@ -192,8 +190,7 @@ TEST_F(SettingsStore, FailureAtALaterFlagKeepsTheDefaultAndLeavesTheRestZero) {
 TEST_F(SettingsStore, ReadOnlyFolderWithACompleteFileLoadsWithoutError) {
     const auto exe = folder.mkdir("exe");
     folder.write("exe/P_Morvane.ini", kDefaultFile);
-    ::chmod(folder.path().c_str(), 0755);
-    ::chmod(exe.c_str(), 0555);
+    folder.makeReadOnly(exe);
     survey.ExeDir = exe.string();
     EXPECT_EQ(runInChild([&] {
                   LoadCamSetV(survey);

@@ -2,6 +2,7 @@
 // A fresh folder under the system's temporary folder for one test, removed with all it
 // holds when the test ends. Paths here are native (UTF-8).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,13 @@ public:
         const auto p = path_ / name;
         std::filesystem::create_directories(p);
         return p;
+    }
+
+    // Takes the write permission away from a folder below this one, for a child that runs as
+    // "nobody" (runInChild(..., true)): this folder opens to it, the given one stays shut.
+    void makeReadOnly(const std::filesystem::path& sub) const {
+        ::chmod(path_.c_str(), 0755);
+        ::chmod(sub.c_str(), 0555);
     }
 
 private:
