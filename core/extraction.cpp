@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/extraction.h"
+
 #include "core/commands.h"
 #include "core/texts.h"
 
@@ -162,6 +164,14 @@ LinesStep extractLines(const char* p, const char* const end, uint32_t mask, char
 }
 
 }  // namespace
+
+std::string extractFields(std::string_view text, const FieldFlags& flags) {
+    std::string out(roomOutOfPlace(text.size()), '\0');
+    const LinesStep step = extractLines(text.data(), text.data() + text.size(), selectedFieldMask(flags), out.data(),
+                                        INT64_MAX, false);
+    out.resize(static_cast<size_t>(step.out - out.data()));
+    return out;
+}
 
 void Button1Click(Survey& survey, Screen& screen) {
     WorkingText& memo = screen.memo();

@@ -17,7 +17,7 @@ std::vector<std::string> listPhotos(const std::string& nativeFolder) {
     if (!dir) return names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (name == "." || name == ".." || !wildcardMatch(kPhotoMask, name)) continue;
+        if (name == "." || name == ".." || !endsWithFolded(name, ".jpg")) continue;
         struct stat st {};
         // Links are followed, as the listing does; a folder named *.jpg is no photo.
         if (::stat((folder + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
