@@ -1,8 +1,13 @@
 #include "cli/options.h"
 
+#include <getopt.h>
+
 #include <string_view>
+#include <vector>
 
 #include "cli/field_list.h"
+#include "core/failures.h"
+#include "core/keyword_text.h"
 
 namespace morvane::cli {
 
@@ -18,97 +23,162 @@ const char* const kUsage =
     "      --photos DIR     take the photo names from DIR instead of the log's folder\n"
     "      --no-extract     keep the whole lines (no field extraction)\n"
     "      --no-photos      put no photo names in front\n"
-    "  -o, --output FILE    write the result to FILE, replaced atomically; default standard output\n"
-    "  -q, --quiet          print no status\n"
-    "  -h, --help           usage; --version  the version\n"
+    "  -o, --output FILE    write the result to FILE, replaced atomically (a FIFO or a device\n"
+    "                       is written where it stands); '-' or none: standard output\n"
+    "  -q, --quiet          print no status lines (warnings and errors are still printed)\n"
+    "  -h, --help           this help\n"
+    "      --version        the version\n"
     "\n"
-    "Status goes to standard error. Exit status: 0 on success, 1 when a command fails,\n"
-    "2 for a usage error.\n";
+    "Status lines, warnings and errors go to standard error.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the run did what was asked\n"
+    "  1  a command failed, or no line was kept\n"
+    "  2  a usage error (unknown option, bad value, options that do not go together,\n"
+    "     an empty LOG name)\n";
 
 const char* const kVersion = "morvane 1.2\n";
 
 namespace {
 
-struct Spec {
-    std::string_view shortName, longName;
-    bool takesValue;
+using Parsed = std::optional<std::string>;  // a usage error's message, or nothing
+
+// What the options ask for: a run with these options, or the help or the version.
+struct Request {
+    Options options;
+    bool help = false;
+    bool version = false;
 };
 
-constexpr Spec kSpecs[] = {
-    {"-k", "--keyword", true}, {"-f", "--fields", true},    {"", "--photos", true},
-    {"", "--no-extract", false}, {"", "--no-photos", false}, {"-o", "--output", true},
-    {"-q", "--quiet", false},  {"-h", "--help", false},     {"", "--version", false},
+// One row per option: what getopt_long needs, and what the option does to the request.
+struct OptionRow {
+    const char* longName;
+    char shortName;  // 0: long form only
+    bool takesValue;
+    Parsed (*apply)(Request&, std::string_view value);
 };
+
+const OptionRow kRows[] = {
+    {"keyword", 'k', true,
+     [](Request& q, std::string_view v) -> Parsed {
+         try {
+             q.options.keyword = keywordFromUtf8(v);
+         } catch (const Failure&) {
+             return "keyword '" + std::string(v) + "' holds a character that code page 936 cannot represent";
+         }
+         q.options.typedKeyword = v;
+         return {};
+     }},
+    {"fields", 'f', true,
+     [](Request& q, std::string_view v) -> Parsed {
+         q.options.fields = parseFieldList(v);
+         if (!q.options.fields) return "bad field list '" + std::string(v) + "' (numbers 1 to 20, e.g. 4-6,9-11)";
+         return {};
+     }},
+    {"photos", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--photos' needs a folder";
+         q.options.photoDir = std::string(v);
+         return {};
+     }},
+    {"no-extract", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.extract = false; return {}; }},
+    {"no-photos", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.photos = false; return {}; }},
+    {"output", 'o', true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--output' needs a file name";
+         q.options.output = std::string(v);
+         return {};
+     }},
+    {"quiet", 'q', false, [](Request& q, std::string_view) -> Parsed { q.options.quiet = true; return {}; }},
+    {"help", 'h', false, [](Request& q, std::string_view) -> Parsed { q.help = true; return {}; }},
+    {"version", 0, false,
+     [](Request& q, std::string_view) -> Parsed {
+         q.version = true;
+         return {};
+     }},
+};
+
+constexpr int kLongOnlyBase = 256;  // getopt_long's value of a row without a short name
+
+int valueOf(size_t row) {
+    return kRows[row].shortName != 0 ? kRows[row].shortName : kLongOnlyBase + static_cast<int>(row);
+}
+
+const OptionRow* rowOf(int value) {
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        if (valueOf(i) == value) return &kRows[i];
+    return nullptr;
+}
+
+// The option word as the user wrote it, without an attached "=VALUE".
+std::string optionWord(const char* arg) {
+    std::string_view w = arg;
+    if (w.starts_with("--")) w = w.substr(0, w.find('='));
+    return std::string(w);
+}
+
+std::string unknownOption(const char* arg, int shortOpt) {
+    if (!std::string_view(arg).starts_with("--")) return "unknown option '-" + std::string(1, static_cast<char>(shortOpt)) + "'";
+    const std::string word = optionWord(arg);
+    std::string candidates;
+    int matches = 0;
+    for (const OptionRow& r : kRows) {
+        if (std::string_view(r.longName).starts_with(std::string_view(word).substr(2))) {
+            candidates += std::string(matches++ ? ", --" : "--") + r.longName;
+        }
+    }
+    if (matches > 1) return "ambiguous option '" + word + "' (" + candidates + ")";
+    return "unknown option '" + word + "'";
+}
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
-    Options o;
-    bool haveLog = false, help = false, version = false, onlyOperands = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (onlyOperands || arg == "-" || !arg.starts_with("-")) {
-            if (haveLog) return UsageError{"more than one LOG given"};
-            o.log = arg;
-            haveLog = true;
-            continue;
+ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
+    std::string shortOpts = ":";  // ':' first: a missing value is told apart from an unknown option
+    std::vector<option> longOpts;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const OptionRow& r = kRows[i];
+        if (r.shortName != 0) {
+            shortOpts += r.shortName;
+            if (r.takesValue) shortOpts += ':';
         }
-        if (arg == "--") {
-            onlyOperands = true;
-            continue;
-        }
-        // --name=value and -kVALUE carry their value in the same word.
-        std::optional<std::string_view> attached;
-        std::string_view name = arg;
-        if (arg.starts_with("--")) {
-            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                attached = arg.substr(eq + 1);
-            }
-        } else if (arg.size() > 2) {
-            name = arg.substr(0, 2);
-            attached = arg.substr(2);
-        }
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
-            if (name == s.shortName || name == s.longName) spec = &s;
-        if (!spec) return UsageError{"unknown option '" + std::string(arg) + "'"};
-        std::string_view value;
-        if (spec->takesValue) {
-            if (attached) value = *attached;
-            else if (i + 1 < argc) value = argv[++i];
-            else return UsageError{"option '" + std::string(name) + "' needs a value"};
-        } else if (attached) {
-            return UsageError{"option '" + std::string(spec->longName) + "' takes no value"};
-        }
-        const std::string_view n = spec->longName;
-        if (n == "--keyword") {
-            o.keyword = value;
-        } else if (n == "--fields") {
-            o.fields = parseFieldList(value);
-            if (!o.fields) return UsageError{"bad field list '" + std::string(value) + "' (numbers 1 to 20, e.g. 4-6,9-11)"};
-        } else if (n == "--photos") {
-            if (value.empty()) return UsageError{"option '--photos' needs a folder"};
-            o.photoDir = std::string(value);
-        } else if (n == "--no-extract") {
-            o.extract = false;
-        } else if (n == "--no-photos") {
-            o.photos = false;
-        } else if (n == "--output") {
-            if (value.empty()) return UsageError{"option '--output' needs a file name"};
-            o.output = std::string(value);
-        } else if (n == "--quiet") {
-            o.quiet = true;
-        } else if (n == "--help") {
-            help = true;
-        } else if (n == "--version") {
-            version = true;
-        }
+        longOpts.push_back({r.longName, r.takesValue ? required_argument : no_argument, nullptr, valueOf(i)});
     }
-    if (help) return ShowHelp{};
-    if (version) return ShowVersion{};
-    if (!haveLog) return UsageError{"no LOG given"};
-    return o;
+    longOpts.push_back({nullptr, 0, nullptr, 0});
+
+    Request q;
+    opterr = 0;
+    optind = 0;  // a fresh scan, also when called more than once in a process
+    for (;;) {
+        const int c = ::getopt_long(argc, argv, shortOpts.c_str(), longOpts.data(), nullptr);
+        if (c == -1) break;
+        const char* word = argv[optind - 1];
+        if (c == ':') {
+            const OptionRow* r = rowOf(optopt);
+            const std::string name = std::string_view(word).starts_with("--") || (r && r->shortName == 0)
+                                         ? "--" + std::string(r ? r->longName : "")
+                                         : "-" + std::string(1, static_cast<char>(optopt));
+            return UsageError{"option '" + name + "' needs a value"};
+        }
+        if (c == '?') {
+            const OptionRow* r = optopt != 0 ? rowOf(optopt) : nullptr;
+            if (r && std::string_view(word).starts_with("--") && !r->takesValue)
+                return UsageError{"option '--" + std::string(r->longName) + "' takes no value"};
+            return UsageError{unknownOption(word, optopt)};
+        }
+        const OptionRow* r = rowOf(c);
+        if (r == nullptr) return UsageError{"unknown option '" + optionWord(word) + "'"};
+        if (Parsed error = r->apply(q, optarg ? std::string_view(optarg) : std::string_view())) return UsageError{*error};
+    }
+    if (q.help) return ShowHelp{};
+    if (q.version) return ShowVersion{};
+    if (optind >= argc) return UsageError{"no LOG given"};
+    if (argc - optind > 1) return UsageError{"more than one LOG given"};
+    q.options.log = argv[optind];
+    if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    return q.options;
 }
+
+bool needsSettings(const Options& o) { return o.extract && !o.fields; }
 
 }  // namespace morvane::cli

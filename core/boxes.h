@@ -16,7 +16,7 @@ public:
     virtual void messageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // OpenDialog1.Execute followed by OpenDialog1.FileName: the name that the dialog holds
     // once closed (the new choice after OK, the last accepted one after Cancel, empty if
-    // none), as code page 936 bytes.
+    // none), as native path bytes.
     virtual std::string chooseLogFile() = 0;
 };
 

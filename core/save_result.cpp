@@ -3,6 +3,7 @@
 #include "core/failures.h"
 #include "core/paths.h"
 #include "core/platform/file_writer.h"
+#include "core/platform/native_path.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -14,7 +15,7 @@ void Button3Click(Survey& survey, Screen& screen, Boxes& boxes) {
     case WriteFailure::Write: throw EWriteError();
     case WriteFailure::None: break;
     }
-    boxes.messageBox(texts::savedPrefix() + path, texts::hintCaption(), MB_OK);
+    boxes.messageBox(texts::savedPrefix() + pathText(path), texts::hintCaption(), MB_OK);
 }
 
 }  // namespace morvane

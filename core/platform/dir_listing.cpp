@@ -65,17 +65,22 @@ bool wildcardMatch(std::string_view mask, std::string_view name) {
 DirListing::DirListing(std::string_view pattern) {
     const std::string folder = extractFilePath(pattern);
     const std::string_view mask = pattern.substr(folder.size());
-    const std::string nativeFolder = toNativePath(folder);
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()), ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!dir) return;
+    // The order is the one the code page names have always had; the code page form is the
+    // sort key, kept beside each entry while sorting.
+    std::vector<std::pair<std::string, DirEntry>> found;
     // An error of the listing after some entries ends it with what it has.
     while (const dirent* e = ::readdir(dir.get())) {
-        std::string name = fromNativeName(e->d_name);
-        if (!wildcardMatch(mask, name)) continue;
-        entries_.push_back({std::move(name), attributesOf(nativeFolder, e->d_name)});
+        if (!wildcardMatch(mask, e->d_name)) continue;
+        found.push_back({pathText(e->d_name), {e->d_name, attributesOf(folder, e->d_name)}});
     }
-    std::sort(entries_.begin(), entries_.end(),
-              [](const DirEntry& x, const DirEntry& y) { return listingOrderLess(x.name, y.name); });
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first) return listingOrderLess(x.first, y.first);
+        return x.second.name < y.second.name;
+    });
+    entries_.reserve(found.size());
+    for (auto& f : found) entries_.push_back(std::move(f.second));
 }
 
 }  // namespace morvane

@@ -15,12 +15,13 @@ constexpr uint32_t faDirectory = 16;
 constexpr uint32_t faArchive = 32;
 
 struct DirEntry {
-    std::string name;     // code page 936, without the folder
+    std::string name;     // native bytes, without the folder
     uint32_t attributes;  // 16 for a folder, 32 otherwise; +1 not writable by the owner, +2 dot name
 };
 
 // NTFS order: ASCII letters folded to upper case, then byte by byte; names equal when
-// folded are ordered by their exact bytes.
+// folded are ordered by their exact bytes. The listing compares the names' code page forms
+// this way, and names whose forms are equal by their native bytes.
 bool listingOrderLess(std::string_view a, std::string_view b);
 
 // Whether name matches mask ("*" any run, "?" one byte), ASCII letter case ignored.
@@ -28,7 +29,7 @@ bool wildcardMatch(std::string_view mask, std::string_view name);
 
 class DirListing {
 public:
-    // FindFirst: pattern is a folder (with its trailing "/", or empty for the current
+    // FindFirst: pattern is a native folder (with its trailing "/", or empty for the current
     // folder) followed by a mask such as "*.jpg". A folder that does not exist or cannot be
     // read lists nothing.
     explicit DirListing(std::string_view pattern);

@@ -18,9 +18,9 @@ public:
 
 class InputFile : public ByteSource {
 public:
-    // Opens the file for reading; throws EInOutError with the code of the failure. A folder
-    // is refused as the system refuses it (code 5).
-    explicit InputFile(const std::string& cp936Path);
+    // Opens the file by its native path for reading; throws EInOutError with the code of the
+    // failure. A folder is refused as the system refuses it (code 5).
+    explicit InputFile(const std::string& nativePath);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;

@@ -25,7 +25,7 @@ private:
     static QByteArray windowSurvey(const QString& log, bool extract, bool photos) {
         QTemporaryDir exeDir;
         morvane::Survey survey;
-        TF_log_Main w(survey, morvane::fromNativeName((exeDir.path() + "/P_Morvane").toStdString()));
+        TF_log_Main w(survey, QFile::encodeName(exeDir.path() + "/P_Morvane").toStdString());
         morvane::testing::BoxScript script;
         script.answerFile(log);
         w.Button2->click();

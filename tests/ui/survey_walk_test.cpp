@@ -11,7 +11,7 @@
 
 using morvane::testing::BoxScript;
 using morvane::testing::cp936Bytes;
-using morvane::testing::cp936Path;
+using morvane::testing::nativePath;
 using morvane::testing::readBytes;
 using morvane::testing::writeBytes;
 
@@ -41,7 +41,7 @@ private slots:
         QDir().mkpath(exeDir);
 
         morvane::Survey survey;
-        TF_log_Main w(survey, cp936Path(exeDir + QStringLiteral("/P_Morvane")));
+        TF_log_Main w(survey, nativePath(exeDir + QStringLiteral("/P_Morvane")));
         w.show();
         BoxScript script;
         script.answerFile(log);
@@ -78,7 +78,7 @@ private slots:
         if (png.isEmpty() || log.isEmpty()) QSKIP("MORVANE_SCREENSHOT and MORVANE_EXAMPLE_LOG not set");
         QTemporaryDir tmp;
         morvane::Survey survey;
-        TF_log_Main w(survey, cp936Path(tmp.filePath(QStringLiteral("P_Morvane"))));
+        TF_log_Main w(survey, nativePath(tmp.filePath(QStringLiteral("P_Morvane"))));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         BoxScript script;
