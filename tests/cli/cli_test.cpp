@@ -55,8 +55,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI) {
-        std::string cmd = quoted(program);
+    Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI,
+                const fs::path& workingDir = {}) {
+        std::string cmd = workingDir.empty() ? std::string() : "cd " + quoted(workingDir.string()) + " && ";
+        cmd += quoted(program);
         for (const auto& a : args) cmd += " " + quoted(a);
         cmd += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string()) + " </dev/null";
         const int w = std::system(cmd.c_str());
@@ -116,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                        kHint},
         StatusCase{"LogMissing", {"-q", "/nonexistent/flight.log"}, 1,
                    "morvane: /nonexistent/flight.log: " + inOutErrorMessage(2) + ".\n"},
+        StatusCase{"LogMissingNamedAsGiven", {"-q", "/nonexistent/飞行\xF0\x9F\x98\x80.log"}, 1,
+                   "morvane: /nonexistent/飞行\xF0\x9F\x98\x80.log: " + inOutErrorMessage(2) + ".\n"},
         StatusCase{"LogIsAFolder", {"-q", MORVANE_SAMPLE_FLIGHT}, 1,
                    "morvane: " MORVANE_SAMPLE_FLIGHT ": " + inOutErrorMessage(5) + ".\n"},
         StatusCase{"NothingKept", {"-k", "XYZ", "-f", "5", kLog}, 1,
@@ -245,6 +249,15 @@ TEST_F(CliTest, PhotosFromAnotherFolderAreCountedAndPaired) {
     EXPECT_TRUE(r.out.starts_with("A.JPG    ")) << r.out;
     EXPECT_NE(r.out.find("\r\nb.jpg    "), std::string::npos);
     EXPECT_NE(r.out.find("\r\nb.jpg    "), r.out.rfind("\r\nb.jpg    "));  // the last photo repeats
+}
+
+TEST_F(CliTest, AnEmptyLogKeepsNothingAndWritesNoOutput) {
+    std::ofstream(dir_ / "empty.log");
+    const fs::path out = dir_ / "pos.txt";
+    const Outcome r = run({"-f", "5", "-o", out.string(), "empty.log"}, MORVANE_CLI, dir_);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "总0图\n0/0\nmorvane: empty.log: no line begins with the keyword 'CAM'; nothing was kept\n");
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // A folder in the place of the settings file: every repair write fails, as in a folder that
