@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "core/failures.h"
 #include "core/platform/program_folder.h"
 #include "core/survey.h"
 #include "ui/U_About.h"
+#include "ui/exception_handler.h"
+#include "ui/message_boxes.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/pictures.h"
 #include "ui/u_Setup.h"
@@ -17,8 +20,18 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(morvane::ui::drawProgramIcon())));
 
+    // With its folder unknown the program would read and write its files in "/": the error
+    // box, before any window, and no run.
+    std::string programFile;
+    try {
+        programFile = morvane::programFilePath();
+    } catch (const morvane::Failure& f) {
+        morvane::ui::showException(f.message());
+        return 1;
+    }
+
     morvane::Survey survey;
-    TF_log_Main F_log_Main(survey, morvane::programFilePath());
+    TF_log_Main F_log_Main(survey, programFile);
     TF_About F_About;
     Tf_setup f_setup(survey);
     F_log_Main.setAboutBox(&F_About);

@@ -119,7 +119,7 @@ void BM_PairingPerEntry(benchmark::State& state) {
     std::string lines;
     for (int i = 0; i < photos; ++i) lines += "30.3484544,100.004582,572.21,-3.80,3.80,272.36,\r\n";
     Survey survey;
-    survey.LogDir = fromNativeName(dir.string() + "/");
+    survey.LogDir = dir.string() + "/";
     for (auto _ : state) {
         state.PauseTiming();
         MemoryScreen screen;

@@ -5,6 +5,7 @@
 //   window_bench LOG RUNS
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -42,10 +43,10 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, std::atoi(argv[2]));
     QTemporaryDir exeDir;
     morvane::Survey survey;
-    TF_log_Main w(survey, morvane::fromNativeName((exeDir.path() + "/P_Morvane").toStdString()));
+    TF_log_Main w(survey, QFile::encodeName(exeDir.path() + "/P_Morvane").toStdString());
     w.show();
     // What 日志文件 would set; its dialog is not what is timed.
-    survey.LogFileName = morvane::fromNativeName(argv[1]);
+    survey.LogFileName = std::string(argv[1]);
     QCoreApplication::processEvents();
 
     std::vector<double> ours, bare;

@@ -4,42 +4,29 @@
 #include <system_error>
 
 #include "cli/result_output.h"
-#include "core/boxes.h"
 #include "core/check/flight_check.h"
 #include "core/check/report_text.h"
 #include "core/commands.h"
 #include "core/failures.h"
+#include "core/log_choice.h"
 #include "core/log_scan.h"
-#include "core/platform/codec.h"
 #include "core/platform/input_file.h"
-#include "core/platform/native_path.h"
+#include "core/working_text.h"
 #include "core/platform/program_folder.h"
 #include "core/paths.h"
 #include "core/settings_store.h"
-#include "core/working_text.h"
 
 namespace morvane::cli {
 namespace {
 
-class ChosenLog : public Boxes {
-public:
-    explicit ChosenLog(std::string cp936Path) : path_(std::move(cp936Path)) {}
-    void messageBox(const std::string&, const std::string&, unsigned) override {}
-    std::string chooseLogFile() override { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::filesystem::path absoluteOf(const std::string& nativePath) {
+std::string fullPath(const std::string& nativePath) {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
-    return ec ? std::filesystem::path(nativePath) : p.lexically_normal();
+    return ec ? nativePath : p.lexically_normal().string();
 }
 
-// Until the fast read keeps the log's formats and its kept lines beside the working text
-// (the binary-log work does), take them here from a text log: the kept lines are the
-// working text as the fast read left it, the formats its FMT lines.
+// Until the fast read keeps the log's formats and its kept lines beside the working text,
+// take them here from a text log.
 void keepReadLines(Survey& survey, Screen& screen, const std::string& nativeLog) {
     if (!survey.ReadLines.empty() || !survey.LogFormats.empty()) return;
     survey.ReadLines = screen.memo().text();
@@ -92,32 +79,36 @@ std::optional<std::string> checkOptionsError(const Options& o) {
     return std::nullopt;
 }
 
-int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err) {
+int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
     using namespace morvane::check;
     const bool exports = o.format != "pos";
     Survey survey;
-    survey.ExeDir = extractFileDir(programFilePath());
     // The POS text reduces the lines by the flags; the report and the exports need none.
     if (o.pairByTime && !exports) {
         if (o.fields) {
             survey.CamSetV = *o.fields;
         } else {
             try {
+                survey.ExeDir = extractFileDir(programFilePath(place.selfLink));
                 LoadCamSetV(survey);
             } catch (const Failure& f) {
-                std::fprintf(err, "%s\n", cp936ToUtf8(errorBoxText(f.message())).c_str());
+                throw RunStopped{failureText(f, {})};
             }
         }
     }
-    const std::filesystem::path log = absoluteOf(o.log);
-    ChosenLog chosen(fromNativeName(log.string()));
-    Button2Click(survey, screen, chosen);
-    BT_FastClick(survey, screen, utf8ToCp936(o.keyword));
+    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    try {
+        BT_FastClick(survey, screen, o.keyword);
+    } catch (const Failure& f) {
+        screen.endProgress();
+        throw RunStopped{failureText(f, o.log)};
+    }
     screen.endProgress();
-    keepReadLines(survey, screen, log.string());
+    keepReadLines(survey, screen, survey.LogFileName);
 
     CheckOptions options;
-    options.photoDir = o.photoDir ? absoluteOf(*o.photoDir).string() : log.parent_path().string();
+    options.photoDir = survey.LogDir.size() > 1 && survey.LogDir.ends_with('/') ? survey.LogDir.substr(0, survey.LogDir.size() - 1)
+                                                                              : survey.LogDir;
     options.camera = o.camera;
     if (o.offset) options.offset = Micros{*o.offset};
     const FlightReport report = checkFlight(survey, options);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/options.h"
+#include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
 
 namespace morvane::cli {
@@ -17,7 +18,7 @@ bool isCheckRun(const Options& options);
 // Runs it: the result (report, POS text or import file) goes to standard output or
 // --output, the rest to err. Returns the exit status (0, or 1 when something does not match
 // or the offset is ambiguous); throws the Failure of a command that failed.
-int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err);
+int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
 
 // "-3.25", "+28800", "0.5": decimal seconds as microseconds; nullopt when malformed.
 std::optional<int64_t> parseSecondsUs(std::string_view text);

@@ -1,10 +1,15 @@
 #include "cli/options.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 #include "cli/check_run.h"
 #include "cli/field_list.h"
+#include "core/failures.h"
+#include "core/keyword_text.h"
 
 namespace morvane::cli {
 
@@ -20,12 +25,12 @@ const char* const kUsage =
     "      --photos DIR     take the photo names from DIR instead of the log's folder\n"
     "      --no-extract     keep the whole lines (no field extraction)\n"
     "      --no-photos      put no photo names in front\n"
-    "  -o, --output FILE    write the result to FILE, replaced atomically; default standard output\n"
-    "  -q, --quiet          print no status\n"
+    "  -o, --output FILE    write the result to FILE, replaced atomically (a FIFO or a device\n"
+    "                       is written where it stands); '-' or none: standard output\n"
+    "  -q, --quiet          print no status lines (warnings and errors are still printed)\n"
     "\n"
     "Flight check (no settings file needed):\n"
-    "      --check          print the report of photos against triggers by time; exit 1\n"
-    "                       when anything does not match or the clock offset is ambiguous\n"
+    "      --check          print the report of photos against triggers by time\n"
     "      --camera N       check camera instance N (default: the one with most triggers)\n"
     "      --pair-by-time   pair each line with its photo by time, not by order; lines\n"
     "                       and photos without a match are left out and listed\n"
@@ -35,120 +40,187 @@ const char* const kUsage =
     "      --altitude COL   alt (default), relalt or gpsalt, for the three exports\n"
     "      --with-angles    add yaw, pitch, roll (the vehicle's, not the camera's)\n"
     "      --strict         fail (exit 1, no output) when anything is left unmatched\n"
-    "  -h, --help           usage; --version  the version\n"
     "\n"
-    "Status goes to standard error. Exit status: 0 on success, 1 when a command fails,\n"
-    "2 for a usage error.\n";
+    "  -h, --help           this help\n"
+    "      --version        the version\n"
+    "\n"
+    "Status lines, warnings and errors go to standard error.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the run did what was asked\n"
+    "  1  a command failed, nothing was kept, or a check found what it checks for\n"
+    "     (a mismatch under --strict, unmatched photos or triggers, an ambiguous\n"
+    "     clock offset)\n"
+    "  2  a usage error (unknown option, bad value, options that do not go together,\n"
+    "     an empty LOG name)\n";
 
 const char* const kVersion = "morvane 1.2\n";
 
 namespace {
 
-struct Spec {
-    std::string_view shortName, longName;
-    bool takesValue;
+using Parsed = std::optional<std::string>;  // a usage error's message, or nothing
+
+// What the options ask for: a run with these options, or the help or the version.
+struct Request {
+    Options options;
+    bool help = false;
+    bool version = false;
 };
 
-constexpr Spec kSpecs[] = {
-    {"-k", "--keyword", true}, {"-f", "--fields", true},    {"", "--photos", true},
-    {"", "--no-extract", false}, {"", "--no-photos", false}, {"-o", "--output", true},
-    {"-q", "--quiet", false},  {"-h", "--help", false},     {"", "--version", false},
-    {"", "--check", false},    {"", "--camera", true},       {"", "--pair-by-time", false},
-    {"", "--offset", true},    {"", "--format", true},       {"", "--altitude", true},
-    {"", "--with-angles", false}, {"", "--strict", false},
+// One row per option: what getopt_long needs, and what the option does to the request.
+struct OptionRow {
+    const char* longName;
+    char shortName;  // 0: long form only
+    bool takesValue;
+    Parsed (*apply)(Request&, std::string_view value);
 };
+
+const OptionRow kRows[] = {
+    {"keyword", 'k', true,
+     [](Request& q, std::string_view v) -> Parsed {
+         try {
+             q.options.keyword = keywordFromUtf8(v);
+         } catch (const Failure&) {
+             return "keyword '" + std::string(v) + "' holds a character that code page 936 cannot represent";
+         }
+         q.options.typedKeyword = v;
+         return {};
+     }},
+    {"fields", 'f', true,
+     [](Request& q, std::string_view v) -> Parsed {
+         q.options.fields = parseFieldList(v);
+         if (!q.options.fields) return "bad field list '" + std::string(v) + "' (numbers 1 to 20, e.g. 4-6,9-11)";
+         return {};
+     }},
+    {"photos", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--photos' needs a folder";
+         q.options.photoDir = std::string(v);
+         return {};
+     }},
+    {"no-extract", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.extract = false; return {}; }},
+    {"no-photos", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.photos = false; return {}; }},
+    {"output", 'o', true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--output' needs a file name";
+         q.options.output = std::string(v);
+         return {};
+     }},
+    {"quiet", 'q', false, [](Request& q, std::string_view) -> Parsed { q.options.quiet = true; return {}; }},
+    {"check", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.check = true; return {}; }},
+    {"camera", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         int c = -1;
+         const auto r = std::from_chars(v.data(), v.data() + v.size(), c);
+         if (r.ec != std::errc{} || r.ptr != v.data() + v.size() || c < 0 || c > 255)
+             return "bad camera '" + std::string(v) + "' (a number 0 to 255)";
+         q.options.camera = c;
+         return {};
+     }},
+    {"pair-by-time", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.pairByTime = true; return {}; }},
+    {"offset", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         q.options.offset = parseSecondsUs(v);
+         if (!q.options.offset) return "bad offset '" + std::string(v) + "' (decimal seconds, e.g. -3.25)";
+         return {};
+     }},
+    {"format", 0, true, [](Request& q, std::string_view v) -> Parsed { q.options.format = v; return {}; }},
+    {"altitude", 0, true, [](Request& q, std::string_view v) -> Parsed { q.options.altitude = std::string(v); return {}; }},
+    {"with-angles", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.withAngles = true; return {}; }},
+    {"strict", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.strict = true; return {}; }},
+    {"help", 'h', false, [](Request& q, std::string_view) -> Parsed { q.help = true; return {}; }},
+    {"version", 0, false,
+     [](Request& q, std::string_view) -> Parsed {
+         q.version = true;
+         return {};
+     }},
+};
+
+constexpr int kLongOnlyBase = 256;  // getopt_long's value of a row without a short name
+
+int valueOf(size_t row) {
+    return kRows[row].shortName != 0 ? kRows[row].shortName : kLongOnlyBase + static_cast<int>(row);
+}
+
+const OptionRow* rowOf(int value) {
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        if (valueOf(i) == value) return &kRows[i];
+    return nullptr;
+}
+
+// The option word as the user wrote it, without an attached "=VALUE".
+std::string optionWord(const char* arg) {
+    std::string_view w = arg;
+    if (w.starts_with("--")) w = w.substr(0, w.find('='));
+    return std::string(w);
+}
+
+std::string unknownOption(const char* arg, int shortOpt) {
+    if (!std::string_view(arg).starts_with("--")) return "unknown option '-" + std::string(1, static_cast<char>(shortOpt)) + "'";
+    const std::string word = optionWord(arg);
+    std::string candidates;
+    int matches = 0;
+    for (const OptionRow& r : kRows) {
+        if (std::string_view(r.longName).starts_with(std::string_view(word).substr(2))) {
+            candidates += std::string(matches++ ? ", --" : "--") + r.longName;
+        }
+    }
+    if (matches > 1) return "ambiguous option '" + word + "' (" + candidates + ")";
+    return "unknown option '" + word + "'";
+}
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
-    Options o;
-    bool haveLog = false, help = false, version = false, onlyOperands = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (onlyOperands || arg == "-" || !arg.starts_with("-")) {
-            if (haveLog) return UsageError{"more than one LOG given"};
-            o.log = arg;
-            haveLog = true;
-            continue;
+ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
+    std::string shortOpts = ":";  // ':' first: a missing value is told apart from an unknown option
+    std::vector<option> longOpts;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const OptionRow& r = kRows[i];
+        if (r.shortName != 0) {
+            shortOpts += r.shortName;
+            if (r.takesValue) shortOpts += ':';
         }
-        if (arg == "--") {
-            onlyOperands = true;
-            continue;
-        }
-        // --name=value and -kVALUE carry their value in the same word.
-        std::optional<std::string_view> attached;
-        std::string_view name = arg;
-        if (arg.starts_with("--")) {
-            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
-                name = arg.substr(0, eq);
-                attached = arg.substr(eq + 1);
-            }
-        } else if (arg.size() > 2) {
-            name = arg.substr(0, 2);
-            attached = arg.substr(2);
-        }
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
-            if (name == s.shortName || name == s.longName) spec = &s;
-        if (!spec) return UsageError{"unknown option '" + std::string(arg) + "'"};
-        std::string_view value;
-        if (spec->takesValue) {
-            if (attached) value = *attached;
-            else if (i + 1 < argc) value = argv[++i];
-            else return UsageError{"option '" + std::string(name) + "' needs a value"};
-        } else if (attached) {
-            return UsageError{"option '" + std::string(spec->longName) + "' takes no value"};
-        }
-        const std::string_view n = spec->longName;
-        if (n == "--keyword") {
-            o.keyword = value;
-        } else if (n == "--fields") {
-            o.fields = parseFieldList(value);
-            if (!o.fields) return UsageError{"bad field list '" + std::string(value) + "' (numbers 1 to 20, e.g. 4-6,9-11)"};
-        } else if (n == "--photos") {
-            if (value.empty()) return UsageError{"option '--photos' needs a folder"};
-            o.photoDir = std::string(value);
-        } else if (n == "--no-extract") {
-            o.extract = false;
-        } else if (n == "--no-photos") {
-            o.photos = false;
-        } else if (n == "--output") {
-            if (value.empty()) return UsageError{"option '--output' needs a file name"};
-            o.output = std::string(value);
-        } else if (n == "--quiet") {
-            o.quiet = true;
-        } else if (n == "--help") {
-            help = true;
-        } else if (n == "--version") {
-            version = true;
-        } else if (n == "--check") {
-            o.check = true;
-        } else if (n == "--camera") {
-            int c = -1;
-            const auto r = std::from_chars(value.data(), value.data() + value.size(), c);
-            if (r.ec != std::errc{} || r.ptr != value.data() + value.size() || c < 0 || c > 255)
-                return UsageError{"bad camera '" + std::string(value) + "' (a number 0 to 255)"};
-            o.camera = c;
-        } else if (n == "--pair-by-time") {
-            o.pairByTime = true;
-        } else if (n == "--offset") {
-            o.offset = parseSecondsUs(value);
-            if (!o.offset) return UsageError{"bad offset '" + std::string(value) + "' (decimal seconds, e.g. -3.25)"};
-        } else if (n == "--format") {
-            o.format = value;
-        } else if (n == "--altitude") {
-            o.altitude = std::string(value);
-        } else if (n == "--with-angles") {
-            o.withAngles = true;
-        } else if (n == "--strict") {
-            o.strict = true;
-        }
+        longOpts.push_back({r.longName, r.takesValue ? required_argument : no_argument, nullptr, valueOf(i)});
     }
-    if (help) return ShowHelp{};
-    if (version) return ShowVersion{};
-    if (!haveLog) return UsageError{"no LOG given"};
-    if (const auto e = checkOptionsError(o)) return UsageError{*e};
-    return o;
+    longOpts.push_back({nullptr, 0, nullptr, 0});
+
+    Request q;
+    opterr = 0;
+    optind = 0;  // a fresh scan, also when called more than once in a process
+    for (;;) {
+        const int c = ::getopt_long(argc, argv, shortOpts.c_str(), longOpts.data(), nullptr);
+        if (c == -1) break;
+        const char* word = argv[optind - 1];
+        if (c == ':') {
+            const OptionRow* r = rowOf(optopt);
+            const std::string name = std::string_view(word).starts_with("--") || (r && r->shortName == 0)
+                                         ? "--" + std::string(r ? r->longName : "")
+                                         : "-" + std::string(1, static_cast<char>(optopt));
+            return UsageError{"option '" + name + "' needs a value"};
+        }
+        if (c == '?') {
+            const OptionRow* r = optopt != 0 ? rowOf(optopt) : nullptr;
+            if (r && std::string_view(word).starts_with("--") && !r->takesValue)
+                return UsageError{"option '--" + std::string(r->longName) + "' takes no value"};
+            return UsageError{unknownOption(word, optopt)};
+        }
+        const OptionRow* r = rowOf(c);
+        if (r == nullptr) return UsageError{"unknown option '" + optionWord(word) + "'"};
+        if (Parsed error = r->apply(q, optarg ? std::string_view(optarg) : std::string_view())) return UsageError{*error};
+    }
+    if (q.help) return ShowHelp{};
+    if (q.version) return ShowVersion{};
+    if (optind >= argc) return UsageError{"no LOG given"};
+    if (argc - optind > 1) return UsageError{"more than one LOG given"};
+    q.options.log = argv[optind];
+    if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    if (const auto e = checkOptionsError(q.options)) return UsageError{*e};
+    return q.options;
+}
+
+bool needsSettings(const Options& o) {
+    // The report and the photogrammetry exports take their values by column name.
+    return o.extract && !o.fields && !o.check && o.format == "pos";
 }
 
 }  // namespace morvane::cli

@@ -10,23 +10,24 @@
 namespace morvane::cli {
 
 struct Options {
-    std::string log;                  // as given, a native (UTF-8) path
-    std::string keyword = "CAM";      // as given, UTF-8
+    std::string log;                  // as given, a native path
+    std::string keyword = "CAM";      // code page 936 bytes, converted from what was typed
+    std::string typedKeyword = "CAM"; // as typed, UTF-8, for messages
     std::optional<FieldFlags> fields; // nullopt: the flags of P_Morvane.ini
     std::optional<std::string> photoDir;
     bool extract = true;
     bool photos = true;
-    std::optional<std::string> output;  // nullopt: standard output
+    std::optional<std::string> output;  // nullopt or "-": standard output
     bool quiet = false;
     // The flight check (cli/check_run.h).
-    bool check = false;                 // --check: the report only
-    bool pairByTime = false;            // --pair-by-time
-    std::optional<int> camera;          // --camera N
-    std::optional<int64_t> offset;      // --offset SECONDS, as microseconds
-    std::string format = "pos";         // --format pos|odm|pix4d|metashape
+    bool check = false;                   // --check: the report only
+    bool pairByTime = false;              // --pair-by-time
+    std::optional<int> camera;            // --camera N
+    std::optional<int64_t> offset;        // --offset SECONDS, as microseconds
+    std::string format = "pos";           // --format pos|odm|pix4d|metashape
     std::optional<std::string> altitude;  // --altitude alt|relalt|gpsalt
-    bool withAngles = false;            // --with-angles
-    bool strict = false;                // --strict: anything unmatched fails the pairing
+    bool withAngles = false;              // --with-angles
+    bool strict = false;                  // --strict: a mismatch fails the run
 };
 
 struct ShowHelp {};
@@ -37,7 +38,12 @@ struct UsageError {
 
 using ParsedCommandLine = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+// GNU rules: options and operands in any order, "--" ends the options, short options may be
+// combined ("-qf 4"), long ones may be cut to an unambiguous prefix and take "=VALUE".
+ParsedCommandLine parseCommandLine(int argc, char* const* argv);
+
+// Whether the run takes its fields from P_Morvane.ini: only then is the file loaded.
+bool needsSettings(const Options& options);
 
 extern const char* const kUsage;
 extern const char* const kVersion;

@@ -1,42 +1,27 @@
 #include "cli/result_output.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "core/failures.h"
 #include "core/platform/file_writer.h"
-#include "core/platform/native_path.h"
 
 namespace morvane::cli {
-namespace {
 
-void writeStream(std::FILE* f, const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) throw EWriteError();
+bool isStandardOutput(const std::optional<std::string>& output) {
+    return !output || *output == "-" || *output == "/dev/stdout";
 }
 
-}  // namespace
-
-void writeResult(const std::optional<std::string>& nativeOutput, const std::string& bytes) {
-    if (!nativeOutput) {
-        writeStream(stdout, bytes);
+void writeResult(const std::optional<std::string>& output, const std::string& bytes) {
+    if (isStandardOutput(output)) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+            throw EWriteError();
         return;
     }
-    const std::string path = fromNativeName(*nativeOutput);
-    struct stat st {};
-    if (::stat(nativeOutput->c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        std::FILE* f = std::fopen(nativeOutput->c_str(), "wb");
-        if (!f) throw EFCreateError(path);
-        try {
-            writeStream(f, bytes);
-        } catch (...) {
-            std::fclose(f);
-            throw;
-        }
-        if (std::fclose(f) != 0) throw EWriteError();
-        return;
+    switch (replaceFile(*output, bytes, SaveTarget::Chosen)) {
+    case WriteFailure::Create: throw EFCreateError(*output);
+    case WriteFailure::Write: throw EWriteError();
+    case WriteFailure::None: return;
     }
-    saveFile(path, bytes);
 }
 
 }  // namespace morvane::cli

@@ -1,13 +1,16 @@
 #pragma once
-// Where the result goes: standard output, or the --output file replaced atomically.
+// Where the result goes: standard output itself, or the --output file.
 #include <optional>
 #include <string>
 
 namespace morvane::cli {
 
-// Throws EFCreateError or EWriteError. An output that exists but is no regular file (a
-// device such as /dev/null, a pipe) is written where it stands: replacing it would put a
-// plain file in its place.
-void writeResult(const std::optional<std::string>& nativeOutput, const std::string& bytes);
+// No output, "-" and "/dev/stdout" are standard output as it stands: nothing is opened or
+// truncated, so "-o /dev/stdout >> all.pos" appends.
+bool isStandardOutput(const std::optional<std::string>& output);
+
+// Throws EFCreateError or EWriteError. The file is replaced atomically; a FIFO or a
+// character device is written where it stands; a block device or a socket is refused.
+void writeResult(const std::optional<std::string>& output, const std::string& bytes);
 
 }  // namespace morvane::cli

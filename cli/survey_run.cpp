@@ -3,83 +3,83 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/boxes.h"
 #include "core/commands.h"
 #include "core/failures.h"
+#include "core/log_choice.h"
 #include "core/paths.h"
 #include "core/photo_census.h"
 #include "core/platform/codec.h"
-#include "core/platform/native_path.h"
 #include "core/platform/program_folder.h"
 #include "core/settings_store.h"
-#include "core/texts.h"
 
 namespace morvane::cli {
 namespace {
 
-// The boxes of "日志文件" answered as a user would who picks the log: the tips are
-// closed, the dialog returns the log's path.
-class ChosenLog : public Boxes {
-public:
-    explicit ChosenLog(std::string cp936Path) : path_(std::move(cp936Path)) {}
-    void messageBox(const std::string&, const std::string&, unsigned) override {}
-    std::string chooseLogFile() override { return path_; }
-
-private:
-    std::string path_;
-};
-
-// A full path, as the file dialog gives one, in code page 936.
+// A full path, as the file dialog gives one.
 std::string fullPath(const std::string& nativePath) {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
-    return fromNativeName(ec ? nativePath : p.lexically_normal().string());
-}
-
-void censusOf(Survey& survey, Screen& screen, const std::string& nativeDir) {
-    std::string dir = fullPath(nativeDir);
-    if (!dir.ends_with('/')) dir += '/';
-    survey.LogDir = dir;
-    const PhotoCensus census = takePhotoCensus(survey.LogDir);
-    survey.FirstPhotoName = census.firstPhotoName;
-    survey.PhotoCount = census.count;
-    screen.status().setTextAndWidth(3, survey.FirstPhotoName);
-    screen.status().setTextAndWidth(4, texts::photoTotal(survey.PhotoCount));
+    return ec ? nativePath : p.lexically_normal().string();
 }
 
 }  // namespace
 
-std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err) {
+std::string failureText(const Failure& failure, const std::string& shownPath) {
+    // The full stop follows the rule of the error box, decided on the message it shows.
+    const std::string& boxMessage = failure.message();
+    const bool fullStop = errorBoxText(boxMessage).size() > boxMessage.size();
+    std::string text;
+    if (const auto* f = dynamic_cast<const FileFailure*>(&failure))
+        text = f->textNaming(shownPath.empty() ? f->nativePath() : shownPath);
+    else
+        text = (shownPath.empty() ? std::string() : shownPath + ": ") + cp936ToUtf8(boxMessage);
+    return fullStop ? text + "." : text;
+}
+
+std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
     auto status = [&](std::string_view line) {
         if (!o.quiet) screen.printStatus(line);
     };
     Survey survey;
-    survey.ExeDir = extractFileDir(programFilePath());
-    if (o.fields) {
-        survey.CamSetV = *o.fields;
-    } else {
+    if (needsSettings(o)) {
         try {
+            survey.ExeDir = extractFileDir(programFilePath(place.selfLink));
             LoadCamSetV(survey);
         } catch (const Failure& f) {
-            // The window shows this in the error box before it opens, then runs on.
-            std::fprintf(err, "%s\n", cp936ToUtf8(errorBoxText(f.message())).c_str());
+            throw RunStopped{failureText(f, {})};
         }
+    } else if (o.fields) {
+        survey.CamSetV = *o.fields;
     }
 
-    ChosenLog chosen(fullPath(o.log));
-    Button2Click(survey, screen, chosen);
-    if (o.photoDir) censusOf(survey, screen, *o.photoDir);
+    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
     const StatusPanels& panels = screen.status();
     status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
 
-    BT_FastClick(survey, screen, utf8ToCp936(o.keyword));
+    try {
+        BT_FastClick(survey, screen, o.keyword);
+    } catch (const Failure& f) {
+        screen.endProgress();
+        throw RunStopped{failureText(f, o.log)};
+    }
     status(panels[0].text);
+    if (screen.memo().text().empty()) {
+        screen.endProgress();
+        throw RunStopped{o.log + ": no line begins with the keyword '" + o.typedKeyword + "'; nothing was kept"};
+    }
 
     if (o.extract) {
         Button1Click(survey, screen);
         status(panels[0].text);
     }
-    if (o.photos) bt_CreatPosClick(survey, screen);
+    if (o.photos) {
+        for (const std::string& name : photoNamesOutsideCodePage(survey.LogDir)) {
+            screen.endProgress();
+            std::fprintf(err, "morvane: %s%s: code page 936 cannot hold this photo name; its POS line names no file\n",
+                         survey.LogDir.c_str(), name.c_str());
+        }
+        bt_CreatPosClick(survey, screen);
+    }
     screen.endProgress();
     // The result moves out: a copy would fault in as many pages again as the text holds.
     return screen.memo().take();

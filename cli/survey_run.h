@@ -7,12 +7,28 @@
 
 #include "cli/options.h"
 #include "cli/terminal_screen.h"
+#include "core/failures.h"
 
 namespace morvane::cli {
 
-// Throws the Failure of the command that failed. A failure of the settings load is
-// reported on err and the run goes on with the flags as they stand, as the window does.
-// Prints one status line per command unless quiet.
-std::string runSurvey(const Options& options, TerminalScreen& screen, std::FILE* err);
+// The run stops: the error's text in UTF-8, without "morvane: ", the file it concerns named
+// as the user gave it.
+struct RunStopped {
+    std::string text;
+};
+
+// Where the program's own path is read from; a test hands in a link of its own.
+struct RunPlace {
+    std::string selfLink = "/proc/self/exe";
+};
+
+// Throws RunStopped. Prints one status line per command unless quiet, and the warnings
+// (always) on err.
+std::string runSurvey(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
+
+// The text of a failure for standard error, in UTF-8, with the error box's full stop: a
+// failure that names a file names shownPath in its place; any other is put after
+// "shownPath: " (nothing before it when shownPath is empty).
+std::string failureText(const Failure& failure, const std::string& shownPath);
 
 }  // namespace morvane::cli

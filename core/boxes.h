@@ -15,8 +15,8 @@ public:
     // user has closed the box.
     virtual void messageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // The log's file dialog, run to its close: the name that the dialog then holds (the
-    // new choice after OK, the last accepted one after Cancel, empty if none), as code
-    // page 936 bytes.
+    // new choice after OK, the last accepted one after Cancel, empty if none), as native
+    // path bytes.
     virtual std::string chooseLogFile() = 0;
 };
 

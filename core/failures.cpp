@@ -1,29 +1,32 @@
 #include "core/failures.h"
 
+#include "core/error_texts.h"
 #include "core/platform/codec.h"
+#include "core/platform/native_path.h"
 
 namespace morvane {
 
 std::string inOutErrorMessage(int code) {
-    switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
-    }
+    for (const InOutText& t : kInOutTexts)
+        if (t.code == code) return std::string(t.text);
+    return std::string(kInOutErrorPrefix) + std::to_string(code);
 }
 
 EInOutError::EInOutError(int code) : Failure(inOutErrorMessage(code)), code_(code) {}
 
-EFCreateError::EFCreateError(const std::string& path) : Failure("Cannot create file " + path) {}
+FileFailure::FileFailure(std::string_view text, const std::string& nativePath)
+    : Failure(std::string(text) + pathText(nativePath)), text_(text), nativePath_(nativePath) {}
 
-EWriteError::EWriteError() : Failure("Stream write error") {}
+EFCreateError::EFCreateError(const std::string& nativePath) : FileFailure(kCannotCreateFile, nativePath) {}
 
-EIniFileException::EIniFileException(const std::string& path) : Failure("Unable to write to " + path) {}
+EWriteError::EWriteError() : Failure(std::string(kStreamWriteError)) {}
+
+EIniFileException::EIniFileException(const std::string& nativePath) : FileFailure(kUnableToWriteTo, nativePath) {}
+
+EProgramFolderError::EProgramFolderError(const std::string& reason)
+    : Failure(std::string(kNoProgramFolder) + reason) {}
+
+EKeywordError::EKeywordError() : Failure(std::string(kKeywordNotInCodePage)) {}
 
 std::string errorBoxText(const std::string& message) {
     if (message.empty()) return message;

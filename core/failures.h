@@ -4,6 +4,7 @@
 // full stop). The core catches them only to clean up and throw them on.
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
@@ -28,10 +29,25 @@ private:
     int code_;
 };
 
-// "Cannot create file %s"
-class EFCreateError : public Failure {
+// A failure whose text ends in the name of a file. The message names it in the code page
+// (the error box's form); the native path stays with it, so that the command line can name
+// the file as the user gave it.
+class FileFailure : public Failure {
 public:
-    explicit EFCreateError(const std::string& path);
+    FileFailure(std::string_view text, const std::string& nativePath);
+    const std::string& nativePath() const noexcept { return nativePath_; }
+    // The same text naming the file as shown.
+    std::string textNaming(std::string_view shownPath) const { return text_ + std::string(shownPath); }
+
+private:
+    std::string text_;
+    std::string nativePath_;
+};
+
+// "Cannot create file %s"
+class EFCreateError : public FileFailure {
+public:
+    explicit EFCreateError(const std::string& nativePath);
 };
 
 // "Stream write error"
@@ -41,9 +57,22 @@ public:
 };
 
 // "Unable to write to %s"
-class EIniFileException : public Failure {
+class EIniFileException : public FileFailure {
 public:
-    explicit EIniFileException(const std::string& path);
+    explicit EIniFileException(const std::string& nativePath);
+};
+
+// The program's own folder could not be found; the reason follows the fixed text. Nothing
+// may be read or written beside a program whose folder is unknown.
+class EProgramFolderError : public Failure {
+public:
+    explicit EProgramFolderError(const std::string& reason);
+};
+
+// A keyword with a character that code page 936 cannot hold: it could only match as "?".
+class EKeywordError : public Failure {
+public:
+    EKeywordError();
 };
 
 // The message of an EInOutError with this code.

@@ -1,6 +1,6 @@
 #pragma once
-// Folder rules on code page 936 paths. The separator is "/", a byte that is never the second
-// byte of a double-byte character.
+// Folder rules on paths, native or in the code page. The separator is "/", a byte that is
+// never part of a UTF-8 sequence nor the second byte of a double-byte character.
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,7 @@
 #include "core/photo_census.h"
 
+#include "core/platform/native_path.h"
+
 namespace morvane {
 
 PhotoCensus takePhotoCensus(std::string_view logDir) {
@@ -10,6 +12,15 @@ PhotoCensus takePhotoCensus(std::string_view logDir) {
         ++census.count;
     }
     return census;
+}
+
+std::vector<std::string> photoNamesOutsideCodePage(std::string_view logDir) {
+    std::vector<std::string> names;
+    for (DirListing listing(std::string(logDir) + kPhotoMask); listing.hasEntry(); listing.next()) {
+        const DirEntry& e = listing.entry();
+        if (isAcceptedPhoto(e) && !fitsCodePage(e.name)) names.push_back(e.name);
+    }
+    return names;
 }
 
 }  // namespace morvane

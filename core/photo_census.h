@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/platform/dir_listing.h"
 
@@ -22,5 +23,9 @@ struct PhotoCensus {
 };
 
 PhotoCensus takePhotoCensus(std::string_view logDir);
+
+// The photos of logDir (native names, in listing order) that the code page cannot name: the
+// POS text holds "?" for their characters, so their lines name no file.
+std::vector<std::string> photoNamesOutsideCodePage(std::string_view logDir);
 
 }  // namespace morvane

@@ -3,6 +3,7 @@
 
 #include "core/commands.h"
 #include "core/platform/large_buffer.h"
+#include "core/platform/native_path.h"
 #include "core/photo_census.h"
 #include "core/texts.h"
 
@@ -20,8 +21,8 @@ void bt_CreatPosClick(Survey& survey, Screen& screen) {
     screen.showNow();
 
     DirListing listing(survey.LogDir + kPhotoMask);
-    // Points into the listing, which stays open for the whole run.
-    std::string_view photo;
+    // The POS text names each photo in the code page; the listing's names are native.
+    std::string photo;
     std::string result;
     reserveLarge(result, text.size() + text.size() / 2 + 64);
     int64_t i = 0;
@@ -31,7 +32,7 @@ void bt_CreatPosClick(Survey& survey, Screen& screen) {
         bool found = false;
         while (listing.hasEntry() && !found) {
             if (isAcceptedPhoto(listing.entry())) {
-                photo = listing.entry().name;
+                photo = pathText(listing.entry().name);
                 found = true;
             } else {
                 listing.next();

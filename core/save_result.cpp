@@ -2,6 +2,7 @@
 #include "core/commands.h"
 #include "core/paths.h"
 #include "core/platform/file_writer.h"
+#include "core/platform/native_path.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -9,7 +10,7 @@ namespace morvane {
 void Button3Click(Survey& survey, Screen& screen, Boxes& boxes) {
     const std::string path = outputFilePath(survey.ExeDir);
     saveFile(path, screen.memo().text());
-    boxes.messageBox(texts::savedPrefix() + path, texts::hintCaption(), MB_OK);
+    boxes.messageBox(texts::savedPrefix() + pathText(path), texts::hintCaption(), MB_OK);
 }
 
 }  // namespace morvane

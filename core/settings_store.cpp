@@ -24,19 +24,30 @@ void writeFlag(const std::string& path, int n, int32_t value) {
 
 void LoadCamSetV(Survey& survey) {
     const std::string path = settingsFilePath(survey.ExeDir);
+    // Read once; every repair is made to the text in memory and the file is replaced once at
+    // the end, all or nothing, with the bytes that one write per repaired key would leave.
+    const std::optional<std::string> read = readProfileText(path);
+    const std::string_view original = read ? std::string_view(*read) : std::string_view();
+    std::string text(original);
+    const FieldFlags before = survey.CamSetV;
+    int firstRepaired = 0;
     for (const FieldFlagSetting& flag : kFieldFlags) {
-        survey.CamSetV[flag.number] = 0;
-        const std::string stored =
-            getPrivateProfileString(kSettingsSection, flag.key, kReadDefault, path, kReadBufferSize);
+        const std::string stored = profileValue(text, kSettingsSection, flag.key, kReadDefault, kReadBufferSize);
         const std::optional<int32_t> value = parseStoredNumber(stored);
         if (value && *value != -1) {
             survey.CamSetV[flag.number] = *value;
             continue;
         }
-        // The flag holds its default before the write, so a failed write leaves it so.
         survey.CamSetV[flag.number] = flag.defaultValue;
-        writeFlag(path, flag.number, flag.defaultValue);
+        if (firstRepaired == 0) firstRepaired = flag.number;
+        text = withProfileValue(text, kSettingsSection, flag.key, std::to_string(flag.defaultValue));
     }
+    if (firstRepaired == 0) return;
+    // A file that is there but cannot be read is never replaced by one without its lines.
+    if (read && writeProfileText(path, text)) return;
+    // As when the first repair's write fails: the flags after it were never loaded.
+    for (int n = firstRepaired + 1; n <= FieldFlags::kCount; ++n) survey.CamSetV[n] = before[n];
+    throw EIniFileException(path);
 }
 
 void SaveCamSetV(Survey& survey, int n, int32_t value) {

@@ -13,7 +13,9 @@ namespace morvane {
 std::optional<int32_t> parseStoredNumber(std::string_view text);
 
 // Loads all twenty flags, writing the default back for each entry that is missing,
-// unreadable or -1. Throws EIniFileException at the first write that fails.
+// unreadable or -1, all in one replace of the file. When that write fails, the file stays as
+// it was, the flags after the first repaired one are 0 (as if the load had stopped at its
+// write), and EIniFileException is thrown.
 void LoadCamSetV(Survey& survey);
 
 // Sets flag n, then writes it; throws EIniFileException if the write fails (the flag keeps

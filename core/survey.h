@@ -24,6 +24,7 @@ private:
 };
 
 struct Survey {
+    // Paths and names are native bytes; their code page form is only shown.
     std::string ExeDir;          // the program's folder, no trailing "/" except the root
     std::string LogFileName;     // the chosen log, empty until one is chosen
     std::string LogDir;          // LogFileName's folder, with its trailing "/"

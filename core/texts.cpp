@@ -1,6 +1,7 @@
 #include "core/texts.h"
 
 #include "core/platform/codec.h"
+#include "core/platform/native_path.h"
 
 namespace morvane::texts {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 struct Table {
     std::string tips, hint, waitReading, noLog, waitProcessing, saved;
     std::string readPre, readPost, extractPre, extractPost, totalPre, pairPre, pairPost, photoPre, photoPost;
+    std::string unnamedPhotos;
     Table() {
         auto c = [](const char* s) { return utf8ToCp936(s); };
         tips = c("1)确认照片文件和日志文件在同一个目录中\r"
@@ -31,6 +33,7 @@ struct Table {
         pairPost = c("行..");
         photoPre = c("总");
         photoPost = c("图");
+        unnamedPhotos = c("以下照片名含有代码页936无法表示的字符，POS数据中以“?”代替，这些行将对不上照片文件：");
     }
 };
 
@@ -53,5 +56,11 @@ std::string extractProgress(int64_t i) { return table().extractPre + std::to_str
 std::string extractTotal(int64_t n) { return table().totalPre + std::to_string(n) + table().extractPost; }
 std::string pairProgress(int64_t i) { return table().pairPre + std::to_string(i) + table().pairPost; }
 std::string photoTotal(int32_t n) { return table().photoPre + std::to_string(n) + table().photoPost; }
+
+std::string photoNamesWarning(const std::vector<std::string>& nativeNames) {
+    std::string text = table().unnamedPhotos;
+    for (const std::string& name : nativeNames) text += "\r" + pathText(name);
+    return text;
+}
 
 }  // namespace morvane::texts

@@ -8,7 +8,7 @@ build=$(realpath "${1:?usage: tools/big-inputs.sh BUILD_DIR [WORK_DIR]}")
 work=${2:-/tmp/morvane-big-inputs}
 mkdir -p "$work"
 cd "$work"
-cli="$build/cli/morvane"
+cli="$build/morvane"
 window="$build/tools/window_load"
 
 make() {  # name, then the command that writes it to stdout; made once

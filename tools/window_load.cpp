@@ -25,9 +25,9 @@ int main(int argc, char* argv[]) {
     std::filesystem::create_directories(exeDir);
 
     morvane::Survey survey;
-    TF_log_Main window(survey, morvane::fromNativeName((exeDir / "P_Morvane").string()));
+    TF_log_Main window(survey, (exeDir / "P_Morvane").string());
     // As the file dialog would leave it.
-    survey.LogFileName = morvane::fromNativeName(std::filesystem::absolute(argv[1]).string());
+    survey.LogFileName = std::filesystem::absolute(argv[1]).string();
     if (argc > 2) window.Edit1->setText(QString::fromUtf8(argv[2]));
     window.BT_FastClick();
 

@@ -8,9 +8,11 @@
 #include <exception>
 
 #include "core/commands.h"
+#include "core/keyword_text.h"
 #include "core/paths.h"
-#include "core/platform/codec.h"
+#include "core/photo_census.h"
 #include "core/settings_store.h"
+#include "core/texts.h"
 #include "ui/U_About.h"
 #include "ui/form_window.h"
 #include "ui/exception_handler.h"
@@ -173,7 +175,14 @@ void TF_log_Main::Button2Click() {
 }
 
 void TF_log_Main::BT_FastClick() {
-    const std::string keyword = morvane::utf16ToCp936(Edit1->text().toStdU16String());
+    std::string keyword;
+    try {
+        // Refused before the command runs, so the working text stays as it is.
+        keyword = morvane::keywordFromUtf16(Edit1->text().toStdU16String());
+    } catch (...) {
+        morvane::ui::handleException(std::current_exception());
+        return;
+    }
     runCommand([&] { morvane::BT_FastClick(survey_, *screen_, keyword); });
 }
 
@@ -182,7 +191,13 @@ void TF_log_Main::Button1Click() {
 }
 
 void TF_log_Main::bt_CreatPosClick() {
-    runCommand([this] { morvane::bt_CreatPosClick(survey_, *screen_); });
+    runCommand([this] {
+        // Photos that the code page cannot name get no file in their POS line: say so first.
+        const std::vector<std::string> unnamed = morvane::photoNamesOutsideCodePage(survey_.LogDir);
+        if (!unnamed.empty())
+            boxes_->messageBox(morvane::texts::photoNamesWarning(unnamed), morvane::texts::hintCaption(), morvane::MB_OK);
+        morvane::bt_CreatPosClick(survey_, *screen_);
+    });
 }
 
 void TF_log_Main::Button3Click() {

@@ -23,8 +23,8 @@ class Tf_setup;
 
 class TF_log_Main : public QWidget {
 public:
-    // Created hidden; runs FormCreate. programFile is the program file's full path (code
-    // page 936), from which FormCreate takes ExeDir.
+    // Created hidden; runs FormCreate. programFile is the program file's full native path,
+    // from which FormCreate takes ExeDir.
     TF_log_Main(morvane::Survey& survey, std::string programFile, QWidget* parent = nullptr);
     ~TF_log_Main() override;
 

@@ -1,6 +1,7 @@
 #include "ui/dialog_boxes.h"
 
-#include "core/platform/codec.h"
+#include <QFile>
+
 #include "ui/message_boxes.h"
 #include "ui/modal_runner.h"
 
@@ -17,13 +18,11 @@ void DialogBoxes::messageBox(const std::string& text, const std::string& caption
 }
 
 std::string DialogBoxes::chooseLogFile() {
-    if (!fileName_.empty()) {
-        const std::u16string name = cp936ToUtf16(fileName_);
-        openDialog_.selectFile(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
-    }
+    if (!fileName_.empty()) openDialog_.selectFile(QFile::decodeName(QByteArray::fromStdString(fileName_)));
     if (runModal(openDialog_) == QDialog::Accepted) {
         const QStringList chosen = openDialog_.selectedFiles();
-        if (!chosen.isEmpty() && !chosen.first().isEmpty()) fileName_ = utf16ToCp936(chosen.first().toStdU16String());
+        // The file system's own bytes for the name, whatever characters it holds.
+        if (!chosen.isEmpty() && !chosen.first().isEmpty()) fileName_ = QFile::encodeName(chosen.first()).toStdString();
     }
     return fileName_;
 }

@@ -20,7 +20,7 @@ public:
 
 private:
     QFileDialog& openDialog_;
-    std::string fileName_;  // the last accepted choice, code page 936
+    std::string fileName_;  // the last accepted choice, native bytes
 };
 
 }  // namespace morvane::ui

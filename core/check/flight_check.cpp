@@ -46,7 +46,7 @@ FlightReport checkFlight(const Survey& survey, const CheckOptions& options, cons
     for (const TriggerRow& r : log.rows)
         if (r.camera == report.camera) report.triggers.push_back(r);
 
-    report.photoFolder = options.photoDir ? *options.photoDir : toNativePath(survey.LogDir);
+    report.photoFolder = options.photoDir ? *options.photoDir : survey.LogDir;
     const std::vector<std::string> names = listPhotos(report.photoFolder);
     std::string folder = report.photoFolder.empty() ? "./" : report.photoFolder;
     if (!folder.ends_with('/')) folder += '/';

@@ -55,7 +55,7 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
         const std::string& name = report.photos[static_cast<size_t>(t.photo)].name;
         // Pix4D takes a first line that begins with "#" for a comment.
         const bool comment = options.format == ExportFormat::Pix4d && name.starts_with('#');
-        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + fromNativeName(name);
+        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + pathText(name);
     }
     if (!bad.empty()) throw Failure(std::string("These photo names cannot be written in ") + layout.what + ": " + bad);
 

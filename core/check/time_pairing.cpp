@@ -20,7 +20,7 @@ std::string pairByTime(const Survey& survey, const FlightReport& report) {
     for (const TriggerRow& t : report.triggers) {
         if (t.photo < 0 || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        out += fromNativeName(report.photos[static_cast<size_t>(t.photo)].name);
+        out += pathText(report.photos[static_cast<size_t>(t.photo)].name);
         out += kAfterName;
         out += extractFields(line, survey.CamSetV);
     }

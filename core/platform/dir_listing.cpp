@@ -51,17 +51,22 @@ DirListing::DirListing(std::string_view pattern) {
     const std::string folder = extractFilePath(pattern);
     std::string_view suffix = pattern.substr(folder.size());
     if (suffix.starts_with('*')) suffix.remove_prefix(1);
-    const std::string nativeFolder = toNativePath(folder);
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()), ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!dir) return;
+    // The order is the one the code page names have always had; the code page form is the
+    // sort key, kept beside each entry while sorting.
+    std::vector<std::pair<std::string, DirEntry>> found;
     // An error of the listing after some entries ends it with what it has.
     while (const dirent* e = ::readdir(dir.get())) {
-        std::string name = fromNativeName(e->d_name);
-        if (!endsWithFolded(name, suffix)) continue;
-        entries_.push_back({std::move(name), attributesOf(nativeFolder, e->d_name)});
+        if (!endsWithFolded(e->d_name, suffix)) continue;
+        found.push_back({pathText(e->d_name), {e->d_name, attributesOf(folder, e->d_name)}});
     }
-    std::sort(entries_.begin(), entries_.end(),
-              [](const DirEntry& x, const DirEntry& y) { return listingOrderLess(x.name, y.name); });
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        if (x.first != y.first) return listingOrderLess(x.first, y.first);
+        return x.second.name < y.second.name;
+    });
+    entries_.reserve(found.size());
+    for (auto& f : found) entries_.push_back(std::move(f.second));
 }
 
 }  // namespace morvane

@@ -15,12 +15,13 @@ constexpr uint32_t faDirectory = 16;
 constexpr uint32_t faArchive = 32;
 
 struct DirEntry {
-    std::string name;     // code page 936, without the folder
+    std::string name;     // native bytes, without the folder
     uint32_t attributes;  // 16 for a folder, 32 otherwise; +1 not writable by the owner, +2 dot name
 };
 
 // The listing order: ASCII letters folded to upper case, then byte by byte; names equal
-// when folded are ordered by their exact bytes.
+// when folded are ordered by their exact bytes. The listing compares the names' code page
+// forms this way, and names whose forms are equal by their native bytes.
 bool listingOrderLess(std::string_view a, std::string_view b);
 
 // Whether name ends in suffix, ASCII letters compared without regard to case.
@@ -28,10 +29,10 @@ bool endsWithFolded(std::string_view name, std::string_view suffix);
 
 class DirListing {
 public:
-    // Reads the whole listing: pattern is a folder (with its trailing "/", or empty for the current
-    // folder) followed by "*" and a suffix, as in "*.jpg": the entries whose names end in
-    // the suffix, in any letter case. A folder that does not exist or cannot be read lists
-    // nothing.
+    // Reads the whole listing: pattern is a native folder (with its trailing "/", or empty
+    // for the current folder) followed by "*" and a suffix, as in "*.jpg": the entries whose
+    // names end in the suffix, in any letter case. A folder that does not exist or cannot be
+    // read lists nothing.
     explicit DirListing(std::string_view pattern);
 
     // Whether an entry is current.

@@ -1,12 +1,12 @@
 #pragma once
-// The one table from errno to the Windows-style codes that EInOutError carries.
+// errno to the Windows-style codes that EInOutError carries, by the table of
+// core/error_texts.h.
+#include "core/error_texts.h"
+
 namespace morvane {
 
-constexpr int kInvalidNameCode = 123;  // a name that code page 936 cannot represent
-
-// ENOENT 2, ENOTDIR 3, EMFILE/ENFILE 4, EACCES/EPERM/EISDIR/EROFS 5, ETXTBSY/EBUSY 32,
-// ENOSPC 112, ENAMETOOLONG 206, EIO 1117; any other errno n is n, or 10000 + n where n
-// would be taken for a code of the message table.
+// The code of kErrnoCodes; any other errno n is n, or kRawErrnoOffset + n where n would be
+// taken for a code that means something of its own.
 int windowsErrorCode(int err);
 
 }  // namespace morvane

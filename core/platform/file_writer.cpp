@@ -7,7 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <climits>
+#include <optional>
 
 #include "core/failures.h"
 #include "core/platform/native_path.h"
@@ -89,23 +90,53 @@ WriteFailure rewriteInPlace(const std::string& nativePath, std::string_view byte
     return WriteFailure::None;
 }
 
+// The path that a chain of links ends in, each relative target taken in its link's folder;
+// a dangling link gives the missing file it names. nullopt for a loop or an unreadable link.
+std::optional<std::string> followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return std::nullopt;
+        target.resize(static_cast<size_t>(n));
+        path = target.front() == '/' ? target : nativeFolderOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
+// A FIFO or a device written where it stands: no new file, no rename, no truncation.
+WriteFailure writeInPlace(const std::string& nativePath, std::string_view bytes) {
+    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return WriteFailure::Create;
+    const bool ok = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !ok) return WriteFailure::Write;
+    return WriteFailure::None;
+}
+
 }  // namespace
 
-WriteFailure replaceFile(const std::string& cp936Path, std::string_view bytes) {
-    std::string nativePath = toNativePath(cp936Path);
-    // A link is written through, the file it points to replaced and the link kept, rather
-    // than the link replaced by a plain file.
-    if (char* resolved = ::realpath(nativePath.c_str(), nullptr)) {
-        nativePath = resolved;
-        ::free(resolved);
-    }
+bool isFileOrMissing(const std::string& nativePath) {
+    struct stat st {};
+    return ::stat(nativePath.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+WriteFailure replaceFile(const std::string& givenPath, std::string_view bytes, SaveTarget target) {
+    // A link is written through rather than replaced by a plain file; a dangling one gets
+    // the file it names.
+    const std::optional<std::string> followed = followLinks(givenPath);
+    if (!followed) return WriteFailure::Create;
+    const std::string& nativePath = *followed;
     const std::string folder = nativeFolderOf(nativePath);
     const std::string name = nativeNameOf(nativePath);
     if (name.empty()) return WriteFailure::Create;
 
     struct stat old {};
-    const bool exists = ::stat(nativePath.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return WriteFailure::Create;
+    const bool exists = ::lstat(nativePath.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        const bool inPlace = target == SaveTarget::Chosen && (S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode));
+        return inPlace ? writeInPlace(nativePath, bytes) : WriteFailure::Create;
+    }
     // The new file keeps the old one's permissions; a first file gets 0644 less the umask.
     const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
 
@@ -127,9 +158,9 @@ WriteFailure replaceFile(const std::string& cp936Path, std::string_view bytes) {
     return WriteFailure::None;
 }
 
-void saveFile(const std::string& cp936Path, std::string_view bytes) {
-    switch (replaceFile(cp936Path, bytes)) {
-    case WriteFailure::Create: throw EFCreateError(cp936Path);
+void saveFile(const std::string& nativePath, std::string_view bytes) {
+    switch (replaceFile(nativePath, bytes)) {
+    case WriteFailure::Create: throw EFCreateError(pathText(nativePath));
     case WriteFailure::Write: throw EWriteError();
     case WriteFailure::None: return;
     }

@@ -8,14 +8,27 @@ namespace morvane {
 
 enum class WriteFailure { None, Create, Write };
 
-// Writes bytes as the new content of the file at cp936Path. Returns which step failed:
-// Create when no file could be made there, Write when the data did not reach the disk.
-// Where the folder refuses a new file but the existing file is writable, that file is
-// rewritten in place.
-WriteFailure replaceFile(const std::string& cp936Path, std::string_view bytes);
+// What may stand where the file is saved. A symbolic link is followed in both cases (the
+// file it points to is replaced or created; the link stays a link); only a regular file or
+// a missing one is replaced by rename.
+enum class SaveTarget {
+    Fixed,   // the settings file and P_Morvane.txt: anything else is refused
+    Chosen,  // an output the user names: a FIFO or a character device is also written where
+             // it stands (opened for writing only, never created, renamed over or removed)
+};
 
-// replaceFile, its failure thrown as the user sees it: EFCreateError for the path, or
-// EWriteError.
-void saveFile(const std::string& cp936Path, std::string_view bytes);
+// Writes bytes as the new content of the file at nativePath. Returns which step failed:
+// Create when no file could be made there (or what stands there is refused), Write when the
+// data did not reach the disk. Where the folder refuses a new file but the existing file is
+// writable, that file is rewritten in place.
+WriteFailure replaceFile(const std::string& nativePath, std::string_view bytes, SaveTarget target = SaveTarget::Fixed);
+
+// Whether what stands at nativePath, links followed, may be read as a settings file: a
+// regular file or nothing. A FIFO or a device must never be read or written as one.
+bool isFileOrMissing(const std::string& nativePath);
+
+// replaceFile of a fixed target, its failure thrown as the user sees it: EFCreateError for
+// the path, or EWriteError.
+void saveFile(const std::string& nativePath, std::string_view bytes);
 
 }  // namespace morvane

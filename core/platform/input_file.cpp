@@ -8,22 +8,15 @@
 
 #include "core/failures.h"
 #include "core/platform/error_codes.h"
-#include "core/platform/native_path.h"
 
 namespace morvane {
 
-InputFile::InputFile(const std::string& cp936Path) {
-    const std::string native = toNativePath(cp936Path);
+InputFile::InputFile(const std::string& nativePath) {
     // O_NONBLOCK only for the open itself: a FIFO chosen as the log would otherwise wait
     // for a writer for ever. Reads block as usual afterwards (a FIFO without a writer reads
     // as an empty log).
-    fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) {
-        const int err = errno;
-        // A "?" stands where the code page could not represent a character of the name.
-        if (err == ENOENT && cp936Path.find('?') != std::string::npos) throw EInOutError(kInvalidNameCode);
-        throw EInOutError(windowsErrorCode(err));
-    }
+    fd_ = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) throw EInOutError(windowsErrorCode(errno));
     struct stat st {};
     if (::fstat(fd_, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {

@@ -19,9 +19,9 @@ public:
 
 class InputFile : public ByteSource {
 public:
-    // Opens the file for reading; throws EInOutError with the code of the failure. A folder
-    // cannot be read as a log: it is refused with code 5, access denied.
-    explicit InputFile(const std::string& cp936Path);
+    // Opens the file by its native path for reading; throws EInOutError with the code of the
+    // failure. A folder cannot be read as a log: it is refused with code 5, access denied.
+    explicit InputFile(const std::string& nativePath);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;

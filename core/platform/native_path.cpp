@@ -4,8 +4,12 @@
 
 namespace morvane {
 
-std::string toNativePath(std::string_view cp936Path) { return cp936ToUtf8(cp936Path); }
+std::string pathText(std::string_view nativePath) { return utf8ToCp936(nativePath); }
 
-std::string fromNativeName(std::string_view nativeName) { return utf8ToCp936(nativeName); }
+bool fitsCodePage(std::string_view nativeName) {
+    bool lossy = false;
+    utf8ToCp936(nativeName, &lossy);
+    return !lossy;
+}
 
 }  // namespace morvane

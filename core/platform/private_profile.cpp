@@ -29,20 +29,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The whole file; nullopt when it cannot be read (a folder among them), with the code.
-std::optional<std::string> readWhole(const std::string& path, int* code) {
-    try {
-        InputFile file(path);
-        std::string bytes;
-        char buf[1 << 14];
-        while (const size_t n = file.read(buf, sizeof buf)) bytes.append(buf, n);
-        return bytes;
-    } catch (const EInOutError& e) {
-        if (code != nullptr) *code = e.code();
-        return std::nullopt;
-    }
-}
-
 // One line of the file as it stands, its line end included, and what it means.
 struct Line {
     std::string_view raw;      // the bytes, with the LF (and the CR before it) if any
@@ -117,47 +103,53 @@ void appendNewLine(std::string& out, std::string_view content) {
 
 }  // namespace
 
-std::string getPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
-                                    const std::string& cp936Path, size_t bufferSize) {
+std::optional<std::string> readProfileText(const std::string& nativePath) {
+    // A FIFO would hold start-up for ever, a device would feed it without end.
+    if (!isFileOrMissing(nativePath)) return std::nullopt;
+    try {
+        InputFile file(nativePath);
+        std::string bytes;
+        char buf[1 << 14];
+        while (const size_t n = file.read(buf, sizeof buf)) bytes.append(buf, n);
+        return bytes;
+    } catch (const EInOutError& e) {
+        if (e.code() == kFileNotFound || e.code() == kPathNotFound) return std::string();
+        return std::nullopt;
+    }
+}
+
+std::string profileValue(std::string_view text, std::string_view section, std::string_view key, std::string_view def,
+                         size_t bufferSize) {
     const size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
     std::string_view found = def;
-    const std::optional<std::string> text = readWhole(cp936Path, nullptr);
-    if (text) {
-        const std::vector<Line> lines = parseLines(*text);
-        const SectionSpan span = findSection(lines, section);
-        if (span.begin != std::string_view::npos) {
-            for (size_t i = span.begin; i < span.end; ++i) {
-                if (lines[i].isKey && equalsIgnoringCase(lines[i].name, key)) {
-                    found = lines[i].value;
-                    break;
-                }
+    const std::vector<Line> lines = parseLines(text);
+    const SectionSpan span = findSection(lines, section);
+    if (span.begin != std::string_view::npos) {
+        for (size_t i = span.begin; i < span.end; ++i) {
+            if (lines[i].isKey && equalsIgnoringCase(lines[i].name, key)) {
+                found = lines[i].value;
+                break;
             }
         }
     }
     return std::string(found.substr(0, limit));
 }
 
-bool writePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                               const std::string& cp936Path) {
-    int code = 0;
-    std::optional<std::string> text = readWhole(cp936Path, &code);
-    // A file that is there but cannot be read must not be replaced by a file without its lines.
-    if (!text && code != kFileNotFound && code != kPathNotFound) return false;
-    if (!text) text.emplace();
-
-    const std::vector<Line> lines = parseLines(*text);
+std::string withProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                             std::string_view value) {
+    const std::vector<Line> lines = parseLines(text);
     const std::string entry = std::string(key) + "=" + std::string(value);
     const SectionSpan span = findSection(lines, section);
 
     std::string out;
-    out.reserve(text->size() + entry.size() + section.size() + 8);
+    out.reserve(text.size() + entry.size() + section.size() + 8);
     if (span.begin == std::string_view::npos) {
-        out = *text;
+        out = text;
         std::string header(1, '[');
         header.append(section).push_back(']');
         appendNewLine(out, header);
         appendNewLine(out, entry);
-        return replaceFile(cp936Path, out) == WriteFailure::None;
+        return out;
     }
 
     size_t keyLine = std::string_view::npos;
@@ -179,7 +171,24 @@ bool writePrivateProfileString(std::string_view section, std::string_view key, s
         out.append(lines[i].raw);
         if (i == insertAfter && keyLine == std::string_view::npos) appendNewLine(out, entry);
     }
-    return replaceFile(cp936Path, out) == WriteFailure::None;
+    return out;
+}
+
+bool writeProfileText(const std::string& nativePath, std::string_view text) {
+    return replaceFile(nativePath, text, SaveTarget::Fixed) == WriteFailure::None;
+}
+
+std::string getPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    const std::string& nativePath, size_t bufferSize) {
+    const std::optional<std::string> text = readProfileText(nativePath);
+    return profileValue(text ? std::string_view(*text) : std::string_view(), section, key, def, bufferSize);
+}
+
+bool writePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& nativePath) {
+    // A file that is there but cannot be read must not be replaced by a file without its lines.
+    const std::optional<std::string> text = readProfileText(nativePath);
+    return text && writeProfileText(nativePath, withProfileValue(*text, section, key, value));
 }
 
 }  // namespace morvane

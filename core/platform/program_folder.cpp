@@ -2,19 +2,25 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
-#include "core/platform/codec.h"
+#include "core/failures.h"
 
 namespace morvane {
 
-std::string programFilePath() {
+std::string programFilePath(const std::string& selfLink) {
     std::string buf(PATH_MAX, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-    if (n <= 0) return {};
+    const ssize_t n = ::readlink(selfLink.c_str(), buf.data(), buf.size());
+    if (n < 0) throw EProgramFolderError(selfLink + ": " + std::strerror(errno));
+    // readlink cuts a longer path to the buffer without saying so.
+    if (static_cast<size_t>(n) >= buf.size())
+        throw EProgramFolderError(selfLink + ": the path is longer than " + std::to_string(PATH_MAX) + " bytes");
     buf.resize(static_cast<size_t>(n));
-    return utf8ToCp936(buf);
+    if (!buf.starts_with('/')) throw EProgramFolderError(selfLink + ": no full path (" + buf + ")");
+    return buf;
 }
 
 }  // namespace morvane

@@ -4,7 +4,10 @@
 
 namespace morvane {
 
-// The program file's full path, as code page 936 bytes.
-std::string programFilePath();
+// The program file's full native path, read from the link that the system keeps for it
+// (a test hands in a link of its own). Throws EProgramFolderError, saying why, when that
+// link cannot be read or holds no full path: the program folder is then unknown, and
+// nothing may be read or written as if it were "/".
+std::string programFilePath(const std::string& selfLink = "/proc/self/exe");
 
 }  // namespace morvane

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,8 +14,9 @@
 
 #include "cli/field_list.h"
 #include "core/commands.h"
+#include "core/error_texts.h"
+#include "core/failures.h"
 #include "core/paths.h"
-#include "core/platform/native_path.h"
 #include "core/screen.h"
 #include "core/settings_store.h"
 #include "core/survey.h"
@@ -53,8 +55,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI) {
-        std::string cmd = quoted(program);
+    Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI,
+                const fs::path& workingDir = {}) {
+        std::string cmd = workingDir.empty() ? std::string() : "cd " + quoted(workingDir.string()) + " && ";
+        cmd += quoted(program);
         for (const auto& a : args) cmd += " " + quoted(a);
         cmd += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string()) + " </dev/null";
         const int w = std::system(cmd.c_str());
@@ -103,8 +107,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "morvane: bad field list '0' (numbers 1 to 20, e.g. 4-6,9-11)" + kHint},
         StatusCase{"FieldBackwards", {"--fields=6-4", kLog}, 2,
                    "morvane: bad field list '6-4' (numbers 1 to 20, e.g. 4-6,9-11)" + kHint},
-        StatusCase{"LogMissing", {"-q", "/nonexistent/flight.log"}, 1, "File not found.\n"},
-        StatusCase{"LogIsAFolder", {"-q", MORVANE_SAMPLE_FLIGHT}, 1, "File access denied.\n"},
+        StatusCase{"EmptyLogName", {"-q", ""}, 2, "morvane: the LOG name is empty" + kHint},
+        StatusCase{"EmptyLogNameAfterTheMark", {"--", ""}, 2, "morvane: the LOG name is empty" + kHint},
+        StatusCase{"AmbiguousOption", {"--no", kLog}, 2,
+                   "morvane: ambiguous option '--no' (--no-extract, --no-photos)" + kHint},
+        StatusCase{"UnknownShortOption", {"-qz", kLog}, 2, "morvane: unknown option '-z'" + kHint},
+        StatusCase{"MissingLongValue", {kLog, "--output"}, 2, "morvane: option '--output' needs a value" + kHint},
+        StatusCase{"KeywordOutsideTheCodePage", {"-k", "CAM\xF0\x9F\x98\x80", kLog}, 2,
+                   "morvane: keyword 'CAM\xF0\x9F\x98\x80' holds a character that code page 936 cannot represent" +
+                       kHint},
+        StatusCase{"LogMissing", {"-q", "/nonexistent/flight.log"}, 1,
+                   "morvane: /nonexistent/flight.log: " + inOutErrorMessage(2) + ".\n"},
+        StatusCase{"LogMissingNamedAsGiven", {"-q", "/nonexistent/飞行\xF0\x9F\x98\x80.log"}, 1,
+                   "morvane: /nonexistent/飞行\xF0\x9F\x98\x80.log: " + inOutErrorMessage(2) + ".\n"},
+        StatusCase{"LogIsAFolder", {"-q", MORVANE_SAMPLE_FLIGHT}, 1,
+                   "morvane: " MORVANE_SAMPLE_FLIGHT ": " + inOutErrorMessage(5) + ".\n"},
+        StatusCase{"NothingKept", {"-k", "XYZ", "-f", "5", kLog}, 1,
+                   "IMG_0001.JPG  总6图\n291/0\nmorvane: " + kLog +
+                       ": no line begins with the keyword 'XYZ'; nothing was kept\n"},
+        StatusCase{"NothingKeptIsAnErrorEvenWhenQuiet", {"-q", "-k", "XYZ", "-f", "5", kLog}, 1,
+                   "morvane: " + kLog + ": no line begins with the keyword 'XYZ'; nothing was kept\n"},
+        StatusCase{"EmptyKeyword", {"-qk", "", "-f", "5", kLog}, 1,
+                   "morvane: " + kLog + ": no line begins with the keyword ''; nothing was kept\n"},
+        // A private-use character stands for a byte that is no character: it is that byte, not
+        // refused (and no line of the sample begins with it).
+        StatusCase{"KeywordOfAByteThatIsNoCharacter", {"-q", "-k", "\xEF\x9E\x80", "-f", "5", kLog}, 1,
+                   "morvane: " + kLog + ": no line begins with the keyword '\xEF\x9E\x80'; nothing was kept\n"},
+        StatusCase{"ShortOptionsCombined", {"-qf", "4", kLog}, 0, ""},
+        StatusCase{"ShortOptionWithItsValueAttached", {"-qf4", "--no-photos", kLog}, 0, ""},
         StatusCase{"Status", {"-f", "5-7,10-12", "--no-photos", kLog}, 0,
                    "IMG_0001.JPG  总6图\n291/6\n处理完总6行.\n"},
         StatusCase{"StatusWithoutPhotos", {"-k", "GPS", "--no-extract", "--photos", "/nonexistent", kLog}, 0,
@@ -128,7 +158,7 @@ TEST_F(CliTest, NothingIsWrittenToOutputWhenACommandFails) {
     std::ofstream(out, std::ios::binary) << "old result\r\n";
     const Outcome r = run({"-q", "-o", out.string(), (dir_ / "missing.log").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "File not found.\n");
+    EXPECT_EQ(r.err, "morvane: " + (dir_ / "missing.log").string() + ": " + inOutErrorMessage(2) + ".\n");
     EXPECT_EQ(readAll(out), "old result\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);  // pos.txt, out, err
 }
@@ -143,7 +173,7 @@ TEST_F(CliTest, AnOutputThatCannotBeCreatedFailsWithTheErrorBoxText) {
     const std::string out = (dir_ / "no-such-folder" / "pos.txt").string();
     const Outcome r = run({"-q", "-f", "5", "-o", out, kLog});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Cannot create file " + out + ".\n");
+    EXPECT_EQ(r.err, "morvane: " + std::string(kCannotCreateFile) + out + ".\n");
     EXPECT_FALSE(fs::exists(out));
 }
 
@@ -155,13 +185,13 @@ std::string windowSurvey(const fs::path& saveDir, const std::optional<FieldFlags
     if (flags) {
         survey.CamSetV = *flags;
     } else {
-        survey.ExeDir = fromNativeName(fs::path(MORVANE_CLI).parent_path().string());
+        survey.ExeDir = fs::path(MORVANE_CLI).parent_path().string();
         LoadCamSetV(survey);
     }
-    survey.ExeDir = fromNativeName(saveDir.string());
+    survey.ExeDir = saveDir.string();
     MemoryScreen screen;
     morvane::testing::ScriptedBoxes boxes;
-    boxes.choose(fromNativeName(kLog));
+    boxes.choose(kLog);
     Button2Click(survey, screen, boxes);
     BT_FastClick(survey, screen, "CAM");
     if (extract) Button1Click(survey, screen);
@@ -212,17 +242,95 @@ TEST_F(CliTest, PhotosFromAnotherFolderAreCountedAndPaired) {
     EXPECT_NE(r.out.find("\r\nb.jpg    "), r.out.rfind("\r\nb.jpg    "));  // the last photo repeats
 }
 
-TEST_F(CliTest, AFailedSettingsLoadIsReportedAndTheRunGoesOn) {
-    // A folder in the place of the settings file: every repair write fails, as in a folder
-    // that may not be written (which root could still write).
-    const fs::path program = dir_ / "morvane";
-    fs::copy_file(MORVANE_CLI, program);
-    fs::create_directory(dir_ / "P_Morvane.ini");
-    const Outcome r = run({"--no-photos", kLog}, program.string());
+TEST_F(CliTest, AnEmptyLogKeepsNothingAndWritesNoOutput) {
+    std::ofstream(dir_ / "empty.log");
+    const fs::path out = dir_ / "pos.txt";
+    const Outcome r = run({"-f", "5", "-o", out.string(), "empty.log"}, MORVANE_CLI, dir_);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "总0图\n0/0\nmorvane: empty.log: no line begins with the keyword 'CAM'; nothing was kept\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A folder in the place of the settings file: every repair write fails, as in a folder that
+// may not be written (which root could still write).
+class SettingsThatCannotBeWritten : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        program_ = dir_ / "morvane";
+        fs::copy_file(MORVANE_CLI, program_);
+        fs::create_directory(dir_ / "P_Morvane.ini");
+    }
+    fs::path program_;
+};
+
+TEST_F(SettingsThatCannotBeWritten, StopTheRunThatNeedsThemWithNoOutput) {
+    const fs::path out = dir_ / "pos.txt";
+    for (const bool quiet : {false, true}) {
+        std::vector<std::string> args{"-o", out.string(), kLog};
+        if (quiet) args.insert(args.begin(), "-q");
+        const Outcome r = run(args, program_.string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "morvane: " + std::string(kUnableToWriteTo) + (dir_ / "P_Morvane.ini").string() + ".\n");
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(SettingsThatCannotBeWritten, AreNotLoadedByARunThatDoesNotUseThem) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-q", "-f", "5", kLog},
+                                                 std::vector<std::string>{"-q", "--no-extract", kLog}}) {
+        const Outcome r = run(args, program_.string());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6);
+    }
+}
+
+// Files are named by their exact bytes, whatever the code page can hold; only the texts
+// (status lines, the POS text) go through it.
+TEST_F(CliTest, NamesOutsideTheCodePageAreUsedByTheirExactBytes) {
+    const std::string names[] = {"한국어", "jörg", "航测😀"};
+    for (const std::string& n : names) {
+        const fs::path folder = dir_ / n;
+        fs::create_directory(folder);
+        fs::copy_file(kLog, folder / (n + ".log"));
+        std::ofstream(folder / "P1.jpg").put('x');
+        // An unrelated file with the name that the code page form would give.
+        std::ofstream(dir_ / "?.txt") << "keep";
+        const fs::path out = folder / ("结果" + n + ".txt");
+        const Outcome r = run({"-q", "-f", "5", "-o", out.string(), (folder / (n + ".log")).string()});
+        EXPECT_EQ(r.status, 0) << n << ": " << r.err;
+        EXPECT_TRUE(readAll(out).starts_with("P1.jpg    ")) << n;
+        EXPECT_EQ(readAll(dir_ / "?.txt"), "keep");
+    }
+}
+
+TEST_F(CliTest, SettingsBesideAProgramInAFolderOutsideTheCodePageAreRead) {
+    const fs::path folder = dir_ / "jörg 😀";
+    fs::create_directory(folder);
+    fs::copy_file(MORVANE_CLI, folder / "morvane");
+    std::string ini = "[Morvane_Setup_Value]\r\n";
+    for (int n = 1; n <= 20; ++n) ini += "CamSetV_" + std::to_string(n) + "=" + (n == 4 ? "1" : "0") + "\r\n";
+    std::ofstream(folder / "P_Morvane.ini", std::ios::binary) << ini;
+    const Outcome r = run({"-q", "--no-photos", kLog}, (folder / "morvane").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, run({"-q", "-f", "4", "--no-photos", kLog}).out);
+    EXPECT_EQ(readAll(folder / "P_Morvane.ini"), ini);
+}
+
+TEST_F(CliTest, PhotoNamesOutsideTheCodePageAreWarnedAbout) {
+    const fs::path photos = dir_ / "photos";
+    fs::create_directory(photos);
+    for (const char* n : {"a.jpg", "b\xED\x95\x9C.jpg", "c\xF0\x9F\x98\x80.jpg"}) std::ofstream(photos / n).put('x');
+    const Outcome r = run({"-q", "-f", "5", "--photos", photos.string(), kLog});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "Unable to write to " + (dir_ / "P_Morvane.ini").string() + ".\nIMG_0001.JPG  总6图\n291/6\n处理完总6行.\n");
-    // All flags stay 0: every line comes out empty.
-    EXPECT_EQ(r.out, "\r\n\r\n\r\n\r\n\r\n\r\n");
+    const std::string tail = ": code page 936 cannot hold this photo name; its POS line names no file\n";
+    EXPECT_EQ(r.err, "morvane: " + photos.string() + "/b\xED\x95\x9C.jpg" + tail + "morvane: " + photos.string() +
+                         "/c\xF0\x9F\x98\x80.jpg" + tail);
+    // Written as before: "?" for what the code page cannot hold.
+    EXPECT_NE(r.out.find("\r\nb?.jpg    "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\nc?.jpg    "), std::string::npos) << r.out;
 }
 
 }  // namespace

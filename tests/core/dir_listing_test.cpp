@@ -110,19 +110,22 @@ TEST_F(DirListingOnDisk, GivesTheAttributeWords) {
                                                     {"rofolder.jpg", 17}}));
 }
 
-TEST_F(DirListingOnDisk, GivesUtf8NamesInTheCodePage) {
+TEST_F(DirListingOnDisk, GivesNativeNames) {
     tmp.mkdir("航测");
     std::filesystem::path folder = tmp.path() / "航测";
     std::ofstream(folder / "照片1.JPG").put('x');
     std::ofstream(folder / "a.jpg").put('x');
-    // The folder as the core holds it: code page 936 bytes.
-    const std::string pattern = tmp.dir() + "\xBA\xBD\xB2\xE2/*.jpg";
-    EXPECT_EQ(namesOf(listAll(pattern)), (std::vector<std::string>{"a.jpg", "\xD5\xD5\xC6\xAC" "1.JPG"}));
+    EXPECT_EQ(namesOf(listAll(tmp.dir() + "航测/*.jpg")), (std::vector<std::string>{"a.jpg", "照片1.JPG"}));
 }
 
-TEST_F(DirListingOnDisk, NameOutsideTheCodePageShowsAsQuestionMark) {
-    tmp.write("사진.jpg");
-    EXPECT_EQ(namesOf(listAll(tmp.dir() + "*.jpg")), (std::vector<std::string>{"??.jpg"}));
+// The order is that of the names' code page forms, as it has always been ("照" is D5D5 there
+// and sorts after "í", A8AA, although its UTF-8 bytes sort before); names with the same code
+// page form follow their native bytes.
+TEST_F(DirListingOnDisk, SortsByTheCodePageFormThenByNativeBytes) {
+    for (const char* n : {"照.jpg", "\xC3\xAD.jpg", "사진.jpg", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80.jpg", "b.jpg"})
+        tmp.write(n);
+    EXPECT_EQ(namesOf(listAll(tmp.dir() + "*.jpg")),
+              (std::vector<std::string>{"사진.jpg", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80.jpg", "b.jpg", "\xC3\xAD.jpg", "照.jpg"}));
 }
 
 TEST_F(DirListingOnDisk, MissingOrUnreadableFolderListsNothing) {

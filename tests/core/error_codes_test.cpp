@@ -10,59 +10,54 @@
 namespace morvane {
 namespace {
 
-struct ErrnoCase {
+// Every row of the one table: its errno gives its code, and the code its message.
+TEST(ErrnoTable, EveryRowGivesItsCodeAndMessage) {
+    for (const ErrnoCode& row : kErrnoCodes) {
+        EXPECT_EQ(windowsErrorCode(row.err), row.code) << "errno " << row.err;
+        EXPECT_EQ(EInOutError(windowsErrorCode(row.err)).message(), inOutErrorMessage(row.code));
+    }
+}
+
+struct RawCase {
     const char* name;
     int err;
     int code;
     const char* message;
 };
 
-class ErrnoTable : public ::testing::TestWithParam<ErrnoCase> {};
+class RawErrno : public ::testing::TestWithParam<RawCase> {};
 
-TEST_P(ErrnoTable, GivesTheCodeAndItsMessage) {
+TEST_P(RawErrno, KeepsItsNumberOrMovesOutOfTheWay) {
     EXPECT_EQ(windowsErrorCode(GetParam().err), GetParam().code);
     EXPECT_EQ(inOutErrorMessage(windowsErrorCode(GetParam().err)), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ErrnoTable,
-    ::testing::Values(ErrnoCase{"ENOENT", ENOENT, 2, "File not found"}, ErrnoCase{"ENOTDIR", ENOTDIR, 3, "Invalid filename"},
-                      ErrnoCase{"EMFILE", EMFILE, 4, "Too many open files"},
-                      ErrnoCase{"ENFILE", ENFILE, 4, "Too many open files"},
-                      ErrnoCase{"EACCES", EACCES, 5, "File access denied"},
-                      ErrnoCase{"EPERM", EPERM, 5, "File access denied"},
-                      ErrnoCase{"EISDIR", EISDIR, 5, "File access denied"},
-                      ErrnoCase{"EROFS", EROFS, 5, "File access denied"},
-                      ErrnoCase{"ETXTBSY", ETXTBSY, 32, "I/O error 32"}, ErrnoCase{"EBUSY", EBUSY, 32, "I/O error 32"},
-                      ErrnoCase{"ENOSPC", ENOSPC, 112, "I/O error 112"},
-                      ErrnoCase{"ENAMETOOLONG", ENAMETOOLONG, 206, "I/O error 206"},
-                      ErrnoCase{"EIO", EIO, 1117, "I/O error 1117"},
-                      // Raw numbers that would pass for another failure move to 10000 + n.
-                      ErrnoCase{"ESRCH", ESRCH, 10000 + ESRCH, "I/O error 10003"},
-                      ErrnoCase{"EINTR", EINTR, 10000 + EINTR, "I/O error 10004"},
-                      ErrnoCase{"EPIPE", EPIPE, 10000 + EPIPE, "I/O error 10032"},
-                      ErrnoCase{"ENETDOWN", ENETDOWN, 10000 + ENETDOWN, "I/O error 10100"},
-                      ErrnoCase{"ENETUNREACH", ENETUNREACH, 10000 + ENETUNREACH, "I/O error 10101"},
-                      ErrnoCase{"EISCONN", EISCONN, 10000 + EISCONN, "I/O error 10106"},
-                      ErrnoCase{"EHOSTDOWN", EHOSTDOWN, 10000 + EHOSTDOWN, "I/O error 10112"},
-                      ErrnoCase{"ENOMEDIUM", ENOMEDIUM, 10000 + ENOMEDIUM, "I/O error 10123"},
+    Table, RawErrno,
+    ::testing::Values(// Raw numbers that would pass for another failure move to 10000 + n.
+                      RawCase{"ESRCH", ESRCH, 10000 + ESRCH, "I/O error 10003"},
+                      RawCase{"EINTR", EINTR, 10000 + EINTR, "I/O error 10004"},
+                      RawCase{"EPIPE", EPIPE, 10000 + EPIPE, "I/O error 10032"},
+                      RawCase{"ENETDOWN", ENETDOWN, 10000 + ENETDOWN, "I/O error 10100"},
+                      RawCase{"ENETUNREACH", ENETUNREACH, 10000 + ENETUNREACH, "I/O error 10101"},
+                      RawCase{"EISCONN", EISCONN, 10000 + EISCONN, "I/O error 10106"},
+                      RawCase{"EHOSTDOWN", EHOSTDOWN, 10000 + EHOSTDOWN, "I/O error 10112"},
+                      RawCase{"ENOMEDIUM", ENOMEDIUM, 10000 + ENOMEDIUM, "I/O error 10123"},
                       // Others keep their number.
-                      ErrnoCase{"ENXIO", ENXIO, ENXIO, "I/O error 6"}, ErrnoCase{"EFBIG", EFBIG, EFBIG, "I/O error 27"},
-                      ErrnoCase{"ELOOP", ELOOP, ELOOP, "I/O error 40"}),
+                      RawCase{"ENXIO", ENXIO, ENXIO, "I/O error 6"}, RawCase{"EFBIG", EFBIG, EFBIG, "I/O error 27"},
+                      RawCase{"ELOOP", ELOOP, ELOOP, "I/O error 40"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// No errno may name a failure other than its own: only the mapped rows reach the codes of
-// the message table and the mapped codes.
+// No errno may name a failure other than its own: only the rows of the table reach a code
+// that means something of its own.
 TEST(ErrnoTable, NoOtherErrnoReachesACodeOfItsOwn) {
-    const int mapped[] = {ENOENT, ENOTDIR, EMFILE, ENFILE, EACCES, EPERM, EISDIR,
-                          EROFS, ETXTBSY, EBUSY, ENOSPC, ENAMETOOLONG, EIO};
-    const int reserved[] = {2, 3, 4, 5, 32, 100, 101, 106, 112, kInvalidNameCode, 206, 1117};
     for (int err = 1; err < 200; ++err) {
-        if (std::find(std::begin(mapped), std::end(mapped), err) != std::end(mapped)) continue;
-        const int code = windowsErrorCode(err);
-        EXPECT_EQ(std::find(std::begin(reserved), std::end(reserved), code), std::end(reserved))
-            << "errno " << err << " gives " << code;
+        if (std::any_of(kErrnoCodes.begin(), kErrnoCodes.end(), [&](const ErrnoCode& r) { return r.err == err; }))
+            continue;
+        EXPECT_FALSE(isReservedCode(windowsErrorCode(err))) << "errno " << err << " gives " << windowsErrorCode(err);
     }
+    for (const InOutText& t : kInOutTexts) EXPECT_TRUE(isReservedCode(t.code)) << t.code;
+    EXPECT_TRUE(isReservedCode(kInvalidNameCode));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/error_texts.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
 
@@ -20,25 +21,40 @@ TEST_P(InOutMessage, ComesFromTheCode) {
     EXPECT_EQ(e.code(), GetParam().code);
 }
 
+// The codes without a text of their own.
 INSTANTIATE_TEST_SUITE_P(Table, InOutMessage,
-                         ::testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"},
-                                           MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
-                                           MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
-                                           MessageCase{106, "Invalid numeric input"}, MessageCase{32, "I/O error 32"},
-                                           MessageCase{1, "I/O error 1"}, MessageCase{0, "I/O error 0"},
-                                           MessageCase{10003, "I/O error 10003"}, MessageCase{1117, "I/O error 1117"}));
+                         ::testing::Values(MessageCase{32, "I/O error 32"}, MessageCase{1, "I/O error 1"},
+                                           MessageCase{0, "I/O error 0"}, MessageCase{10003, "I/O error 10003"},
+                                           MessageCase{1117, "I/O error 1117"}));
+
+TEST(InOutMessages, ComeFromTheOneTable) {
+    for (const InOutText& t : kInOutTexts) {
+        const EInOutError e(t.code);
+        EXPECT_EQ(e.message(), t.text);
+        EXPECT_EQ(e.code(), t.code);
+    }
+}
 
 TEST(Failures, OtherKindsCarryTheirFixedMessages) {
-    EXPECT_EQ(EFCreateError("/opt/m/P_Morvane.txt").message(), "Cannot create file /opt/m/P_Morvane.txt");
-    EXPECT_EQ(EWriteError().message(), "Stream write error");
-    EXPECT_EQ(EIniFileException("/opt/m/P_Morvane.ini").message(), "Unable to write to /opt/m/P_Morvane.ini");
+    EXPECT_EQ(EFCreateError("/opt/m/P_Morvane.txt").message(), std::string(kCannotCreateFile) + "/opt/m/P_Morvane.txt");
+    EXPECT_EQ(EWriteError().message(), kStreamWriteError);
+    EXPECT_EQ(EIniFileException("/opt/m/P_Morvane.ini").message(), std::string(kUnableToWriteTo) + "/opt/m/P_Morvane.ini");
+}
+
+// The error box names a file in the code page ("?" where it has no character); the native
+// path stays with the failure, so that the command line can name the file as given.
+TEST(Failures, ThatNameAFileKeepItsNativePath) {
+    const EFCreateError e("/out/结果😀.txt");
+    EXPECT_EQ(e.message(), std::string(kCannotCreateFile) + "/out/\xBD\xE1\xB9\xFB?.txt");
+    EXPECT_EQ(e.nativePath(), "/out/结果😀.txt");
+    EXPECT_EQ(e.textNaming("x.txt"), std::string(kCannotCreateFile) + "x.txt");
 }
 
 TEST(Failures, AreCaughtAsFailure) {
     try {
         throw EInOutError(2);
     } catch (const Failure& f) {
-        EXPECT_EQ(f.message(), "File not found");
+        EXPECT_EQ(f.message(), inOutErrorMessage(2));
     }
 }
 

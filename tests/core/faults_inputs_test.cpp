@@ -54,11 +54,11 @@ TEST_P(BadInputs, TheWholeSurveyEndsAndSavesWhatItShows) {
     for (const auto& p : c.photos) tmp.write((std::filesystem::path(c.folder) / p).string(), "jpeg");
 
     Survey survey;
-    survey.ExeDir = fromNativeName(tmp.mkdir("程序 目录").string());
+    survey.ExeDir = tmp.mkdir("程序 目录").string();
     LoadCamSetV(survey);
     MemoryScreen screen;
     ScriptedBoxes boxes;
-    boxes.choose(fromNativeName(log.string()));
+    boxes.choose(log.string());
     Button2Click(survey, screen, boxes);
     EXPECT_EQ(survey.PhotoCount, static_cast<int32_t>(c.photos.size()));
     BT_FastClick(survey, screen, "CAM");
@@ -68,7 +68,7 @@ TEST_P(BadInputs, TheWholeSurveyEndsAndSavesWhatItShows) {
     Button1Click(survey, screen);
     bt_CreatPosClick(survey, screen);
     Button3Click(survey, screen, boxes);
-    const std::string saved = readBytes(toNativePath(outputFilePath(survey.ExeDir)));
+    const std::string saved = readBytes(outputFilePath(survey.ExeDir));
     EXPECT_EQ(saved, screen.memo().text());
     if (c.saved) {
         EXPECT_EQ(saved, *c.saved);
@@ -92,21 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"NamesOutsideTheCodePage", "f", "f.log", "CAM,1,2,3,4,5\n", {"\xED\x95\x9C.jpg", "\xFF.jpg"},
                   "1/1", "?.jpg    5,\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A log chosen by a name that the code page cannot hold cannot be opened by that name.
-TEST(BadInputNames, LogNameOutsideTheCodePageIsInvalid) {
-    TempFolder tmp;
-    tmp.write("한.log", "CAM,1\n");
-    Survey survey;
-    survey.LogFileName = fromNativeName((tmp.path() / "한.log").string());
-    MemoryScreen screen;
-    try {
-        BT_FastClick(survey, screen, "CAM");
-        FAIL() << "the read went through";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(errorBoxText(e.message()), "I/O error 123.");
-    }
-}
 
 // Regression (found by fuzz_private_profile): a settings file whose last line ends in a lone
 // CR. The new key's line must complete that line end, not add a CR of its own, or the line

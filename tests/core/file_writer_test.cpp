@@ -59,12 +59,17 @@ TEST(ReplaceFile, WritesThroughALink) {
     EXPECT_EQ(readBytes(real), "new");
 }
 
-TEST(ReplaceFile, PathsAreCodePage936) {
+// Created by the exact bytes of the name: "?" where the code page has no character would
+// name another file (here one that must stay as it is).
+TEST(ReplaceFile, PathsAreNativeBytes) {
     TempFolder folder;
-    folder.mkdir("输出");
-    const std::string cp936 = utf8ToCp936(folder.dir() + "输出/结果.txt");
-    ASSERT_EQ(replaceFile(cp936, "x"), WriteFailure::None);
-    EXPECT_EQ(readBytes(folder.path() / "输出" / "结果.txt"), "x");
+    folder.write("结果?.txt", "unrelated");
+    for (const std::string name : {"输出/结果.txt", "결과.txt", "résumé.txt", "结果😀.txt"}) {
+        folder.mkdir(std::filesystem::path(name).parent_path().string());
+        ASSERT_EQ(replaceFile(folder.dir() + name, name), WriteFailure::None) << name;
+        EXPECT_EQ(readBytes(folder.path() / name), name);
+    }
+    EXPECT_EQ(readBytes(folder.path() / "结果?.txt"), "unrelated");
 }
 
 TEST(ReplaceFile, TargetThatIsAFolderCannotBeCreated) {

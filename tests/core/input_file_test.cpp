@@ -48,11 +48,17 @@ TEST_F(InputFileOnDisk, ReadsEveryByteInOrder) {
     EXPECT_EQ(f.read(&c, 1), 0u);  // and stays at the end
 }
 
-TEST_F(InputFileOnDisk, OpensAChineseNameGivenInTheCodePage) {
-    const auto folder = tmp.mkdir("航测");
-    std::ofstream(folder / "日志.log") << "CAM";
-    InputFile f(tmp.dir() + "\xBA\xBD\xB2\xE2/\xC8\xD5\xD6\xBE.log");
-    EXPECT_EQ(readAll(f, 16), "CAM");
+// Names are opened by their exact bytes, whatever the code page can hold of them; a name
+// that differs only where the code page would put "?" is another file.
+TEST_F(InputFileOnDisk, OpensANameByItsExactBytes) {
+    for (const std::string name : {"航测/日志.log", "한.log", "jörg/été.log", "飞行😀.log"}) {
+        tmp.mkdir(std::filesystem::path(name).parent_path().string());
+        tmp.write(name, "CAM " + name);
+        InputFile f(tmp.dir() + name);
+        EXPECT_EQ(readAll(f, 64), "CAM " + name);
+    }
+    tmp.write("?.log", "wrong file");
+    EXPECT_EQ(openCode(tmp.dir() + "한국.log"), 2);
 }
 
 TEST_F(InputFileOnDisk, FollowsALink) {
@@ -72,8 +78,8 @@ TEST_F(InputFileOnDisk, RefusalsCarryTheirCodes) {
     EXPECT_EQ(openCode(tmp.dir() + "folder.log"), 5);
     EXPECT_EQ(openCode(tmp.dir() + std::string(300, 'x')), 206);
     EXPECT_EQ(openCode(""), 2);
-    // A "?" stands where the code page could not hold a character of the chosen name.
-    EXPECT_EQ(openCode(tmp.dir() + "??.log"), 123);
+    // A "?" is a character of the name like any other.
+    EXPECT_EQ(openCode(tmp.dir() + "??.log"), 2);
     std::filesystem::create_symlink(tmp.path() / "loop", tmp.path() / "loop");
     EXPECT_EQ(openCode(tmp.dir() + "loop"), 40);  // ELOOP keeps its number
 }

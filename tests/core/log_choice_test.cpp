@@ -154,13 +154,16 @@ TEST_F(LogChoice, AMissingFolderGivesAnEmptyCensus) {
 TEST_F(LogChoice, ChineseFolderWidthsCountTwoBytesACharacter) {
     const auto folder = tmp.mkdir("航测");
     std::ofstream(folder / "照片1.jpg").put('x');
-    const std::string dir = tmp.dir() + "\xBA\xBD\xB2\xE2/";  // 4 bytes for the two characters
-    boxes.choose(dir + "f.log");
+    // The dialog gives the native path; the panels show its code page form, 4 bytes for the
+    // two characters.
+    boxes.choose(tmp.dir() + "航测/f.log");
     click();
-    EXPECT_EQ(panel(1).text, dir);
+    EXPECT_EQ(survey.LogDir, tmp.dir() + "航测/");
+    EXPECT_EQ(panel(1).text, tmp.dir() + "\xBA\xBD\xB2\xE2/");
     EXPECT_EQ(panel(1).width, static_cast<int32_t>(7 * (tmp.dir().size() + 5)));
     EXPECT_EQ(panel(2).width, static_cast<int32_t>(7 * (tmp.dir().size() + 10)));
-    EXPECT_EQ(survey.FirstPhotoName, "\xD5\xD5\xC6\xAC" "1.jpg");
+    EXPECT_EQ(survey.FirstPhotoName, "照片1.jpg");
+    EXPECT_EQ(panel(3).text, "\xD5\xD5\xC6\xAC" "1.jpg");
     EXPECT_EQ(panel(3).width, 7 * 9);
 }
 

@@ -80,12 +80,23 @@ TEST_F(PhotoCensusOnDisk, MissingFolderGivesAnEmptyCensus) {
     EXPECT_EQ(c.count, 0);
 }
 
-TEST_F(PhotoCensusOnDisk, ChineseNamesComeInTheCodePage) {
+TEST_F(PhotoCensusOnDisk, NamesAreNativeBytes) {
     const auto folder = tmp.mkdir("航测");
     std::ofstream(folder / "照片.JPG").put('x');
-    const PhotoCensus c = takePhotoCensus(tmp.dir() + "\xBA\xBD\xB2\xE2/");
-    EXPECT_EQ(c.firstPhotoName, "\xD5\xD5\xC6\xAC.JPG");
+    const PhotoCensus c = takePhotoCensus(tmp.dir() + "航测/");
+    EXPECT_EQ(c.firstPhotoName, "照片.JPG");
     EXPECT_EQ(c.count, 1);
+}
+
+// Their POS line names no file: "?" stands for what the code page cannot hold.
+TEST_F(PhotoCensusOnDisk, ListsThePhotosThatTheCodePageCannotName) {
+    for (const char* n : {"b\xED\x95\x9C.jpg", "a.jpg", "\xC3\xA9t\xC3\xA9.jpg", "c\xF0\x9F\x98\x80.JPG", "d.jpg"})
+        tmp.write(n, "x");
+    tmp.mkdir("e\xF0\x9F\x98\x80.jpg");  // a folder: no photo, never listed
+    tmp.write("f\xF0\x9F\x98\x80.png", "x");  // no match
+    EXPECT_EQ(photoNamesOutsideCodePage(tmp.dir()),
+              (std::vector<std::string>{"b\xED\x95\x9C.jpg", "c\xF0\x9F\x98\x80.JPG"}));
+    EXPECT_TRUE(photoNamesOutsideCodePage(tmp.dir() + "missing/").empty());
 }
 
 }  // namespace

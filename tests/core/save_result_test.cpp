@@ -79,12 +79,19 @@ INSTANTIATE_TEST_SUITE_P(Table, SavedBytes,
                                            BytesCase{"CodePageBytes", "\xD5\xD5\xC6\xAC.jpg    \x81\xFF,\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveResult, ProgramFolderWithChineseName) {
-    folder.mkdir("工具");
-    survey.ExeDir = utf8ToCp936(folder.path().string() + "/工具");
-    save("x\r\n");
-    EXPECT_EQ(readBytes(folder.path() / "工具" / "P_Morvane.txt"), "x\r\n");
-    EXPECT_EQ(boxes.shown.at(0).text, texts::savedPrefix() + survey.ExeDir + "/P_Morvane.txt");
+// The folder is named by its native bytes; the box shows its code page form ("?" where the
+// code page has no character).
+TEST_F(SaveResult, ProgramFolderNamedOutsideAndInsideTheCodePage) {
+    const std::pair<std::string, std::string> names[] = {
+        {"工具", "\xB9\xA4\xBE\xDF"}, {"été", "\xA8\xA6t\xA8\xA6"}, {"jörg", "j?rg"}, {"도구😀", "???"}};
+    for (const auto& [name, shown] : names) {
+        boxes.shown.clear();
+        folder.mkdir(name);
+        survey.ExeDir = folder.path().string() + "/" + name;
+        save("x\r\n");
+        EXPECT_EQ(readBytes(folder.path() / name / "P_Morvane.txt"), "x\r\n") << name;
+        EXPECT_EQ(boxes.shown.at(0).text, texts::savedPrefix() + folder.path().string() + "/" + shown + "/P_Morvane.txt");
+    }
 }
 
 void expectCreateError(const std::function<void()>& run, const std::string& path) {

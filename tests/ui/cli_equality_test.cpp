@@ -2,6 +2,7 @@
 // clicked through F_log_Main up to 存盘, and run through morvane; the saved file and the
 // program's output must be the same bytes.
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,8 +25,11 @@ private:
     // folder is a fresh one (so its flags are the defaults); the saved bytes.
     static QByteArray windowSurvey(const QString& log, bool extract, bool photos) {
         QTemporaryDir exeDir;
+        return windowSurvey(exeDir.path(), log, extract, photos);
+    }
+    static QByteArray windowSurvey(const QString& exeDir, const QString& log, bool extract, bool photos) {
         morvane::Survey survey;
-        TF_log_Main w(survey, morvane::fromNativeName((exeDir.path() + "/P_Morvane").toStdString()));
+        TF_log_Main w(survey, QFile::encodeName(exeDir + "/P_Morvane").toStdString());
         morvane::testing::BoxScript script;
         script.answerFile(log);
         w.Button2->click();
@@ -33,18 +37,21 @@ private:
         if (extract) w.Button1->click();
         if (photos) w.bt_CreatPos->click();
         w.Button3->click();
-        return readAll(exeDir.path() + "/P_Morvane.txt");
+        return readAll(exeDir + "/P_Morvane.txt");
     }
 
-    static QByteArray cli(QStringList args, int* status) {
+    static QByteArray cli(QStringList args, int* status, const QString& program = QStringLiteral(MORVANE_CLI)) {
         QProcess p;
-        p.start(QStringLiteral(MORVANE_CLI), args);
+        p.start(program, args);
         p.waitForFinished(60000);
         *status = p.exitCode();
         return p.readAllStandardOutput();
     }
 
 private slots:
+    void bothProgramsStandInOneFolder();
+    void oneSettingsFileServesBoth();
+
     void savedFileEqualsTheProgramsOutput_data() {
         QTest::addColumn<bool>("extract");
         QTest::addColumn<bool>("photos");
@@ -74,6 +81,34 @@ private slots:
         QCOMPARE(readAll(file), saved);
     }
 };
+
+// The build puts both programs in one folder, so that they read the same P_Morvane.ini.
+void CliEqualityTest::bothProgramsStandInOneFolder() {
+    QCOMPARE(QFileInfo(QStringLiteral(MORVANE_CLI)).absolutePath(), QFileInfo(QStringLiteral(MORVANE_WINDOW)).absolutePath());
+}
+
+// One settings file beside both programs, with flags other than the defaults: morvane
+// without --fields prints what 存盘 saves after the window's start-up read that same file.
+void CliEqualityTest::oneSettingsFileServesBoth() {
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(QStringLiteral(MORVANE_CLI), folder.filePath(QStringLiteral("morvane"))));
+    QFile::setPermissions(folder.filePath(QStringLiteral("morvane")), QFile::ReadOwner | QFile::ExeOwner);
+    QByteArray ini = "[Morvane_Setup_Value]\r\n";
+    for (int n = 1; n <= 20; ++n) ini += "CamSetV_" + QByteArray::number(n) + "=" + (n == 4 || n == 9 ? "1" : "0") + "\r\n";
+    QFile f(folder.filePath(QStringLiteral("P_Morvane.ini")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    f.close();
+
+    const QString log = QStringLiteral(MORVANE_SAMPLE_FLIGHT "/flight.log");
+    const QByteArray saved = windowSurvey(folder.path(), log, true, true);
+    QCOMPARE(saved.count("\r\n"), 6);
+    QVERIFY(saved != windowSurvey(log, true, true));  // not the defaults
+    int status = -1;
+    QCOMPARE(cli({QStringLiteral("-q"), log}, &status, folder.filePath(QStringLiteral("morvane"))), saved);
+    QCOMPARE(status, 0);
+    QCOMPARE(readAll(folder.filePath(QStringLiteral("P_Morvane.ini"))), ini);
+}
 
 QTEST_MAIN(CliEqualityTest)
 #include "cli_equality_test.moc"

@@ -18,6 +18,7 @@
 
 using morvane::testing::BoxScript;
 using morvane::testing::cp936Path;
+using morvane::testing::nativePath;
 using morvane::testing::readBytes;
 using morvane::testing::writeBytes;
 
@@ -30,7 +31,7 @@ class MainWindowTest : public QObject {
     std::unique_ptr<morvane::Survey> survey_;
 
     std::unique_ptr<TF_log_Main> makeWindow(const QString& exeDir) {
-        return std::make_unique<TF_log_Main>(*survey_, cp936Path(exeDir + QStringLiteral("/P_Morvane")));
+        return std::make_unique<TF_log_Main>(*survey_, nativePath(exeDir + QStringLiteral("/P_Morvane")));
     }
     std::unique_ptr<TF_log_Main> makeWindow() { return makeWindow(exeDir_); }
     QString outputFile() const { return exeDir_ + QStringLiteral("/P_Morvane.txt"); }
@@ -204,7 +205,7 @@ private slots:
             QCOMPARE(w->StatusBar1->panelWidth(i), widths[i]);
         }
         QCOMPARE(survey_->LogFileName, std::string());
-        QCOMPARE(survey_->ExeDir, cp936Path(exeDir_));
+        QCOMPARE(survey_->ExeDir, nativePath(exeDir_));
         // The flags were loaded last, and the missing settings file written.
         QCOMPARE(survey_->CamSetV[5], 1);
         QCOMPARE(survey_->CamSetV[1], 0);
@@ -236,7 +237,7 @@ private slots:
         QCOMPARE(w->StatusBar1->panelWidth(3), 84);
         QCOMPARE(panel(*w, 4), QStringLiteral("总2图"));
         QCOMPARE(w->StatusBar1->panelWidth(4), 35);
-        QCOMPARE(survey_->LogFileName, cp936Path(log));
+        QCOMPARE(survey_->LogFileName, nativePath(log));
 
         // Cancel keeps the choice and counts again; the dialog offers the last name.
         writeBytes(flightDir_ + QStringLiteral("/IMG_0003.jpg"), "x");
@@ -331,7 +332,7 @@ private slots:
         QCOMPARE(script.boxes[0].text, QStringLiteral("Unable to write to %1/P_Morvane.ini.").arg(gone));
         QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
         QVERIFY(!w->isVisible());
-        QCOMPARE(survey_->ExeDir, cp936Path(gone));
+        QCOMPARE(survey_->ExeDir, nativePath(gone));
 
         w->show();
         QTest::mouseClick(w->Button3, Qt::LeftButton);

@@ -127,17 +127,17 @@ private slots:
         script.answerFile({});
         QCOMPARE(boxes.chooseLogFile(), std::string());
 
-        // A typed name need not exist; the name comes back as code page 936 bytes.
+        // A typed name need not exist; the name comes back as the file system's bytes.
         script.answerFile(first);
-        QCOMPARE(boxes.chooseLogFile(), morvane::utf8ToCp936(first.toStdString()));
+        QCOMPARE(boxes.chooseLogFile(), QFile::encodeName(first).toStdString());
 
         // Cancel keeps the last accepted name, and the dialog offers it again.
         script.answerFile({});
-        QCOMPARE(boxes.chooseLogFile(), morvane::utf8ToCp936(first.toStdString()));
+        QCOMPARE(boxes.chooseLogFile(), QFile::encodeName(first).toStdString());
         QCOMPARE(script.offeredFiles.back(), QStringList{first});
 
         script.answerFile(second);
-        QCOMPARE(boxes.chooseLogFile(), morvane::utf8ToCp936(second.toStdString()));
+        QCOMPARE(boxes.chooseLogFile(), QFile::encodeName(second).toStdString());
         QCOMPARE(script.unansweredDialogs, 0);
     }
 };

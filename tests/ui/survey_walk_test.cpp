@@ -11,7 +11,7 @@
 
 using morvane::testing::BoxScript;
 using morvane::testing::cp936Bytes;
-using morvane::testing::cp936Path;
+using morvane::testing::nativePath;
 using morvane::testing::readBytes;
 using morvane::testing::writeBytes;
 
@@ -41,7 +41,7 @@ private slots:
         QDir().mkpath(exeDir);
 
         morvane::Survey survey;
-        TF_log_Main w(survey, cp936Path(exeDir + QStringLiteral("/P_Morvane")));
+        TF_log_Main w(survey, nativePath(exeDir + QStringLiteral("/P_Morvane")));
         w.show();
         BoxScript script;
         script.answerFile(log);

@@ -23,7 +23,10 @@ inline QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// A native (UTF-8) path as the program's code page 936 bytes.
+// A path as the core holds it: the file system's own bytes.
+inline std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// A path's code page 936 form, as the panels show it.
 inline std::string cp936Path(const QString& path) { return utf16ToCp936(path.toStdU16String()); }
 
 inline QByteArray cp936Bytes(const QString& text) {

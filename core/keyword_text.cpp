@@ -1,0 +1,22 @@
+#include "core/keyword_text.h"
+
+#include "core/failures.h"
+#include "core/platform/codec.h"
+
+namespace morvane {
+
+std::string keywordFromUtf8(std::string_view typed) {
+    bool lossy = false;
+    std::string bytes = utf8ToCp936(typed, &lossy);
+    if (lossy) throw EKeywordError();
+    return bytes;
+}
+
+std::string keywordFromUtf16(std::u16string_view typed) {
+    bool lossy = false;
+    std::string bytes = utf16ToCp936(typed, &lossy);
+    if (lossy) throw EKeywordError();
+    return bytes;
+}
+
+}  // namespace morvane
