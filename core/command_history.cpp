@@ -1,0 +1,65 @@
+#include "core/command_history.h"
+
+#include <utility>
+
+namespace morvane {
+
+void CommandHistory::push(std::string before) {
+    dropRedo();
+    before.shrink_to_fit();
+    if (weight(before) > cap_) {
+        clear();
+        return;
+    }
+    bytes_ += weight(before);
+    undo_.push_back(std::move(before));
+    fitCap();
+}
+
+std::string CommandHistory::undo(std::string current) {
+    std::string before = std::move(undo_.back());
+    undo_.pop_back();
+    bytes_ -= weight(before);
+    current.shrink_to_fit();
+    bytes_ += weight(current);
+    redo_.push_back(std::move(current));
+    fitCap();
+    return before;
+}
+
+std::string CommandHistory::redo(std::string current) {
+    std::string after = std::move(redo_.back());
+    redo_.pop_back();
+    bytes_ -= weight(after);
+    current.shrink_to_fit();
+    bytes_ += weight(current);
+    undo_.push_back(std::move(current));
+    fitCap();
+    return after;
+}
+
+void CommandHistory::dropRedo() {
+    for (const std::string& s : redo_) bytes_ -= weight(s);
+    redo_.clear();
+}
+
+void CommandHistory::clear() {
+    undo_.clear();
+    redo_.clear();
+    bytes_ = 0;
+}
+
+void CommandHistory::fitCap() {
+    // The oldest undo steps first; a redo step is only dropped when no undo step is left,
+    // and then from the far end (the one that would be redone last).
+    while (bytes_ > cap_ && !undo_.empty()) {
+        bytes_ -= weight(undo_.front());
+        undo_.pop_front();
+    }
+    while (bytes_ > cap_ && !redo_.empty()) {
+        bytes_ -= weight(redo_.front());
+        redo_.pop_front();
+    }
+}
+
+}  // namespace morvane
