@@ -43,9 +43,9 @@ ColumnChoice chooseColumns(const MessageFormat& format, const std::vector<std::s
         if (field == 0)
             c.lacking.push_back(name);
         else if (field > lastField)
-            c.beyond.push_back({name, field});
+            c.beyond.push_back({name, field, columnOfField(format, field)});
         else
-            c.chosen.push_back({name, field});
+            c.chosen.push_back({name, field, columnOfField(format, field)});
     }
     return c;
 }
@@ -79,7 +79,8 @@ std::string columnChoiceNote(const ColumnChoice& choice) {
     for (const ChosenColumn& c : choice.beyond) {
         if (!note.empty()) note += " ";
         const std::string n = std::to_string(c.field);
-        note += c.name + " 是字段 " + n + "，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_" + n + "=1）。";
+        note += c.name + (c.column == c.name ? " " : "（" + c.column + "）") + "是字段 " + n +
+                "，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_" + n + "=1）。";
     }
     return utf8ToCp936(note);
 }

@@ -22,8 +22,9 @@ int fieldOfColumn(const MessageFormat& format, std::string_view name);
 std::string columnOfField(const MessageFormat& format, int field);
 
 struct ChosenColumn {
-    std::string name;  // as asked
+    std::string name;    // as asked
     int field = 0;
+    std::string column;  // as the format calls it
 };
 
 struct ColumnChoice {

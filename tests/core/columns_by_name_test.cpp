@@ -107,8 +107,10 @@ TEST(ColumnsByName, LackingAndBeyondAreSaid) {
     EXPECT_EQ(fieldsOf(c.chosen), std::vector<int>{6});
     EXPECT_EQ(c.lacking, (std::vector<std::string>{"Speed", "Foo"}));
     EXPECT_EQ(cp936ToUtf8(columnChoiceNote(c)),
-              "日志的格式中没有 Speed, Foo。 Yaw 是字段 13，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_13=1）。");
+              "日志的格式中没有 Speed, Foo。 Yaw（Y）是字段 13，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_13=1）。");
     EXPECT_EQ(columnChoiceNote(chooseColumns(newest, {"Lat"}, 12)), "");
+    EXPECT_EQ(cp936ToUtf8(columnChoiceNote(chooseColumns(newest, {"Lat"}, 5))),
+              "Lat 是字段 6，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_6=1）。");
 }
 
 TEST(ColumnsByName, ListSplitsAtCommas) {
