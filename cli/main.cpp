@@ -6,6 +6,7 @@
 
 #include "cli/options.h"
 #include "cli/result_output.h"
+#include "cli/survey_checks.h"
 #include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
 #include "core/failures.h"
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
     try {
         writeResult(options.output, runSurvey(options, screen, stderr));
         return 0;
+    } catch (const LateUsageError& e) {
+        screen.endProgress();
+        std::fprintf(stderr, "morvane: %s (try 'morvane --help')\n", e.what());
+        return kUsageError;
     } catch (const Failure& f) {
         screen.endProgress();
         std::fprintf(stderr, "%s\n", cp936ToUtf8(errorBoxText(f.message())).c_str());

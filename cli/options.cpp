@@ -16,10 +16,14 @@ const char* const kUsage =
     "                       without it, the twenty flags of P_Morvane.ini beside the program,\n"
     "                       loaded and repaired exactly as the window's start-up does\n"
     "      --photos DIR     take the photo names from DIR instead of the log's folder\n"
+    "      --columns NAMES  fields to keep by the column names of the log's FMT line for the\n"
+    "                       keyword, e.g. Lat,Lng,Alt,Roll,Pitch,Yaw (R, P, Y count as Roll,\n"
+    "                       Pitch, Yaw); kept in field order; not with --fields\n"
     "      --no-extract     keep the whole lines (no field extraction)\n"
     "      --no-photos      put no photo names in front\n"
     "  -o, --output FILE    write the result to FILE, replaced atomically; default standard output\n"
-    "  -q, --quiet          print no status\n"
+    "      --strict         fail when the lines and the photos differ in number\n"
+    "  -q, --quiet          print no status and no warnings\n"
     "  -h, --help           usage; --version  the version\n"
     "\n"
     "Status goes to standard error. Exit status: 0 on success, 1 when a command fails,\n"
@@ -38,6 +42,7 @@ constexpr Spec kSpecs[] = {
     {"-k", "--keyword", true}, {"-f", "--fields", true},    {"", "--photos", true},
     {"", "--no-extract", false}, {"", "--no-photos", false}, {"-o", "--output", true},
     {"-q", "--quiet", false},  {"-h", "--help", false},     {"", "--version", false},
+    {"", "--columns", true},   {"", "--strict", false},
 };
 
 }  // namespace
@@ -97,6 +102,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         } else if (n == "--output") {
             if (value.empty()) return UsageError{"option '--output' needs a file name"};
             o.output = std::string(value);
+        } else if (n == "--columns") {
+            if (value.empty()) return UsageError{"option '--columns' needs column names"};
+            o.columns = std::string(value);
+        } else if (n == "--strict") {
+            o.strict = true;
         } else if (n == "--quiet") {
             o.quiet = true;
         } else if (n == "--help") {
@@ -108,6 +118,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (help) return ShowHelp{};
     if (version) return ShowVersion{};
     if (!haveLog) return UsageError{"no LOG given"};
+    if (o.columns && o.fields) return UsageError{"options '--columns' and '--fields' exclude each other"};
     return o;
 }
 

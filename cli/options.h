@@ -16,7 +16,9 @@ struct Options {
     bool extract = true;
     bool photos = true;
     std::optional<std::string> output;  // nullopt: standard output
-    bool quiet = false;
+    bool quiet = false;                 // no status lines, no warnings
+    std::optional<std::string> columns; // --columns: the fields by the names of the log's FMT line
+    bool strict = false;                // a count mismatch before the photo names is an error
 };
 
 struct ShowHelp {};

@@ -1,5 +1,7 @@
 #include "cli/survey_run.h"
 
+#include "cli/survey_checks.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -72,14 +74,22 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err) 
     const StatusPanels& panels = screen.status();
     status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
 
-    BT_FastClick(survey, screen, utf8ToCp936(o.keyword));
+    const std::string keyword = utf8ToCp936(o.keyword);
+    BT_FastClick(survey, screen, keyword);
     status(panels[0].text);
+    if (o.columns) chooseColumnsByName(*o.columns, survey, keyword);
 
+    std::FILE* warnings = o.quiet ? nullptr : err;
     if (o.extract) {
         Button1Click(survey, screen);
         status(panels[0].text);
+        if (warnings) warnMissingPosition(survey, keyword, warnings);
     }
-    if (o.photos) bt_CreatPosClick(survey, screen);
+    if (o.photos) {
+        screen.endProgress();
+        checkPairingCount(survey, screen.memo().text(), o.strict, warnings);
+        bt_CreatPosClick(survey, screen);
+    }
     screen.endProgress();
     // The result moves out: a copy would fault in as many pages again as the text holds.
     return screen.memo().take();

@@ -28,9 +28,8 @@ std::optional<std::string> countMismatchText(const PairingCount& c) {
     const std::string lines = std::to_string(c.lines);
     const std::string photos = std::to_string(c.photos);
     std::string text = utf8ToCp936("共 " + lines + " 行，照片 " + photos + " 张：");
-    if (c.photos == 0)
-        text += utf8ToCp936("没有照片，每行前面只有四个空格。");
-    else if (c.lines > c.photos)
+    if (c.photos == 0) return text + utf8ToCp936("没有照片，每行前面只有四个空格。");
+    if (c.lines > c.photos)
         text += utf8ToCp936("最后 " + std::to_string(c.lines - c.photos) + " 行都将重复最后一张照片的名称 ") + c.lastPhoto +
                 utf8ToCp936("。");
     else

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Status", {"-f", "5-7,10-12", "--no-photos", kLog}, 0,
                    "IMG_0001.JPG  总6图\n291/6\n处理完总6行.\n"},
         StatusCase{"StatusWithoutPhotos", {"-k", "GPS", "--no-extract", "--photos", "/nonexistent", kLog}, 0,
-                   "总0图\n291/33\n"},
+                   "总0图\n291/33\nmorvane: 共 33 行，照片 0 张：没有照片，每行前面只有四个空格。\n"},
         StatusCase{"Quiet", {"-q", "-f", "4", kLog}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"morePhotos", 3, 7,
                  "共 3 行，照片 7 张：最后 4 张照片没有对应的行。漏拍或地面上拍的一张照片会使之后的每张照片配上别的位置。"},
         TextCase{"noPhotos", 2, 0,
-                 "共 2 行，照片 0 张：没有照片，每行前面只有四个空格。漏拍或地面上拍的一张照片会使之后的每张照片配上别的位置。"}),
+                 "共 2 行，照片 0 张：没有照片，每行前面只有四个空格。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CountCheck, QuestionFollowsTheText) {
