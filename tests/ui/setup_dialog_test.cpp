@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/flightlog/message_format.h"
 #include "core/survey.h"
 #include "ui/modal_runner.h"
 #include "ui/sample_strip.h"
@@ -377,9 +378,17 @@ private slots:
         const QString dir = qEnvironmentVariable("MORVANE_SCREENSHOT_DIR");
         if (dir.isEmpty()) QSKIP("MORVANE_SCREENSHOT_DIR not set");
         for (int n : {5, 6, 7, 10, 11, 12}) survey_.CamSetV[n] = 1;
+        // As after 快速读取 of examples/flight/flight.log, whose FMT line names the CAM columns.
+        survey_.LogFormats.define(*morvane::parseFmtLine(
+            "FMT, 136, 55, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw"));
         Tf_setup w(survey_);
+        w.setWorkingLineSource([] {
+            return Tf_setup::WorkingLine{"CAM", "CAM, 378465386, 282675659, 1946, 30.3484552, 100.0047125, 571.71, "
+                                                "200.26, 571.14, 0.00, -0.29, 90.41"};
+        });
         w.showAndActivate();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.bt_ByNameClick();
         QTest::qWait(500);  // let the window manager draw the frame
         const QRect frame = w.frameGeometry();
         const QPixmap shot = w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
