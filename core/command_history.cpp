@@ -20,10 +20,7 @@ std::string CommandHistory::undo(std::string current) {
     std::string before = std::move(undo_.back());
     undo_.pop_back();
     bytes_ -= weight(before);
-    current.shrink_to_fit();
-    bytes_ += weight(current);
-    redo_.push_back(std::move(current));
-    fitCap();
+    keep(redo_, std::move(current));
     return before;
 }
 
@@ -31,11 +28,22 @@ std::string CommandHistory::redo(std::string current) {
     std::string after = std::move(redo_.back());
     redo_.pop_back();
     bytes_ -= weight(after);
-    current.shrink_to_fit();
-    bytes_ += weight(current);
-    undo_.push_back(std::move(current));
-    fitCap();
+    keep(undo_, std::move(current));
     return after;
+}
+
+void CommandHistory::keep(std::deque<std::string>& to, std::string text) {
+    // Measured before it is trimmed: trimming a text too large to keep would copy it for nothing.
+    if (text.size() + sizeof(std::string) > cap_) {
+        // Without it, nothing on its side leads back to the text as it now stands.
+        for (const std::string& s : to) bytes_ -= weight(s);
+        to.clear();
+        return;
+    }
+    text.shrink_to_fit();
+    bytes_ += weight(text);
+    to.push_back(std::move(text));
+    fitCap();
 }
 
 void CommandHistory::dropRedo() {

@@ -41,6 +41,8 @@ public:
 
 private:
     static size_t weight(const std::string& s) noexcept { return s.capacity() + sizeof(std::string); }
+    // Keeps the text that an undo or redo leaves, on the side that leads back to it.
+    void keep(std::deque<std::string>& to, std::string text);
     void fitCap();
 
     size_t cap_;

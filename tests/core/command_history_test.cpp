@@ -94,6 +94,20 @@ TEST(CommandHistory, AStepLargerThanTheCapEmptiesTheHistory) {
     EXPECT_EQ(w.text, "c");
 }
 
+TEST(CommandHistory, UndoingToASmallTextFromOneTooLargeToKeep) {
+    Walk w(5000);
+    w.step("a");
+    w.step(std::string(6000, 'x'));  // the text that a fast read of a large log leaves
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(w.text, "a");
+    EXPECT_FALSE(w.history.canRedo());  // the large text could not be kept for a redo
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(w.text, "Memo1\r\n");
+    ASSERT_TRUE(w.redo());
+    EXPECT_EQ(w.text, "a");
+    EXPECT_LE(w.history.bytes(), w.history.cap());
+}
+
 TEST(CommandHistory, AReservationCountsAsItsBytesOnly) {
     CommandHistory h(4096);
     std::string before = "small";
