@@ -22,4 +22,14 @@ std::optional<std::string> missingPositionNote(const MessageFormat* format, cons
     return utf8ToCp936("所选字段不含位置列 " + missing + "：结果中没有这一列的值。可在参数设置中勾选。");
 }
 
+std::optional<std::string> PositionNoteOnce::take(const Survey& survey, std::string_view keyword) {
+    if (said_ && log_ == survey.LogFileName) return std::nullopt;
+    auto note = missingPositionNote(survey.LogFormats.ofLine(keyword), survey.CamSetV);
+    if (note) {
+        said_ = true;
+        log_ = survey.LogFileName;
+    }
+    return note;
+}
+
 }  // namespace morvane

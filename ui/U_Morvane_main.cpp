@@ -10,10 +10,10 @@
 
 #include "core/commands.h"
 #include "core/paths.h"
-#include "core/position_note.h"
-#include "core/texts.h"
 #include "core/platform/codec.h"
+#include "core/position_note.h"
 #include "core/settings_store.h"
+#include "core/texts.h"
 #include "ui/U_About.h"
 #include "ui/form_window.h"
 #include "ui/message_boxes.h"
@@ -218,15 +218,10 @@ void TF_log_Main::BT_FastClick() {
 
 void TF_log_Main::Button1Click() {
     runTextCommand([this] { morvane::Button1Click(survey_, *screen_); });
-    // Once per log: the flags leave out a position column of the log's format.
     morvane::ui::runGuarded([this] {
-        if (positionNoteShown_ && positionNoteLog_ == survey_.LogFileName) return;
         const std::string keyword = morvane::utf16ToCp936(Edit1->text().toStdU16String());
-        const auto note = morvane::missingPositionNote(survey_.LogFormats.ofLine(keyword), survey_.CamSetV);
-        if (!note) return;
-        positionNoteShown_ = true;
-        positionNoteLog_ = survey_.LogFileName;
-        boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
+        if (const auto note = positionNote_.take(survey_, keyword))
+            boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/position_note.h"
 #include "core/survey.h"
 #include "ui/dialog_boxes.h"
 #include "ui/memo_history.h"
@@ -84,8 +85,7 @@ private:
     std::unique_ptr<morvane::ui::DialogBoxes> boxes_;
     std::unique_ptr<morvane::ui::MemoHistory> history_;
     std::unique_ptr<morvane::ui::SaveAsDialog> saveAs_;
-    std::string positionNoteLog_;  // the log for which the missing-position note was shown
-    bool positionNoteShown_ = false;
+    morvane::PositionNoteOnce positionNote_;
     TF_About* aboutBox_ = nullptr;
     Tf_setup* setupDialog_ = nullptr;
     bool placed_ = false;

@@ -167,6 +167,7 @@ void Tf_setup::refreshPreview() {
                                        : QStringLiteral("预览：工作文本中第一个以 %1 开头的行。").arg(keyword);
     if (!byNameNote_.empty()) note += QLatin1Char(' ') + decode(byNameNote_);
     PreviewNote->setText(note);
+    PreviewNote->setToolTip(note);  // a long note runs past the dialog's edge
 }
 
 void Tf_setup::showPreviewCells() {

@@ -136,5 +136,19 @@ TEST(PositionNote, UnknownFormatOrBothSelectedSaysNothing) {
               "所选字段不含位置列 Lat（格式中没有）：结果中没有这一列的值。可在参数设置中勾选。");
 }
 
+TEST(PositionNote, OncePerChosenLog) {
+    Survey s;
+    s.LogFormats.define(camFormat(kCamEras[2].fmtLine));
+    s.CamSetV = defaultFlags();
+    s.LogFileName = "/f/a.log";
+    PositionNoteOnce once;
+    EXPECT_FALSE(once.take(s, "TRIG"));  // no format for that keyword: nothing said, nothing spent
+    EXPECT_TRUE(once.take(s, "CAM"));
+    EXPECT_FALSE(once.take(s, "CAM"));
+    s.LogFileName = "/f/b.log";
+    EXPECT_TRUE(once.take(s, "CAM"));
+    EXPECT_FALSE(once.take(s, "CAM"));
+}
+
 }  // namespace
 }  // namespace morvane
