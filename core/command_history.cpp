@@ -4,9 +4,19 @@
 
 namespace morvane {
 
+namespace {
+
+// A text that holds mostly unused room (a read reserves for the whole log) gives it back;
+// any other keeps its room, which is counted, rather than be copied to save a little.
+void trim(std::string& s) {
+    if (s.capacity() > 2 * s.size() + 4096) s.shrink_to_fit();
+}
+
+}  // namespace
+
 void CommandHistory::push(std::string before) {
     dropRedo();
-    before.shrink_to_fit();
+    trim(before);
     if (weight(before) > cap_) {
         clear();
         return;
@@ -40,7 +50,7 @@ void CommandHistory::keep(std::deque<std::string>& to, std::string text) {
         to.clear();
         return;
     }
-    text.shrink_to_fit();
+    trim(text);
     bytes_ += weight(text);
     to.push_back(std::move(text));
     fitCap();

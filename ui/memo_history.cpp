@@ -30,7 +30,8 @@ MemoHistory::MemoHistory(QPlainTextEdit& view, MemoScreen& screen) : QObject(&vi
 void MemoHistory::takeUserEdit() {
     QTextDocument* doc = view_.document();
     if (!doc->isModified()) return;
-    std::string before = screen_.memo().text();
+    // The text before the typing moves into the history: the edit replaces it whole.
+    std::string before = screen_.memo().take();
     screen_.takeUserEdit();
     doc->clearUndoRedoStacks();
     if (screen_.memo().text() != before) history_.push(std::move(before));
