@@ -74,6 +74,26 @@ private slots:
         keyword_ = "CAM";
     }
 
+    void newControlsStandInTheFreeSpaceAfterTheOthersInTabOrder() {
+        formats(k2016);  // the button takes the focus only while it can act
+        auto d = dialog();
+        QCOMPARE(d->PreviewPanel->geometry(), QRect(40, 102, 859, 34));
+        QCOMPARE(d->PreviewNote->geometry(), QRect(40, 138, 859, 17));
+        QCOMPARE(d->bt_ByName->geometry(), QRect(40, 160, 130, 25));
+        for (QWidget* added : {d->PreviewPanel, static_cast<QWidget*>(d->PreviewNote), static_cast<QWidget*>(d->bt_ByName)}) {
+            QVERIFY(!added->geometry().intersects(d->BitBtn1->geometry()));
+            QVERIFY(!added->geometry().intersects(d->Image1->geometry()));
+            for (int n = 1; n <= 12; ++n) QVERIFY(!added->geometry().intersects(box(*d, n)->geometry()));
+        }
+        d->showAndActivate();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->BitBtn1->setFocus();
+        QTest::keyClick(d->BitBtn1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d->bt_ByName);
+        QTest::keyClick(d->bt_ByName, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(*d, 1));
+    }
+
     void previewFollowsEachClick() {
         formats(k2016);
         line_ = kLine2016;
