@@ -73,9 +73,8 @@ std::optional<std::string> checkOptionsError(const Options& o) {
         return "bad altitude '" + *o.altitude + "' (alt, relalt or gpsalt)";
     if ((o.camera || o.offset) && !o.check && !pairing)
         return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";
-    if (o.strict && !pairing) return "'--strict' goes with '--pair-by-time' or '--format'";
     if (pairing && (!o.extract || !o.photos)) return "'--no-extract' and '--no-photos' do not go with pairing by time";
-    if (exports && o.fields) return "'--fields' goes with the POS text only; the exports take their values by name";
+    if (exports && (o.fields || o.columns)) return "'--fields' goes with the POS text only; the exports take their values by name";
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/check_run.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/survey_checks.h"
 #include "cli/result_output.h"
 #include "core/failures.h"
 
@@ -31,6 +32,10 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     try {
         if (isCheckRun(options)) return runCheck(options, screen, err, place);
         result = runSurvey(options, screen, err, place);
+    } catch (const LateUsageError& e) {
+        screen.endProgress();
+        std::fprintf(err, "morvane: %s (try 'morvane --help')\n", e.what());
+        return kUsageError;
     } catch (const RunStopped& stop) {
         std::fprintf(err, "morvane: %s\n", stop.text.c_str());
         return kFailed;

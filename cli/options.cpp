@@ -23,6 +23,12 @@ const char* const kUsage =
     "                       without it, the twenty flags of P_Morvane.ini beside the program,\n"
     "                       loaded and repaired exactly as the window's start-up does\n"
     "      --photos DIR     take the photo names from DIR instead of the log's folder\n"
+    "      --columns NAMES  fields to keep by the column names of the log's FMT line for the\n"
+    "                       keyword, e.g. Lat,Lng,Alt,Roll,Pitch,Yaw (R, P, Y count as Roll,\n"
+    "                       Pitch, Yaw); kept in field order; not with --fields\n"
+    "      --columns NAMES  fields to keep by the column names of the log's FMT line for the\n"
+    "                       keyword, e.g. Lat,Lng,Alt,Roll,Pitch,Yaw (R, P, Y count as Roll,\n"
+    "                       Pitch, Yaw); kept in field order; not with --fields\n"
     "      --no-extract     keep the whole lines (no field extraction)\n"
     "      --no-photos      put no photo names in front\n"
     "  -o, --output FILE    write the result to FILE, replaced atomically (a FIFO or a device\n"
@@ -39,7 +45,8 @@ const char* const kUsage =
     "                       but pos pair by time\n"
     "      --altitude COL   alt (default), relalt or gpsalt, for the three exports\n"
     "      --with-angles    add yaw, pitch, roll (the vehicle's, not the camera's)\n"
-    "      --strict         fail (exit 1, no output) when anything is left unmatched\n"
+    "      --strict         fail (exit 1, no output) when the lines and the photos differ\n"
+    "                       in number, or when pairing by time leaves anything unmatched\n"
     "\n"
     "  -h, --help           this help\n"
     "      --version        the version\n"
@@ -96,6 +103,12 @@ const OptionRow kRows[] = {
      [](Request& q, std::string_view v) -> Parsed {
          if (v.empty()) return "option '--photos' needs a folder";
          q.options.photoDir = std::string(v);
+         return {};
+     }},
+    {"columns", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--columns' needs column names";
+         q.options.columns = std::string(v);
          return {};
      }},
     {"no-extract", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.extract = false; return {}; }},
@@ -214,13 +227,14 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
     if (argc - optind > 1) return UsageError{"more than one LOG given"};
     q.options.log = argv[optind];
     if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    if (q.options.columns && q.options.fields) return UsageError{"options '--columns' and '--fields' exclude each other"};
     if (const auto e = checkOptionsError(q.options)) return UsageError{*e};
     return q.options;
 }
 
 bool needsSettings(const Options& o) {
     // The report and the photogrammetry exports take their values by column name.
-    return o.extract && !o.fields && !o.check && o.format == "pos";
+    return o.extract && !o.fields && !o.columns && !o.check && o.format == "pos";
 }
 
 }  // namespace morvane::cli

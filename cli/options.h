@@ -19,6 +19,7 @@ struct Options {
     bool photos = true;
     std::optional<std::string> output;  // nullopt or "-": standard output
     bool quiet = false;
+    std::optional<std::string> columns;   // --columns: the fields by the names of the log's FMT line
     // The flight check (cli/check_run.h).
     bool check = false;                   // --check: the report only
     bool pairByTime = false;              // --pair-by-time
@@ -27,7 +28,7 @@ struct Options {
     std::string format = "pos";           // --format pos|odm|pix4d|metashape
     std::optional<std::string> altitude;  // --altitude alt|relalt|gpsalt
     bool withAngles = false;              // --with-angles
-    bool strict = false;                  // --strict: a mismatch fails the run
+    bool strict = false;                  // --strict: a count mismatch or an unmatched pair fails the run
 };
 
 struct ShowHelp {};

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/survey_checks.h"
+
 #include "core/commands.h"
 #include "core/failures.h"
 #include "core/log_choice.h"
@@ -67,12 +69,17 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
         screen.endProgress();
         throw RunStopped{o.log + ": no line begins with the keyword '" + o.typedKeyword + "'; nothing was kept"};
     }
+    if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
 
     if (o.extract) {
         Button1Click(survey, screen);
         status(panels[0].text);
+        screen.endProgress();
+        warnMissingPosition(survey, o.keyword, err);
     }
     if (o.photos) {
+        screen.endProgress();
+        checkPairingCount(survey, screen.memo().text(), o.strict, err);
         for (const std::string& name : photoNamesOutsideCodePage(survey.LogDir)) {
             screen.endProgress();
             std::fprintf(err, "morvane: %s%s: code page 936 cannot hold this photo name; its POS line names no file\n",

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 
 #include <exception>
@@ -11,11 +12,15 @@
 #include "core/keyword_text.h"
 #include "core/paths.h"
 #include "core/photo_census.h"
+#include "core/platform/codec.h"
+#include "core/position_note.h"
 #include "core/settings_store.h"
 #include "core/texts.h"
 #include "ui/U_About.h"
 #include "ui/form_window.h"
 #include "ui/exception_handler.h"
+#include "ui/message_boxes.h"
+#include "ui/pairing_question.h"
 #include "ui/pictures.h"
 #include "ui/u_Setup.h"
 
@@ -87,6 +92,8 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     bt_CreatPos = pushButton(Panel1, "bt_CreatPos", QStringLiteral("加照片"), {352, 8, 67, 25},
                              QStringLiteral("如下所显示的POS数据和该目录下的照片进行一一对应(请确保POS点数量和照片数量一致)"));
     Button3 = pushButton(Panel1, "Button3", QStringLiteral("存盘"), {552, 8, 41, 25}, QStringLiteral("当前显示内容以文本文件格式存盘"));
+    bt_SaveAs = pushButton(Panel1, "bt_SaveAs", QStringLiteral("另存为"), {426, 8, 56, 25},
+                           QStringLiteral("当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)"));
     BitBtn1 = pushButton(Panel1, "BitBtn1", QStringLiteral("数据提取"), {656, 8, 75, 25}, {});
     BitBtn1->hide();
 
@@ -111,6 +118,8 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
 
     screen_ = std::make_unique<morvane::ui::MemoScreen>(*Memo1, *StatusBar1);
     boxes_ = std::make_unique<morvane::ui::DialogBoxes>(*OpenDialog1);
+    history_ = std::make_unique<morvane::ui::MemoHistory>(*Memo1, *screen_);
+    saveAs_ = std::make_unique<morvane::ui::SaveAsDialog>(*this);
     layOut();
 
     setTabOrder(Memo1, Button2);
@@ -119,6 +128,7 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     setTabOrder(Edit1, bt_CreatPos);
     setTabOrder(bt_CreatPos, Button1);
     setTabOrder(Button1, Button3);
+    setTabOrder(Button3, bt_SaveAs);
     Memo1->setFocus();
 
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -128,6 +138,9 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(sbtSetup, &QToolButton::clicked, this, [this] { sbtSetupClick(); });
     connect(spBtAbout, &QToolButton::clicked, this, [this] { spBtAboutClick(); });
+    connect(bt_SaveAs, &QPushButton::clicked, this, [this] { bt_SaveAsClick(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated, this,
+            [this] { bt_SaveAsClick(); });
 
     morvane::ui::runGuarded([this] { FormCreate(); });
 }
@@ -159,7 +172,7 @@ void TF_log_Main::runCommand(Command&& command) {
     // What a failed command left is on screen before its error box opens.
     std::exception_ptr failure;
     morvane::ui::runGuarded([&] {
-        screen_->takeUserEdit();
+        history_->takeUserEdit();
         try {
             command();
         } catch (...) {
@@ -174,6 +187,33 @@ void TF_log_Main::Button2Click() {
     runCommand([this] { morvane::Button2Click(survey_, *screen_, *boxes_); });
 }
 
+void TF_log_Main::runTextCommand(const std::function<void()>& command) {
+    runCommand([&] {
+        history_->beforeCommand();
+        try {
+            command();
+        } catch (...) {
+            history_->afterCommand();
+            throw;
+        }
+        history_->afterCommand();
+    });
+    morvane::ui::runGuarded([this] {
+        if (setupDialog_) setupDialog_->refreshPreview();
+    });
+}
+
+void TF_log_Main::setSetupDialog(Tf_setup* dialog) {
+    setupDialog_ = dialog;
+    if (!dialog) return;
+    dialog->setWorkingLineSource([this] {
+        Tf_setup::WorkingLine w;
+        w.keyword = morvane::utf16ToCp936(Edit1->text().toStdU16String());
+        w.line = morvane::ui::firstMemoLineWithKeyword(*Memo1, screen_->memo(), w.keyword);
+        return w;
+    });
+}
+
 void TF_log_Main::BT_FastClick() {
     std::string keyword;
     try {
@@ -183,21 +223,36 @@ void TF_log_Main::BT_FastClick() {
         morvane::ui::handleException(std::current_exception());
         return;
     }
-    runCommand([&] { morvane::BT_FastClick(survey_, *screen_, keyword); });
+    runTextCommand([&] { morvane::BT_FastClick(survey_, *screen_, keyword); });
 }
 
 void TF_log_Main::Button1Click() {
-    runCommand([this] { morvane::Button1Click(survey_, *screen_); });
+    runTextCommand([this] { morvane::Button1Click(survey_, *screen_); });
+    morvane::ui::runGuarded([this] {
+        const std::string keyword = morvane::utf16ToCp936(Edit1->text().toStdU16String());
+        if (const auto note = positionNote_.take(survey_, keyword))
+            boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
+    });
 }
 
 void TF_log_Main::bt_CreatPosClick() {
-    runCommand([this] {
+    bool goOn = false;
+    morvane::ui::runGuarded([&] {
+        history_->takeUserEdit();
+        goOn = morvane::ui::confirmPairingCount(survey_, screen_->memo().text());
+    });
+    if (!goOn) return;
+    runTextCommand([this] {
         // Photos that the code page cannot name get no file in their POS line: say so first.
         const std::vector<std::string> unnamed = morvane::photoNamesOutsideCodePage(survey_.LogDir);
         if (!unnamed.empty())
             boxes_->messageBox(morvane::texts::photoNamesWarning(unnamed), morvane::texts::hintCaption(), morvane::MB_OK);
         morvane::bt_CreatPosClick(survey_, *screen_);
     });
+}
+
+void TF_log_Main::bt_SaveAsClick() {
+    runCommand([this] { saveAs_->run(survey_, screen_->memo().text(), *boxes_); });
 }
 
 void TF_log_Main::Button3Click() {

@@ -10,13 +10,17 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/position_note.h"
 #include "core/survey.h"
 #include "ui/dialog_boxes.h"
+#include "ui/memo_history.h"
 #include "ui/memo_screen.h"
 #include "ui/panel_status_bar.h"
+#include "ui/save_as_dialog.h"
 
 class TF_About;
 class Tf_setup;
@@ -30,7 +34,7 @@ public:
 
     // The windows that the picture buttons show.
     void setAboutBox(TF_About* box) { aboutBox_ = box; }
-    void setSetupDialog(Tf_setup* dialog) { setupDialog_ = dialog; }
+    void setSetupDialog(Tf_setup* dialog);
 
     void FormCreate();
     void FormResize();
@@ -41,6 +45,12 @@ public:
     void Button3Click();
     void sbtSetupClick();
     void spBtAboutClick();
+    void bt_SaveAsClick();
+
+    // Runs a command that rewrites the working text as one step that Ctrl+Z undoes, under
+    // the exception handler, and shows what it left.
+    void runTextCommand(const std::function<void()>& command);
+    const morvane::CommandHistory& commandSteps() const { return history_->steps(); }
 
     QFrame* Panel1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -49,6 +59,7 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* bt_CreatPos = nullptr;
     QPushButton* Button3 = nullptr;
+    QPushButton* bt_SaveAs = nullptr;
     QToolButton* sbtSetup = nullptr;
     QToolButton* spBtAbout = nullptr;
     QPushButton* bt_readCam = nullptr;
@@ -72,6 +83,9 @@ private:
     const std::string programFile_;
     std::unique_ptr<morvane::ui::MemoScreen> screen_;
     std::unique_ptr<morvane::ui::DialogBoxes> boxes_;
+    std::unique_ptr<morvane::ui::MemoHistory> history_;
+    std::unique_ptr<morvane::ui::SaveAsDialog> saveAs_;
+    morvane::PositionNoteOnce positionNote_;
     TF_About* aboutBox_ = nullptr;
     Tf_setup* setupDialog_ = nullptr;
     bool placed_ = false;

@@ -200,7 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CheckWithFormat", {"--check", "--format", "odm", kLog},
                   "'--check' prints the report only; it goes with neither '--pair-by-time' nor '--format'"},
         UsageCase{"OffsetAlone", {"--offset", "1.5", kLog}, "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'"},
-        UsageCase{"StrictAlone", {"--strict", kLog}, "'--strict' goes with '--pair-by-time' or '--format'"},
         UsageCase{"NoExtractByTime", {"--pair-by-time", "--no-extract", kLog},
                   "'--no-extract' and '--no-photos' do not go with pairing by time"}),
     [](const auto& info) { return std::string(info.param.name); });

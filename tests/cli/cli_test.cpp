@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Status", {"-f", "5-7,10-12", "--no-photos", kLog}, 0,
                    "IMG_0001.JPG  总6图\n291/6\n处理完总6行.\n"},
         StatusCase{"StatusWithoutPhotos", {"-k", "GPS", "--no-extract", "--photos", "/nonexistent", kLog}, 0,
-                   "总0图\n291/33\n"},
+                   "总0图\n291/33\nmorvane: 共 33 行，照片 0 张：没有照片，每行前面只有四个空格。\n"},
         StatusCase{"Quiet", {"-q", "-f", "4", kLog}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -326,8 +326,10 @@ TEST_F(CliTest, PhotoNamesOutsideTheCodePageAreWarnedAbout) {
     const Outcome r = run({"-q", "-f", "5", "--photos", photos.string(), kLog});
     EXPECT_EQ(r.status, 0);
     const std::string tail = ": code page 936 cannot hold this photo name; its POS line names no file\n";
-    EXPECT_EQ(r.err, "morvane: " + photos.string() + "/b\xED\x95\x9C.jpg" + tail + "morvane: " + photos.string() +
-                         "/c\xF0\x9F\x98\x80.jpg" + tail);
+    // After the count check's warning (more lines than photos).
+    EXPECT_TRUE(r.err.ends_with("morvane: " + photos.string() + "/b\xED\x95\x9C.jpg" + tail + "morvane: " + photos.string() +
+                                "/c\xF0\x9F\x98\x80.jpg" + tail))
+        << r.err;
     // Written as before: "?" for what the code page cannot hold.
     EXPECT_NE(r.out.find("\r\nb?.jpg    "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\r\nc?.jpg    "), std::string::npos) << r.out;

@@ -33,6 +33,9 @@ public:
 
     // The next file dialog accepts this name; an empty name cancels it.
     void answerFile(const QString& name) { files_.push_back(name); }
+    // The next message box with more than one button is answered with this button (one
+    // answer each); without an answer it is closed, as by its close button.
+    void answerQuestion(QMessageBox::StandardButton button) { answers_.push_back(button); }
     // Runs while a message box is open, as a user might act then.
     std::function<void(const ShownBox&)> onMessageBox;
 
@@ -47,6 +50,15 @@ private:
             for (QAbstractButton* button : m->buttons()) b.buttons << button->text();
             boxes.push_back(b);
             if (onMessageBox) onMessageBox(b);
+            if (b.buttons.size() > 1) {
+                if (answers_.empty()) {
+                    ++unansweredDialogs;
+                    return m->escapeButton() ? m->standardButton(m->escapeButton()) : int{QMessageBox::Cancel};
+                }
+                const int answer = answers_.front();
+                answers_.pop_front();
+                return answer;
+            }
             return QMessageBox::Ok;
         }
         if (auto* f = qobject_cast<QFileDialog*>(&d)) {
@@ -66,6 +78,7 @@ private:
     }
 
     std::deque<QString> files_;
+    std::deque<int> answers_;
 };
 
 }  // namespace morvane::testing

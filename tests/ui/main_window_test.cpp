@@ -75,6 +75,8 @@ private slots:
                                      << "如下所显示的POS数据和该目录下的照片进行一一对应(请确保POS点数量和照片数量一致)" << true;
         QTest::newRow("Button3") << "Button3" << panel << QRect(552, 8, 41, 25) << "存盘"
                                  << "当前显示内容以文本文件格式存盘" << true;
+        QTest::newRow("bt_SaveAs") << "bt_SaveAs" << panel << QRect(426, 8, 56, 25) << "另存为"
+                                   << "当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)" << true;
         QTest::newRow("sbtSetup") << "sbtSetup" << panel << QRect(750, 8, 28, 28) << QString()
                                   << "系统处理参数设置(保存在P_Morvane.INI文件内)" << true;
         QTest::newRow("spBtAbout") << "spBtAbout" << panel << QRect(783, 8, 28, 28) << QString() << "关于本系统" << true;
@@ -165,7 +167,8 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QCOMPARE(QApplication::focusWidget(), w->Memo1);
-        const QList<QWidget*> order = {w->Button2, w->BT_Fast, w->Edit1, w->bt_CreatPos, w->Button1, w->Button3, w->Memo1};
+        const QList<QWidget*> order = {w->Button2, w->BT_Fast, w->Edit1,     w->bt_CreatPos,
+                                       w->Button1, w->Button3, w->bt_SaveAs, w->Memo1};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);

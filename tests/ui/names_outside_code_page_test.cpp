@@ -65,7 +65,8 @@ private slots:
     }
 
     void noWarningWhenEveryPhotoHasItsName() {
-        QFile::remove(flightDir_ + QStringLiteral("/b사진.jpg"));
+        // As many photos as lines, so that no count question comes either.
+        QFile::rename(flightDir_ + QStringLiteral("/b사진.jpg"), flightDir_ + QStringLiteral("/b.jpg"));
         BoxScript script;
         script.answerFile(flightDir_ + QStringLiteral("/한😀.log"));
         window_->Button2->click();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/flightlog/message_format.h"
 #include "core/survey.h"
 #include "ui/modal_runner.h"
 #include "ui/sample_strip.h"

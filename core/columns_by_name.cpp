@@ -1,0 +1,94 @@
+#include "core/columns_by_name.h"
+
+#include "core/platform/codec.h"
+
+namespace morvane {
+namespace {
+
+// Each angle under its two names: the long one of the older formats, the letter of the newest.
+constexpr std::array<std::array<std::string_view, 2>, 3> kAngleNames{{{"Roll", "R"}, {"Pitch", "P"}, {"Yaw", "Y"}}};
+
+std::string_view otherName(std::string_view name) {
+    for (const auto& pair : kAngleNames) {
+        if (name == pair[0]) return pair[1];
+        if (name == pair[1]) return pair[0];
+    }
+    return {};
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+int fieldOfColumn(const MessageFormat& format, std::string_view name) {
+    if (name.empty()) return 0;
+    if (const int field = format.fieldOf(name); field != 0) return field;
+    const std::string_view other = otherName(name);
+    return other.empty() ? 0 : format.fieldOf(other);
+}
+
+std::string columnOfField(const MessageFormat& format, int field) {
+    if (field < 1 || static_cast<size_t>(field) > format.columns.size()) return {};
+    return format.columns[static_cast<size_t>(field) - 1];
+}
+
+ColumnChoice chooseColumns(const MessageFormat& format, const std::vector<std::string>& names, int lastField) {
+    ColumnChoice c;
+    for (const std::string& name : names) {
+        const int field = fieldOfColumn(format, name);
+        if (field == 0)
+            c.lacking.push_back(name);
+        else if (field > lastField)
+            c.beyond.push_back({name, field, columnOfField(format, field)});
+        else
+            c.chosen.push_back({name, field, columnOfField(format, field)});
+    }
+    return c;
+}
+
+FieldFlags flagsOf(const ColumnChoice& choice) {
+    FieldFlags flags;
+    for (const ChosenColumn& c : choice.chosen)
+        if (c.field >= 1 && c.field <= FieldFlags::kCount) flags[c.field] = 1;
+    return flags;
+}
+
+std::vector<std::string> splitColumnList(std::string_view list) {
+    std::vector<std::string> names;
+    while (true) {
+        const size_t comma = list.find(',');
+        const std::string_view item = trimmed(list.substr(0, comma));
+        if (!item.empty()) names.emplace_back(item);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return names;
+}
+
+std::string columnChoiceNote(const ColumnChoice& choice) {
+    std::string note;
+    if (!choice.lacking.empty()) {
+        note += "日志的格式中没有 ";
+        for (size_t i = 0; i < choice.lacking.size(); ++i) note += (i ? ", " : "") + choice.lacking[i];
+        note += "。";
+    }
+    for (const ChosenColumn& c : choice.beyond) {
+        if (!note.empty()) note += " ";
+        const std::string n = std::to_string(c.field);
+        note += c.name + (c.column == c.name ? " " : "（" + c.column + "）") + "是字段 " + n +
+                "，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_" + n + "=1）。";
+    }
+    return utf8ToCp936(note);
+}
+
+std::string columnList(const MessageFormat& format) {
+    std::string list;
+    for (size_t i = 0; i < format.columns.size(); ++i) list += (i ? ", " : "") + format.columns[i];
+    return list;
+}
+
+}  // namespace morvane
