@@ -133,13 +133,14 @@ void TimelineWidget::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(xt, triggerY() + kTick), QPointF(xOf(micros(*ct)), photoY() - kTick));
     }
     const auto tick = [&](double x, double y, bool isMatched, bool isSelected) {
+        x = std::round(x);  // on whole pixels, so that a thin tick keeps its full colour
         if (isSelected) {
             p.setPen(QPen(colours::selected(), 3));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QPointF(x, y), kTick + 3, kTick + 3);
         }
         // An unmatched mark is wider and taller, so that it is seen at any zoom.
-        p.setPen(QPen(isMatched ? colours::matched() : colours::unmatched(), isMatched ? 1.5 : 4, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(isMatched ? colours::matched() : colours::unmatched(), isMatched ? 2 : 4, Qt::SolidLine, Qt::FlatCap));
         const double h = isMatched ? kTick : kTick + 3;
         p.drawLine(QPointF(x, y - h), QPointF(x, y + h));
     };
