@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <atomic>
 #include <thread>
@@ -176,6 +178,43 @@ private slots:
         // Unmatched rows stand out in red, the pairs do not.
         QCOMPARE(w.Table->model()->index(1, M::Photo).data(Qt::ForegroundRole).value<QColor>(), ui::colours::unmatched());
         QVERIFY(!w.Table->model()->index(2, M::Photo).data(Qt::ForegroundRole).isValid());
+    }
+
+    void photoWithoutATimeIsListedNeverPlaced() {
+        check::FlightReport r = handReport({false, false});
+        check::PhotoRow untimed;
+        untimed.name = "IMG_9999.JPG";
+        r.photos.push_back(untimed);
+        TF_FlightCheck w(refusingCalls());
+        w.showOutcome(outcomeOf(r));
+        QCOMPARE(cell(w, 0, ui::FlightTableModel::Photo), QStringLiteral("IMG_9999.JPG"));
+        QCOMPARE(cell(w, 0, ui::FlightTableModel::PhotoTime), QStringLiteral("(无时间)"));
+        QVERIFY(!w.Timeline->photoPoint(5));
+        QVERIFY(w.Timeline->photoPoint(4));
+    }
+
+    void hoverNamesThePhotoAndTheTriggerLine_data() {
+        QTest::addColumn<bool>("onMap");
+        QTest::addColumn<int>("trigger");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("map, pair") << true << 1 << "IMG_0003.JPG\n第3行  2017-04-23 08:00:10.000";
+        QTest::newRow("map, no photo") << true << 2 << "(无照片)\n第4行  2017-04-23 08:00:20.000";
+        QTest::newRow("timeline, pair") << false << 4 << "IMG_0005.JPG\n第6行  2017-04-23 08:00:40.000";
+    }
+    void hoverNamesThePhotoAndTheTriggerLine() {
+        QFETCH(bool, onMap);
+        QFETCH(int, trigger);
+        QFETCH(QString, text);
+        TF_FlightCheck w(refusingCalls());
+        w.showOutcome(outcomeOf(handReport()));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget* view = onMap ? static_cast<QWidget*>(w.Map) : static_cast<QWidget*>(w.Timeline);
+        const QPoint at = (onMap ? *w.Map->triggerPoint(trigger) : *w.Timeline->triggerPoint(trigger)).toPoint() + QPoint(1, 1);
+        QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &help);
+        QTRY_COMPARE(QToolTip::text(), text);
+        QToolTip::hideText();
     }
 
     void sortingOrdersByValueNotByText_data() {
