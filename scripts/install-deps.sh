@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
+  libexif-dev
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
   xvfb xauth

@@ -28,8 +28,13 @@ struct TriggerRow {
 struct PhotoRow {
     std::string name;        // the file name's exact bytes (UTF-8 on Linux)
     std::optional<CameraTime> cameraTime;  // nullopt: no readable time in the photo
-    std::optional<UtcTime> correctedTime;  // camera time minus the offset (and drift)
+    std::optional<UtcTime> correctedTime;  // camera time minus the offset (and drift); a time
+                                           // without SubSec is taken at the middle of its second
     int trigger = -1;        // index into FlightReport::triggers, -1 when no trigger matched
+    int subSecDigits = 0;    // digits of SubSecTimeOriginal, 0 when the photo has none
+    std::optional<Micros> zone;            // OffsetTimeOriginal, when the photo has it
+    std::optional<double> gpsLat, gpsLng, gpsAlt;  // the photo's own GPS tags, when present
+    std::string problem;     // why cameraTime is missing ("no DateTimeOriginal"), UTF-8
 };
 
 struct OffsetCandidate {
@@ -42,8 +47,13 @@ struct FlightReport {
     std::vector<PhotoRow> photos;      // in listing order
     std::vector<int> cameras;          // the camera instances that the log holds
     int camera = 0;                    // the instance checked
+    std::string photoFolder;           // where the photos were read (native path)
+    int untimedTriggers = 0;           // kept lines without a GPS time (no fix yet: week 0)
     int matched = 0;
     Micros offset{};                   // photo clock minus UTC at the first trigger
+    bool offsetGiven = false;          // the offset is the user's (CheckOptions::offset)
+    Micros tolerance{};                // first pass: half the shortest trigger interval
+    Micros tightTolerance{};           // second pass
     double driftPpm = 0;
     double maxResidualSeconds = 0;
     bool ambiguous = false;            // then candidates holds the two best offsets

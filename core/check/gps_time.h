@@ -1,0 +1,21 @@
+#pragma once
+// GPS time to UTC. GPS time runs without leap seconds from its epoch, 1980-01-06 00:00:00
+// UTC; UTC has fallen behind it by one second at each leap second since. The epoch and the
+// table of leap seconds live here and nowhere else.
+#include <cstdint>
+
+#include "core/check/flight_report.h"
+
+namespace morvane::check {
+
+// The instant of a trigger logged as GPSWeek (weeks since the epoch) and GPSTime
+// (milliseconds into the week), as UTC. During an inserted leap second (23:59:60) UTC has no
+// value of its own: the instant is given as the last microsecond before the next day, as
+// std::chrono's utc_clock::to_sys does.
+UtcTime gpsToUtc(int64_t gpsWeek, int64_t gpsMilliseconds);
+
+// GPS time minus UTC, in whole seconds, at a UTC instant (0 before the first leap second
+// after the epoch, 18 from 2017-01-01 to this day).
+int leapSecondsAt(UtcTime utc);
+
+}  // namespace morvane::check

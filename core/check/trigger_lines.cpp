@@ -1,0 +1,89 @@
+#include "core/check/trigger_lines.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/check/gps_time.h"
+#include "core/failures.h"
+#include "core/working_text.h"
+
+namespace morvane::check {
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view s, T& v) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string_view> keptLines(std::string_view readLines) {
+    std::vector<std::string_view> lines;
+    forEachLine(readLines, [&](std::string_view line) { lines.push_back(line); });
+    return lines;
+}
+
+std::string_view fieldText(std::string_view line, int field) {
+    for (int i = 0; i < field; ++i) {
+        const size_t comma = line.find(',');
+        if (comma == std::string_view::npos) return {};
+        line.remove_prefix(comma + 1);
+    }
+    return trimmed(line.substr(0, line.find(',')));
+}
+
+int columnOf(const MessageFormat& format, std::initializer_list<std::string_view> names) {
+    for (const std::string_view n : names)
+        if (const int f = format.fieldOf(n)) return f;
+    return 0;
+}
+
+TriggerLog readTriggers(const Survey& survey) {
+    const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
+    if (lines.empty()) throw Failure("No trigger lines have been read: run the fast read on a log first");
+    TriggerLog log;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        if (!format) {
+            const std::string name(trimmed(line.substr(0, line.find(','))));
+            throw Failure("The log has no FMT line for " + name + ": its columns are unknown");
+        }
+        const int timeField = format->fieldOf("GPSTime"), weekField = format->fieldOf("GPSWeek");
+        if (timeField == 0 || weekField == 0)
+            throw Failure("The " + format->name + " lines have no GPSTime and GPSWeek columns");
+        int64_t ms = 0, week = 0;
+        if (!parseNumber(fieldText(line, timeField), ms) || !parseNumber(fieldText(line, weekField), week) ||
+            week <= 0 || ms < 0) {
+            ++log.untimed;
+            continue;
+        }
+        TriggerRow row;
+        row.line = static_cast<int64_t>(i) + 1;
+        row.utc = gpsToUtc(week, ms);
+        if (const int f = format->fieldOf("I")) parseNumber(fieldText(line, f), row.camera);
+        const auto text = [&](std::initializer_list<std::string_view> names, double& value) {
+            const int f = columnOf(*format, names);
+            const std::string_view t = f ? fieldText(line, f) : std::string_view{};
+            if (!parseNumber(t, value)) value = 0;
+            return std::string(t);
+        };
+        row.lat = text({"Lat"}, row.latDeg);
+        row.lng = text({"Lng", "Lon"}, row.lngDeg);
+        row.alt = text({"Alt"}, row.altM);
+        if (std::find(log.cameras.begin(), log.cameras.end(), row.camera) == log.cameras.end())
+            log.cameras.push_back(row.camera);
+        log.rows.push_back(std::move(row));
+    }
+    std::sort(log.cameras.begin(), log.cameras.end());
+    return log;
+}
+
+}  // namespace morvane::check

@@ -1,0 +1,86 @@
+// Writes synthetic flights for the flight check: flight.log, the photos and truth.txt.
+//   make_check_flight list
+//   make_check_flight SCENARIO|all FOLDER      one scenario (or each, in a folder of its own)
+//   make_check_flight example FOLDER           the small example flight of examples/check-flight
+//   make_check_flight bench COUNT BYTES FOLDER photos of a camera's size, for the benchmarks
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tools/check_flight_synth.h"
+
+using namespace morvane::synth;
+
+namespace {
+
+int usage() {
+    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench COUNT BYTES FOLDER\n", stderr);
+    return 2;
+}
+
+// Two ground shots and one missed trigger in a short survey of two legs.
+Scenario exampleScenario() {
+    Scenario s;
+    s.name = "example";
+    s.seed = 2024;
+    s.triggers = 12;
+    s.legLength = 6;
+    s.turnSeconds = 9;
+    s.ground = 2;
+    s.missed = 1;
+    s.zoneHours = 8;
+    s.offsetTag = true;
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string what = argv[1];
+    if (what == "list") {
+        for (const Scenario& s : standardScenarios()) std::printf("%s\n", s.name.c_str());
+        return 0;
+    }
+    if (what == "bench") {
+        if (argc != 5) return usage();
+        Scenario s;
+        s.triggers = std::atoi(argv[2]);
+        const size_t bytes = static_cast<size_t>(std::atoll(argv[3]));
+        Flight f = makeFlight(s);
+        std::filesystem::create_directories(argv[4]);
+        // A camera writes its thumbnail and maker notes into APP1: some 40 KB of tags.
+        for (size_t i = 0; i < f.photos.size(); ++i) {
+            ExifTimes x;
+            char when[32];
+            std::snprintf(when, sizeof when, "2024:02:05 07:%02zu:%02zu", i / 60 % 60, i % 60);
+            x.dateTime = when;
+            x.subSec = "37";
+            x.padding = 40000;
+            f.photos[i].jpeg = jpegWithExif(x, bytes);
+        }
+        writeFlight(f, argv[4]);
+        return 0;
+    }
+    if (argc != 3) return usage();
+    const std::string folder = argv[2];
+    const auto write = [](const Scenario& s, const std::string& to) {
+        std::filesystem::create_directories(to);
+        writeFlight(makeFlight(s), to);
+    };
+    if (what == "example") {
+        write(exampleScenario(), folder);
+        return 0;
+    }
+    bool found = false;
+    for (const Scenario& s : standardScenarios()) {
+        if (what == "all") write(s, folder + "/" + s.name);
+        else if (what == s.name) write(s, folder), found = true;
+    }
+    if (what != "all" && !found) {
+        std::fprintf(stderr, "make_check_flight: no scenario '%s' (see 'make_check_flight list')\n", what.c_str());
+        return 2;
+    }
+    return 0;
+}
