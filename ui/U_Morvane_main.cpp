@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 
 #include <exception>
@@ -12,6 +13,7 @@
 #include "core/platform/codec.h"
 #include "core/settings_store.h"
 #include "ui/U_About.h"
+#include "ui/flight_check/U_FlightCheck.h"
 #include "ui/form_window.h"
 #include "ui/message_boxes.h"
 #include "ui/pictures.h"
@@ -85,6 +87,8 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     bt_CreatPos = pushButton(Panel1, "bt_CreatPos", QStringLiteral("加照片"), {352, 8, 67, 25},
                              QStringLiteral("如下所显示的POS数据和该目录下的照片进行一一对应(请确保POS点数量和照片数量一致)"));
     Button3 = pushButton(Panel1, "Button3", QStringLiteral("存盘"), {552, 8, 41, 25}, QStringLiteral("当前显示内容以文本文件格式存盘"));
+    bt_Check = pushButton(Panel1, "bt_Check", QStringLiteral("核对"), {488, 8, 56, 25},
+                          QStringLiteral("按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)"));
     BitBtn1 = pushButton(Panel1, "BitBtn1", QStringLiteral("数据提取"), {656, 8, 75, 25}, {});
     BitBtn1->hide();
 
@@ -117,6 +121,7 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     setTabOrder(Edit1, bt_CreatPos);
     setTabOrder(bt_CreatPos, Button1);
     setTabOrder(Button1, Button3);
+    setTabOrder(Button3, bt_Check);
     Memo1->setFocus();
 
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -124,6 +129,8 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(bt_CreatPos, &QPushButton::clicked, this, [this] { bt_CreatPosClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(bt_Check, &QPushButton::clicked, this, [this] { bt_CheckClick(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this, [this] { bt_CheckClick(); });
     connect(sbtSetup, &QToolButton::clicked, this, [this] { sbtSetupClick(); });
     connect(spBtAbout, &QToolButton::clicked, this, [this] { spBtAboutClick(); });
 
@@ -187,6 +194,21 @@ void TF_log_Main::bt_CreatPosClick() {
 
 void TF_log_Main::Button3Click() {
     runCommand([this] { morvane::Button3Click(survey_, *screen_, *boxes_); });
+}
+
+void TF_log_Main::bt_CheckClick() {
+    morvane::ui::runGuarded([this] {
+        if (!flightCheck_) {
+            flightCheck_ = std::make_unique<morvane::ui::TF_FlightCheck>(morvane::ui::coreFlightCheckCalls());
+            flightCheck_->onReplaceText = [this](std::string text) { replaceWorkingText(std::move(text)); };
+            flightCheck_->textEdited = [this] { return Memo1->document()->isModified(); };
+        }
+        flightCheck_->runCheck(survey_);
+    });
+}
+
+void TF_log_Main::replaceWorkingText(std::string cp936Text) {
+    runCommand([&] { screen_->memo().setText(std::move(cp936Text)); });
 }
 
 void TF_log_Main::sbtSetupClick() {

@@ -20,6 +20,9 @@
 
 class TF_About;
 class Tf_setup;
+namespace morvane::ui {
+class TF_FlightCheck;
+}
 
 class TF_log_Main : public QWidget {
 public:
@@ -41,6 +44,11 @@ public:
     void Button3Click();
     void sbtSetupClick();
     void spBtAboutClick();
+    void bt_CheckClick();
+    // The one way in which another window (the flight check's 按时间配对) replaces the
+    // working text, as one command.
+    void replaceWorkingText(std::string cp936Text);
+    morvane::ui::TF_FlightCheck* flightCheck() const { return flightCheck_.get(); }
 
     QFrame* Panel1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -49,6 +57,7 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* bt_CreatPos = nullptr;
     QPushButton* Button3 = nullptr;
+    QPushButton* bt_Check = nullptr;
     QToolButton* sbtSetup = nullptr;
     QToolButton* spBtAbout = nullptr;
     QPushButton* bt_readCam = nullptr;
@@ -74,6 +83,7 @@ private:
     std::unique_ptr<morvane::ui::DialogBoxes> boxes_;
     TF_About* aboutBox_ = nullptr;
     Tf_setup* setupDialog_ = nullptr;
+    std::unique_ptr<morvane::ui::TF_FlightCheck> flightCheck_;
     bool placed_ = false;
 };
 

@@ -74,6 +74,8 @@ private slots:
                                      << "如下所显示的POS数据和该目录下的照片进行一一对应(请确保POS点数量和照片数量一致)" << true;
         QTest::newRow("Button3") << "Button3" << panel << QRect(552, 8, 41, 25) << "存盘"
                                  << "当前显示内容以文本文件格式存盘" << true;
+        QTest::newRow("bt_Check") << "bt_Check" << panel << QRect(488, 8, 56, 25) << "核对"
+                                  << "按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)" << true;
         QTest::newRow("sbtSetup") << "sbtSetup" << panel << QRect(750, 8, 28, 28) << QString()
                                   << "系统处理参数设置(保存在P_Morvane.INI文件内)" << true;
         QTest::newRow("spBtAbout") << "spBtAbout" << panel << QRect(783, 8, 28, 28) << QString() << "关于本系统" << true;
@@ -164,7 +166,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QCOMPARE(QApplication::focusWidget(), w->Memo1);
-        const QList<QWidget*> order = {w->Button2, w->BT_Fast, w->Edit1, w->bt_CreatPos, w->Button1, w->Button3, w->Memo1};
+        const QList<QWidget*> order = {w->Button2, w->BT_Fast, w->Edit1, w->bt_CreatPos, w->Button1, w->Button3, w->bt_Check, w->Memo1};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
