@@ -279,7 +279,9 @@ void TF_FlightCheck::bt_PairClick() {
 
 void TF_FlightCheck::bt_ExportClick() {
     if (blocked() || !shown_) return;
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(toNativePath(outcome_.survey->LogDir)));
+    // The photos' folder: where the photogrammetry package will look for them too.
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(
+        shown_->photoFolder.empty() ? toNativePath(outcome_.survey->LogDir) : shown_->photoFolder));
     const auto choice = askExport(this, folder);
     if (!choice) return;
     const std::string bytes = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);

@@ -1,6 +1,6 @@
 #pragma once
-// How the flight-check window writes times, offsets and trigger lines. Only the look of
-// the values: every figure comes from the core's report.
+// How the flight-check window writes times, offsets and trigger lines: the core's texts,
+// as Qt strings. Every figure comes from the core's report.
 #include <QString>
 
 #include "core/check/flight_report.h"

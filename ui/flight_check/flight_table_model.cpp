@@ -53,6 +53,7 @@ QVariant FlightTableModel::data(const QModelIndex& index, int role) const {
         if (index.column() == PhotoTime && row.photo >= 0) {
             const auto& p = report_->photos[static_cast<size_t>(row.photo)];
             if (p.correctedTime) return QStringLiteral("UTC %1").arg(timeText(*p.correctedTime));
+            if (!p.problem.empty()) return fromUtf8(p.problem);
         }
         return {};
     default: return {};
