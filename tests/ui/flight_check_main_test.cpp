@@ -230,8 +230,10 @@ private slots:
         BoxScript script;
         checkFlight(*w, script, QFileInfo(log).absoluteFilePath());
         morvane::ui::TF_FlightCheck& check = *w->flightCheck();
-        check.resize(900, 600);
+        check.resize(900, 640);
         QVERIFY(QTest::qWaitForWindowExposed(&check));
+        // A short flight is often ambiguous: the picture shows the first candidate chosen.
+        if (check.report()->ambiguous) check.pickCandidate(0);
         // A selected pair shows how the three views follow one another.
         for (int row = 0; row < check.Table->model()->rowCount(); ++row)
             if (!check.Table->model()->index(row, 2).data().toString().startsWith(QLatin1Char('('))) {
