@@ -201,7 +201,10 @@ void TF_log_Main::bt_CheckClick() {
         if (!flightCheck_) {
             flightCheck_ = std::make_unique<morvane::ui::TF_FlightCheck>(morvane::ui::coreFlightCheckCalls());
             flightCheck_->onReplaceText = [this](std::string text) { replaceWorkingText(std::move(text)); };
-            flightCheck_->textEdited = [this] { return Memo1->document()->isModified(); };
+            // Edited: the text area no longer holds the lines as the last fast read kept them.
+            flightCheck_->textEdited = [this] {
+                return Memo1->document()->isModified() || screen_->memo().text() != survey_.ReadLines;
+            };
         }
         flightCheck_->runCheck(survey_);
     });

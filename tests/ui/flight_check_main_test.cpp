@@ -219,6 +219,49 @@ private slots:
         QCOMPARE(w->Memo1->toPlainText().count(QLatin1Char('\n')), check.report()->matched);
     }
 
+    void logWithoutTheTriggersFormatSaysSoInTheErrorBox() {
+        const QString folder = tmp_->filePath(QStringLiteral("no-fmt"));
+        QDir().mkpath(folder);
+        const QString log = folder + QStringLiteral("/flight.log");
+        morvane::testing::writeBytes(log, "PARM, 1, CAM_DURATION, 10\r\n"
+                                          "CAM, 60000000, 200000613, 2300, 30.3484844, 100.0045820, 571.76\r\n");
+        auto w = makeWindow();
+        w->show();
+        BoxScript script;
+        checkFlight(*w, script, log);
+        QCOMPARE(script.boxes.size(), size_t{2});
+        QCOMPARE(script.boxes[1].icon, QMessageBox::Critical);
+        QVERIFY2(script.boxes[1].text.contains(QStringLiteral("FMT")), qPrintable(script.boxes[1].text));
+        QVERIFY(!w->flightCheck()->isVisible());
+        // The read's lines stay in the text area.
+        QVERIFY(w->Memo1->toPlainText().startsWith(QStringLiteral("CAM, 60000000")));
+    }
+
+    void editsSinceTheFastReadAreNamedBeforePairing() {
+        synth::Scenario scenario;
+        scenario.name = "plain";
+        scenario.triggers = 30;
+        scenario.legLength = 10;
+        synth::Flight flight;
+        const QString log = writeFlight(scenario, flight);
+        auto w = makeWindow();
+        w->show();
+        BoxScript script;
+        checkFlight(*w, script, log);
+        morvane::ui::TF_FlightCheck& check = *w->flightCheck();
+        QVERIFY(check.report() && check.report()->allMatched());
+        QCOMPARE(check.Summary->palette().color(QPalette::WindowText), QColor(0, 130, 40));
+        QCOMPARE(check.Note->text(), QString());
+        // An edit in the text area: the next look at the check says that it will not count.
+        w->Memo1->appendPlainText(QStringLiteral("typed"));
+        QTest::mouseClick(w->bt_Check, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!check.running(), 20000);
+        QVERIFY2(check.Note->text().contains(QStringLiteral("修改不计入")), qPrintable(check.Note->text()));
+        QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
+        QVERIFY(!w->Memo1->toPlainText().contains(QStringLiteral("typed")));
+        QCOMPARE(w->Memo1->toPlainText().count(QLatin1Char('\n')), 30);
+    }
+
     // Not a check: with MORVANE_SCREENSHOT=<png> and MORVANE_EXAMPLE_LOG=<log>, saves a
     // picture of the flight-check window on that flight (docs/flight-check.png).
     void screenshotOfTheFlightCheck() {

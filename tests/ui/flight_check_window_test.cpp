@@ -485,6 +485,10 @@ private slots:
             QCOMPARE(QString::fromStdString(e.message()), QStringLiteral("Cannot create file ") + target);
         }
         QVERIFY(QFileInfo(target).isDir());
+        // A name beyond the code page is refused, never written under a "?" name.
+        const QString emoji = dir.filePath(QStringLiteral("geo-\U0001F6E9.txt"));
+        QVERIFY_THROWS_EXCEPTION(EFCreateError, ui::writeExportFile(emoji, "x\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 
     void cancelOfALongReadLeavesEverythingAsItWas() {

@@ -237,7 +237,7 @@ void TF_FlightCheck::updateButtons() {
 
 QString TF_FlightCheck::editedNote() const {
     if (textEdited && textEdited())
-        return QStringLiteral("文本框已被修改: 按时间配对取快速读取时的行，修改不计入。");
+        return QStringLiteral("文本框已不是快速读取时的内容: 按时间配对取快速读取时的行，文本框中的修改不计入。");
     return {};
 }
 

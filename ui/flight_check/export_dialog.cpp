@@ -77,7 +77,10 @@ std::optional<ExportChoice> askExport(QWidget* parent, const QString& folder) {
 }
 
 void writeExportFile(const QString& path, std::string_view bytes) {
-    const std::string cp936 = utf16ToCp936(QDir::cleanPath(path).toStdU16String());
+    bool lossy = false;
+    const std::string cp936 = utf16ToCp936(QDir::cleanPath(path).toStdU16String(), &lossy);
+    // A name that the code page cannot hold would be written under another name ("?").
+    if (lossy) throw EFCreateError(cp936);
     switch (replaceFile(cp936, bytes)) {
     case WriteFailure::Create: throw EFCreateError(cp936);
     case WriteFailure::Write: throw EWriteError();
