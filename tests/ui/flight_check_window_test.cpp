@@ -536,6 +536,14 @@ private slots:
         QVERIFY(w.Progress->isHidden());
         QVERIFY(w.bt_Pair->isEnabled());
         QCOMPARE(handed, 0);
+
+        // Closing the window while it reads stops the read too.
+        w.runCheck(survey);
+        QTRY_VERIFY(w.Progress->value() > 0);
+        w.close();
+        QTRY_VERIFY(!w.running());
+        QCOMPARE(w.report(), before);
+        QCOMPARE(started.load(), 3);
     }
 
     void checkRunsOffTheUiThreadAndItsResultIsDrawnOnIt() {

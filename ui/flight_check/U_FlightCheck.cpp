@@ -1,5 +1,6 @@
 #include "ui/flight_check/U_FlightCheck.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -153,6 +154,11 @@ void TF_FlightCheck::setVisible(bool visible) {
         if (s) setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
     }
     QWidget::setVisible(visible);
+}
+
+void TF_FlightCheck::closeEvent(QCloseEvent* event) {
+    worker_.cancel();
+    QWidget::closeEvent(event);
 }
 
 void TF_FlightCheck::runCheck(const Survey& survey, const check::CheckOptions& options) {

@@ -75,6 +75,10 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    // Closing while the photos are read stops the read: nobody is left to look at it.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void draw(std::shared_ptr<const check::FlightReport> report);
     void setRunning(bool running);
