@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "cli/check_run.h"
 #include "cli/options.h"
 #include "cli/result_output.h"
 #include "cli/survey_run.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     const Options& options = std::get<Options>(parsed);
     TerminalScreen screen(stderr, !options.quiet);
     try {
+        if (isCheckRun(options)) return runCheck(options, screen, stderr);
         writeResult(options.output, runSurvey(options, screen, stderr));
         return 0;
     } catch (const Failure& f) {

@@ -1,7 +1,9 @@
 #include "cli/options.h"
 
+#include <charconv>
 #include <string_view>
 
+#include "cli/check_run.h"
 #include "cli/field_list.h"
 
 namespace morvane::cli {
@@ -20,6 +22,19 @@ const char* const kUsage =
     "      --no-photos      put no photo names in front\n"
     "  -o, --output FILE    write the result to FILE, replaced atomically; default standard output\n"
     "  -q, --quiet          print no status\n"
+    "\n"
+    "Flight check (no settings file needed):\n"
+    "      --check          print the report of photos against triggers by time; exit 1\n"
+    "                       when anything does not match or the clock offset is ambiguous\n"
+    "      --camera N       check camera instance N (default: the one with most triggers)\n"
+    "      --pair-by-time   pair each line with its photo by time, not by order; lines\n"
+    "                       and photos without a match are left out and listed\n"
+    "      --offset SECONDS the photo clock minus UTC at the first trigger, when ambiguous\n"
+    "      --format FORMAT  pos (default), odm (geo.txt), pix4d or metashape (CSV); all\n"
+    "                       but pos pair by time\n"
+    "      --altitude COL   alt (default), relalt or gpsalt, for the three exports\n"
+    "      --with-angles    add yaw, pitch, roll (the vehicle's, not the camera's)\n"
+    "      --strict         fail (exit 1, no output) when anything is left unmatched\n"
     "  -h, --help           usage; --version  the version\n"
     "\n"
     "Status goes to standard error. Exit status: 0 on success, 1 when a command fails,\n"
@@ -38,6 +53,9 @@ constexpr Spec kSpecs[] = {
     {"-k", "--keyword", true}, {"-f", "--fields", true},    {"", "--photos", true},
     {"", "--no-extract", false}, {"", "--no-photos", false}, {"-o", "--output", true},
     {"-q", "--quiet", false},  {"-h", "--help", false},     {"", "--version", false},
+    {"", "--check", false},    {"", "--camera", true},       {"", "--pair-by-time", false},
+    {"", "--offset", true},    {"", "--format", true},       {"", "--altitude", true},
+    {"", "--with-angles", false}, {"", "--strict", false},
 };
 
 }  // namespace
@@ -103,11 +121,33 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             help = true;
         } else if (n == "--version") {
             version = true;
+        } else if (n == "--check") {
+            o.check = true;
+        } else if (n == "--camera") {
+            int c = -1;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), c);
+            if (r.ec != std::errc{} || r.ptr != value.data() + value.size() || c < 0 || c > 255)
+                return UsageError{"bad camera '" + std::string(value) + "' (a number 0 to 255)"};
+            o.camera = c;
+        } else if (n == "--pair-by-time") {
+            o.pairByTime = true;
+        } else if (n == "--offset") {
+            o.offset = parseSecondsUs(value);
+            if (!o.offset) return UsageError{"bad offset '" + std::string(value) + "' (decimal seconds, e.g. -3.25)"};
+        } else if (n == "--format") {
+            o.format = value;
+        } else if (n == "--altitude") {
+            o.altitude = std::string(value);
+        } else if (n == "--with-angles") {
+            o.withAngles = true;
+        } else if (n == "--strict") {
+            o.strict = true;
         }
     }
     if (help) return ShowHelp{};
     if (version) return ShowVersion{};
     if (!haveLog) return UsageError{"no LOG given"};
+    if (const auto e = checkOptionsError(o)) return UsageError{*e};
     return o;
 }
 

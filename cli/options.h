@@ -1,5 +1,6 @@
 #pragma once
 // The command line of morvane.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,6 +18,15 @@ struct Options {
     bool photos = true;
     std::optional<std::string> output;  // nullopt: standard output
     bool quiet = false;
+    // The flight check (cli/check_run.h).
+    bool check = false;                 // --check: the report only
+    bool pairByTime = false;            // --pair-by-time
+    std::optional<int> camera;          // --camera N
+    std::optional<int64_t> offset;      // --offset SECONDS, as microseconds
+    std::string format = "pos";         // --format pos|odm|pix4d|metashape
+    std::optional<std::string> altitude;  // --altitude alt|relalt|gpsalt
+    bool withAngles = false;            // --with-angles
+    bool strict = false;                // --strict: anything unmatched fails the pairing
 };
 
 struct ShowHelp {};

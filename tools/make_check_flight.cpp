@@ -24,9 +24,10 @@ Scenario exampleScenario() {
     Scenario s;
     s.name = "example";
     s.seed = 2024;
-    s.triggers = 12;
-    s.legLength = 6;
+    s.triggers = 16;
+    s.legLength = 4;
     s.turnSeconds = 9;
+    s.intervalJitter = 0.4;  // distance triggering in a gusty wind
     s.ground = 2;
     s.missed = 1;
     s.zoneHours = 8;

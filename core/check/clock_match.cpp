@@ -108,12 +108,21 @@ Clock fitClock(const Sorted& trig, const Sorted& photo, const std::vector<int>& 
             n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
         }
         const double varX = sxx - sx * sx / n;
+        clock.drift = 0;
+        clock.offset = sy / n;
         if (n >= 3 && varX > 0) {
-            clock.drift = (sxy - sx * sy / n) / varX;
-            clock.offset = (sy - clock.drift * sx) / n;
-        } else {
-            clock.drift = 0;
-            clock.offset = sy / n;
+            const double drift = (sxy - sx * sy / n) / varX;
+            const double offset = (sy - drift * sx) / n;
+            // A rate that the noise of the residuals could make is no drift: on a short
+            // flight the camera's latency alone tilts the line by thousands of ppm.
+            double sse = 0;
+            for (size_t i = 0; i < xy.size(); ++i) {
+                const auto [x, d] = xy[i];
+                const double y = round == 0 ? d : std::clamp(offset + drift * x, d - half[i], d + half[i]);
+                sse += (y - offset - drift * x) * (y - offset - drift * x);
+            }
+            const double standardError = std::sqrt(sse / std::max(1.0, n - 2) / varX);
+            if (std::abs(drift) > 3 * standardError) clock.drift = drift, clock.offset = offset;
         }
     }
     return clock;

@@ -1,6 +1,7 @@
 #include "core/check/report_text.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -86,7 +87,8 @@ std::string reportText(const FlightReport& r) {
     } else if (!r.photos.empty() && !r.triggers.empty()) {
         out += "Clock offset: " + secondsText(r.offset) + " (" + clockText(r.offset) +
                "), photo clock minus UTC at the first trigger" + (r.offsetGiven ? ", as given" : "") + "\n";
-        out += format("Clock drift: %+.1f ppm\n", r.driftPpm);
+        // Below a twentieth of a ppm it is rounding, and "-0.0" would only puzzle.
+        out += format("Clock drift: %+.1f ppm\n", std::abs(r.driftPpm) < 0.05 ? 0.0 : r.driftPpm);
         if (r.matched) out += format("Largest residual: %.3f s\n", r.maxResidualSeconds);
     }
     const int64_t lonePhotos = countIf(r.photos, [](const PhotoRow& p) { return p.trigger < 0; });

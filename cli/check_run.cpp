@@ -1,0 +1,168 @@
+#include "cli/check_run.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cli/result_output.h"
+#include "core/boxes.h"
+#include "core/check/flight_check.h"
+#include "core/check/report_text.h"
+#include "core/commands.h"
+#include "core/failures.h"
+#include "core/log_scan.h"
+#include "core/platform/codec.h"
+#include "core/platform/input_file.h"
+#include "core/platform/native_path.h"
+#include "core/platform/program_folder.h"
+#include "core/paths.h"
+#include "core/settings_store.h"
+#include "core/working_text.h"
+
+namespace morvane::cli {
+namespace {
+
+class ChosenLog : public Boxes {
+public:
+    explicit ChosenLog(std::string cp936Path) : path_(std::move(cp936Path)) {}
+    void messageBox(const std::string&, const std::string&, unsigned) override {}
+    std::string chooseLogFile() override { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::filesystem::path absoluteOf(const std::string& nativePath) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
+    return ec ? std::filesystem::path(nativePath) : p.lexically_normal();
+}
+
+// Until the fast read keeps the log's formats and its kept lines beside the working text
+// (the binary-log work does), take them here from a text log: the kept lines are the
+// working text as the fast read left it, the formats its FMT lines.
+void keepReadLines(Survey& survey, Screen& screen, const std::string& nativeLog) {
+    if (!survey.ReadLines.empty() || !survey.LogFormats.empty()) return;
+    survey.ReadLines = screen.memo().text();
+    InputFile log(nativeLog);
+    const LogScan fmt = scanLog(log, {"FMT", false});
+    forEachLine(fmt.kept, [&](std::string_view line) {
+        if (auto f = parseFmtLine(line)) survey.LogFormats.define(std::move(*f));
+    });
+}
+
+}  // namespace
+
+bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
+
+std::optional<int64_t> parseSecondsUs(std::string_view s) {
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) negative = s.front() == '-', s.remove_prefix(1);
+    int64_t whole = 0, fraction = 0;
+    int wholeDigits = 0, fractionDigits = 0;
+    size_t i = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++wholeDigits) {
+        if (whole > 9'000'000'000'000) return std::nullopt;
+        whole = whole * 10 + (s[i] - '0');
+    }
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++fractionDigits)
+            if (fractionDigits < 6) fraction = fraction * 10 + (s[i] - '0');
+    }
+    if (i != s.size() || wholeDigits + fractionDigits == 0) return std::nullopt;
+    for (int d = fractionDigits; d < 6; ++d) fraction *= 10;
+    const int64_t us = whole * 1'000'000 + fraction;
+    return negative ? -us : us;
+}
+
+std::optional<std::string> checkOptionsError(const Options& o) {
+    const bool exports = o.format != "pos";
+    const bool pairing = o.pairByTime || exports;
+    if (o.format != "pos" && o.format != "odm" && o.format != "pix4d" && o.format != "metashape")
+        return "bad format '" + o.format + "' (pos, odm, pix4d or metashape)";
+    if (o.check && pairing) return "'--check' prints the report only; it goes with neither '--pair-by-time' nor '--format'";
+    if ((o.altitude || o.withAngles) && !exports)
+        return "'--altitude' and '--with-angles' go with '--format odm|pix4d|metashape' only";
+    if (o.altitude && *o.altitude != "alt" && *o.altitude != "relalt" && *o.altitude != "gpsalt")
+        return "bad altitude '" + *o.altitude + "' (alt, relalt or gpsalt)";
+    if ((o.camera || o.offset) && !o.check && !pairing)
+        return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";
+    if (o.strict && !pairing) return "'--strict' goes with '--pair-by-time' or '--format'";
+    if (pairing && (!o.extract || !o.photos)) return "'--no-extract' and '--no-photos' do not go with pairing by time";
+    if (exports && o.fields) return "'--fields' goes with the POS text only; the exports take their values by name";
+    return std::nullopt;
+}
+
+int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err) {
+    using namespace morvane::check;
+    const bool exports = o.format != "pos";
+    Survey survey;
+    survey.ExeDir = extractFileDir(programFilePath());
+    // The POS text reduces the lines by the flags; the report and the exports need none.
+    if (o.pairByTime && !exports) {
+        if (o.fields) {
+            survey.CamSetV = *o.fields;
+        } else {
+            try {
+                LoadCamSetV(survey);
+            } catch (const Failure& f) {
+                std::fprintf(err, "%s\n", cp936ToUtf8(errorBoxText(f.message())).c_str());
+            }
+        }
+    }
+    const std::filesystem::path log = absoluteOf(o.log);
+    ChosenLog chosen(fromNativeName(log.string()));
+    Button2Click(survey, screen, chosen);
+    BT_FastClick(survey, screen, utf8ToCp936(o.keyword));
+    screen.endProgress();
+    keepReadLines(survey, screen, log.string());
+
+    CheckOptions options;
+    options.photoDir = o.photoDir ? absoluteOf(*o.photoDir).string() : log.parent_path().string();
+    options.camera = o.camera;
+    if (o.offset) options.offset = Micros{*o.offset};
+    const FlightReport report = checkFlight(survey, options);
+
+    if (o.check) {
+        std::string text = reportText(report);
+        if (report.ambiguous) text += "Choose the offset with --offset SECONDS.\n";
+        writeResult(o.output, text);
+        return report.allMatched() ? 0 : 1;
+    }
+    if (report.ambiguous) {
+        std::string c;
+        for (const OffsetCandidate& cand : report.candidates)
+            c += (c.empty() ? "" : " or ") + secondsText(cand.offset) + " (" + std::to_string(cand.pairs) + " pairs)";
+        std::fprintf(err, "morvane: the clock offset is ambiguous: %s; choose one with --offset SECONDS\n", c.c_str());
+        return 1;
+    }
+    bool unmatched = false;
+    for (const PhotoRow& p : report.photos)
+        if (p.trigger < 0) {
+            unmatched = true;
+            std::fprintf(err, "morvane: photo without a trigger: %s\n", p.name.c_str());
+        }
+    for (const TriggerRow& t : report.triggers)
+        if (t.photo < 0) {
+            unmatched = true;
+            std::fprintf(err, "morvane: trigger without a photo: line %lld, %s UTC\n", static_cast<long long>(t.line),
+                         timeText(t.utc).c_str());
+        }
+    if (!o.quiet)
+        std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
+                     report.driftPpm);
+    if (unmatched && o.strict) return 1;
+    if (!exports) {
+        writeResult(o.output, pairByTime(survey, report));
+        return 0;
+    }
+    ExportOptions e;
+    e.format = o.format == "odm" ? ExportFormat::Odm : o.format == "pix4d" ? ExportFormat::Pix4d : ExportFormat::Metashape;
+    e.altitude = !o.altitude || *o.altitude == "alt" ? AltitudeColumn::Alt
+                 : *o.altitude == "relalt"           ? AltitudeColumn::RelAlt
+                                                     : AltitudeColumn::GpsAlt;
+    e.withAngles = o.withAngles;
+    writeResult(o.output, exportPairs(survey, report, e));
+    return 0;
+}
+
+}  // namespace morvane::cli

@@ -1,0 +1,28 @@
+#pragma once
+// The flight check on the command line: --check prints the report; --pair-by-time and the
+// photogrammetry formats pair the trigger lines with the photos by time.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "cli/options.h"
+#include "cli/terminal_screen.h"
+
+namespace morvane::cli {
+
+// Whether the options ask for the check or for pairing by time.
+bool isCheckRun(const Options& options);
+
+// Runs it: the result (report, POS text or import file) goes to standard output or
+// --output, the rest to err. Returns the exit status (0, or 1 when something does not match
+// or the offset is ambiguous); throws the Failure of a command that failed.
+int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err);
+
+// "-3.25", "+28800", "0.5": decimal seconds as microseconds; nullopt when malformed.
+std::optional<int64_t> parseSecondsUs(std::string_view text);
+
+// The usage error of a combination of the check's options, or nullopt when they fit.
+std::optional<std::string> checkOptionsError(const Options& options);
+
+}  // namespace morvane::cli

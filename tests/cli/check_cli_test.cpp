@@ -1,0 +1,206 @@
+// morvane's flight check as a user runs it: the report and its exit status, pairing by
+// time and the exports on the example flight, the ambiguous offset, and the option errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/check_flight_synth.h"
+
+namespace fs = std::filesystem;
+
+namespace morvane {
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class CheckCli : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("morvane-check-" + std::to_string(::getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome run(const std::vector<std::string>& args) {
+        std::string cmd = quoted(MORVANE_CLI);
+        for (const auto& a : args) cmd += " " + quoted(a);
+        cmd += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string()) + " </dev/null";
+        const int w = std::system(cmd.c_str());
+        Outcome r;
+        r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        r.out = readAll(dir_ / "out");
+        r.err = readAll(dir_ / "err");
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+const std::string kExample = MORVANE_CHECK_FLIGHT;
+const std::string kLog = kExample + "/flight.log";
+
+// The photo name of each matched line, from the example's truth.
+std::vector<std::string> truthPairs() {
+    std::istringstream in(readAll(kExample + "/truth.txt"));
+    std::vector<std::string> names;
+    std::string name;
+    int line = 0;
+    while (in >> name >> line)
+        if (line) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+const std::string kUnmatched =
+    "morvane: photo without a trigger: DSC00001.JPG\n"
+    "morvane: photo without a trigger: DSC00002.JPG\n"
+    "morvane: trigger without a photo: line 15, 2024-02-06 07:33:57.381 UTC\n";
+
+TEST_F(CheckCli, ReportOfTheExampleFailsTheCheck) {
+    const Outcome r = run({"--check", kLog});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Photos: 17 in " + kExample + "\nTriggers: 16\nMatched pairs: 15\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Photos without a trigger (2):\n  DSC00001.JPG  "), std::string::npos);
+    EXPECT_NE(r.out.find("Triggers without a photo (1):\n  line 15  2024-02-06 07:33:57.381 UTC\n"), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with("pairing by order would be wrong; pair by time.\n")) << r.out;
+}
+
+TEST_F(CheckCli, CleanFlightPassesTheCheck) {
+    synth::Scenario sc;
+    sc.triggers = 40;
+    sc.legLength = 10;  // three turns: one leg alone would leave the offset a trigger away too close
+    synth::writeFlight(synth::makeFlight(sc), dir_.string());
+    const Outcome r = run({"--check", (dir_ / "flight.log").string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Verdict: Every photo has its trigger: 40 pairs"), std::string::npos) << r.out;
+}
+
+TEST_F(CheckCli, ExportsPairByTimeAndListWhatIsLeftOut) {
+    const std::vector<std::string> names = truthPairs();
+    ASSERT_EQ(names.size(), 15u);
+    struct Case {
+        std::string format, header;
+        char separator;
+    };
+    for (const Case& c : {Case{"odm", "EPSG:4326", ' '}, Case{"pix4d", "", ','},
+                          Case{"metashape", "label,longitude,latitude,altitude", ','}}) {
+        const Outcome r = run({"-q", "--format", c.format, kLog});
+        EXPECT_EQ(r.status, 0) << c.format << r.err;
+        EXPECT_EQ(r.err, kUnmatched) << c.format;
+        std::vector<std::string> lines = linesOf(r.out);
+        if (!c.header.empty()) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), c.header);
+            lines.erase(lines.begin());
+        }
+        ASSERT_EQ(lines.size(), names.size()) << c.format;
+        for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(lines[i].substr(0, lines[i].find(c.separator)), names[i]);
+        EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    }
+    const Outcome strict = run({"-q", "--strict", "--format", "odm", "-o", (dir_ / "geo.txt").string(), kLog});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.err, kUnmatched);
+    EXPECT_FALSE(fs::exists(dir_ / "geo.txt"));
+}
+
+TEST_F(CheckCli, PairByTimeGivesEachLineItsOwnPhoto) {
+    const Outcome r = run({"-q", "-f", "4-6", "--pair-by-time", kLog});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, kUnmatched);
+    const std::vector<std::string> names = truthPairs();
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with(names[i] + "     ")) << lines[i];
+        EXPECT_TRUE(lines[i].ends_with(",\r")) << lines[i];
+    }
+    // By order, the first line gets the first ground shot.
+    const Outcome byOrder = run({"-q", "-f", "4-6", kLog});
+    EXPECT_TRUE(byOrder.out.starts_with("DSC00001.JPG    ")) << byOrder.out;
+}
+
+TEST_F(CheckCli, AmbiguousOffsetIsSaidAndOffsetPicksOne) {
+    synth::Scenario sc;
+    sc.legLength = 0, sc.intervalJitter = 0, sc.triggers = 50, sc.missFirst = true;
+    synth::writeFlight(synth::makeFlight(sc), dir_.string());
+    const std::string log = (dir_ / "flight.log").string();
+    const Outcome check = run({"--check", log});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("Clock offset: ambiguous"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("Choose the offset with --offset SECONDS."), std::string::npos);
+    const Outcome pairing = run({"--format", "pix4d", log});
+    EXPECT_EQ(pairing.status, 1);
+    EXPECT_EQ(pairing.out, "");
+    EXPECT_NE(pairing.err.find("the clock offset is ambiguous"), std::string::npos) << pairing.err;
+    const Outcome picked = run({"-q", "--format", "pix4d", "--offset", "7.475", log});
+    EXPECT_EQ(picked.status, 0) << picked.err;
+    EXPECT_EQ(linesOf(picked.out).size(), 49u);
+    EXPECT_TRUE(picked.out.starts_with("DSC00001.JPG,")) << picked.out;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+class CheckUsage : public CheckCli, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CheckUsage, IsAUsageError) {
+    const Outcome r = run(GetParam().args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "morvane: " + GetParam().err + " (try 'morvane --help')\n");
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckUsage,
+    testing::Values(
+        UsageCase{"BadFormat", {"--format", "kml", kLog}, "bad format 'kml' (pos, odm, pix4d or metashape)"},
+        UsageCase{"AltitudeWithPos", {"--pair-by-time", "--altitude", "relalt", kLog},
+                  "'--altitude' and '--with-angles' go with '--format odm|pix4d|metashape' only"},
+        UsageCase{"AnglesWithPos", {"--with-angles", kLog},
+                  "'--altitude' and '--with-angles' go with '--format odm|pix4d|metashape' only"},
+        UsageCase{"BadAltitude", {"--format", "odm", "--altitude", "baro", kLog}, "bad altitude 'baro' (alt, relalt or gpsalt)"},
+        UsageCase{"BadOffset", {"--check", "--offset", "8h", kLog}, "bad offset '8h' (decimal seconds, e.g. -3.25)"},
+        UsageCase{"BadCamera", {"--check", "--camera", "-1", kLog}, "bad camera '-1' (a number 0 to 255)"},
+        UsageCase{"CheckWithFormat", {"--check", "--format", "odm", kLog},
+                  "'--check' prints the report only; it goes with neither '--pair-by-time' nor '--format'"},
+        UsageCase{"OffsetAlone", {"--offset", "1.5", kLog}, "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'"},
+        UsageCase{"StrictAlone", {"--strict", kLog}, "'--strict' goes with '--pair-by-time' or '--format'"},
+        UsageCase{"NoExtractByTime", {"--pair-by-time", "--no-extract", kLog},
+                  "'--no-extract' and '--no-photos' do not go with pairing by time"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace morvane
