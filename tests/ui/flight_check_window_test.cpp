@@ -317,6 +317,9 @@ private slots:
         m.setReport(shared(one));
         QVERIFY(m.metresPerPixel() > 0 && std::isfinite(m.metresPerPixel()));
         QCOMPARE(m.triggerPoint(0)->toPoint(), QPoint(224, 150));
+        // A new size gives a new frame, also before any resize event reaches the widget.
+        m.resize(300, 200);
+        QCOMPARE(m.triggerPoint(0)->toPoint(), QPoint(150, 100));
     }
 
     void ambiguousOffsetBlocksPairingAndExportUntilPicked() {

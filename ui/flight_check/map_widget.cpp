@@ -36,11 +36,14 @@ MapWidget::MapWidget(FlightSelection& selection, QWidget* parent) : QWidget(pare
 
 void MapWidget::setReport(std::shared_ptr<const check::FlightReport> report) {
     report_ = std::move(report);
+    frame_.reset();
     update();
 }
 
-MapWidget::Frame MapWidget::frame() const {
-    Frame f;
+const MapWidget::Frame& MapWidget::frame() const {
+    if (frame_ && frame_->size == size()) return *frame_;
+    Frame& f = frame_.emplace();
+    f.size = size();
     if (!report_ || report_->triggers.empty()) return f;
     double latLo = INFINITY, latHi = -INFINITY, lngLo = INFINITY, lngHi = -INFINITY;
     for (const auto& t : report_->triggers) {
@@ -59,6 +62,10 @@ MapWidget::Frame MapWidget::frame() const {
     return f;
 }
 
+QPointF MapWidget::pointOf(const Frame& f, const check::TriggerRow& t) const {
+    return QPointF(width() / 2.0 + (t.lngDeg * f.cosLat - f.centreX) * f.scale, height() / 2.0 - (t.latDeg - f.centreY) * f.scale);
+}
+
 double MapWidget::metresPerPixel() const {
     if (!report_ || report_->triggers.empty()) return 0;
     return kMetresPerDegree / frame().scale;
@@ -66,18 +73,16 @@ double MapWidget::metresPerPixel() const {
 
 std::optional<QPointF> MapWidget::triggerPoint(int trigger) const {
     if (!report_ || trigger < 0 || trigger >= static_cast<int>(report_->triggers.size())) return std::nullopt;
-    const Frame f = frame();
-    const auto& t = report_->triggers[static_cast<size_t>(trigger)];
-    return QPointF(width() / 2.0 + (t.lngDeg * f.cosLat - f.centreX) * f.scale,
-                   height() / 2.0 - (t.latDeg - f.centreY) * f.scale);
+    return pointOf(frame(), report_->triggers[static_cast<size_t>(trigger)]);
 }
 
 std::optional<FlightRow> MapWidget::rowAt(QPointF pos) const {
     if (!report_) return std::nullopt;
     std::optional<FlightRow> best;
     double bestDistance = kReach;
+    const Frame& f = frame();
     for (int t = 0; t < static_cast<int>(report_->triggers.size()); ++t) {
-        const QPointF d = *triggerPoint(t) - pos;
+        const QPointF d = pointOf(f, report_->triggers[static_cast<size_t>(t)]) - pos;
         const double distance = std::hypot(d.x(), d.y());
         if (distance <= bestDistance) bestDistance = distance, best = FlightRow{t, report_->triggers[static_cast<size_t>(t)].photo};
     }

@@ -34,13 +34,17 @@ private:
         double centreX = 0, centreY = 0;  // projected degrees at the widget's centre
         double scale = 1;                 // pixels per projected degree
         double cosLat = 1;
+        QSize size;                       // the widget's size that it was made for
     };
-    Frame frame() const;
+    // The plot's frame, computed once per report and size: every point and hover needs it.
+    const Frame& frame() const;
+    QPointF pointOf(const Frame& f, const check::TriggerRow& t) const;
     void drawScaleBar(QPainter& p, double metresPerPx) const;
     void drawNorth(QPainter& p) const;
 
     FlightSelection& selection_;
     std::shared_ptr<const check::FlightReport> report_;
+    mutable std::optional<Frame> frame_;
 };
 
 }  // namespace morvane::ui
