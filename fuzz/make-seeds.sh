@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf seeds
-mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec}
+mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec,fuzz_exif}
 
 # fuzz_log_scan: mode, block size, piece count and sizes, keyword length and bytes, log.
 s=seeds/fuzz_log_scan
@@ -48,3 +48,20 @@ s=seeds/fuzz_codec
 printf '\xd7\xdc0\xcd\xbc' >"$s/total-photos"
 printf '\x81\x30\x80\xff\xfe\x7f\x00\x5c' >"$s/invalid-and-trail"
 printf 'CAM,1\r\n' >"$s/ascii"
+
+# fuzz_exif: mode (0 an APP1 payload, 1 a whole file, 2 a date text), then the bytes.
+s=seeds/fuzz_exif
+photo=../examples/check-flight/DSC00003.JPG
+{ printf '\x01'; cat "$photo"; } >"$s/file-little-endian"
+# The payload: the APP1 segment's bytes after its marker and length.
+len=$(od -An -j4 -N2 -tu1 "$photo" | awk '{print $1 * 256 + $2 - 2}')
+{ printf '\x00'; tail -c +7 "$photo" | head -c "$len"; } >"$s/payload-little-endian"
+# Big-endian: IFD0 with the Exif pointer, the Exif IFD with DateTimeOriginal and SubSec.
+be='MM\x00\x2a\x00\x00\x00\x08'
+be+='\x00\x01\x87\x69\x00\x04\x00\x00\x00\x01\x00\x00\x00\x1a\x00\x00\x00\x00'
+be+='\x00\x02\x90\x03\x00\x02\x00\x00\x00\x14\x00\x00\x00\x38\x92\x91\x00\x02\x00\x00\x00\x0325\x00\x00\x00\x00\x00\x00'
+be+='2024:02:06 15:33:03\x00'
+printf "\x00Exif\x00\x00$be" >"$s/payload-big-endian"
+printf "\x01\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\xe1\x00\x54Exif\x00\x00$be\xff\xd9" >"$s/file-jfif-then-exif"
+printf '\x022024:02:06 15:33:03' >"$s/date"
+printf '\x02    :  :     :  :  ' >"$s/date-blank"

@@ -162,20 +162,15 @@ PhotoExif exifOfSegment(const unsigned char* data, size_t size) {
     return out;
 }
 
-std::optional<std::string> readExifSegment(const std::string& nativePath, std::string* problem) {
-    const Fd file{::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        if (problem) *problem = std::string("cannot open: ") + std::strerror(errno);
-        return std::nullopt;
-    }
+std::optional<std::string> findExifSegment(const ReadAt& readAt, std::string* problem) {
     unsigned char head[4];
-    if (readAt(file.fd, 0, head, 2) != 2 || head[0] != 0xFF || head[1] != 0xD8) {
+    if (readAt(0, head, 2) != 2 || head[0] != 0xFF || head[1] != 0xD8) {
         if (problem) *problem = "not a JPEG file";
         return std::nullopt;
     }
     int64_t at = 2;
     for (;;) {
-        if (readAt(file.fd, at, head, 2) != 2 || head[0] != 0xFF) break;
+        if (readAt(at, head, 2) != 2 || head[0] != 0xFF) break;
         const unsigned char marker = head[1];
         if (marker == 0xFF) {  // fill byte before a marker
             ++at;
@@ -186,19 +181,28 @@ std::optional<std::string> readExifSegment(const std::string& nativePath, std::s
             continue;
         }
         if (marker == 0xDA || marker == 0xD9) break;  // image data or its end: no Exif before it
-        if (readAt(file.fd, at + 2, head + 2, 2) != 2) break;
+        if (readAt(at + 2, head + 2, 2) != 2) break;
         const size_t length = static_cast<size_t>(head[2] << 8 | head[3]);
         if (length < 2) break;
         if (marker == 0xE1 && length >= 8) {
             std::string payload(length - 2, '\0');
-            const size_t got = readAt(file.fd, at + 4, reinterpret_cast<unsigned char*>(payload.data()), payload.size());
-            payload.resize(got);
+            payload.resize(readAt(at + 4, reinterpret_cast<unsigned char*>(payload.data()), payload.size()));
             if (payload.starts_with(std::string_view("Exif\0\0", 6))) return payload;
         }
         at += 2 + static_cast<int64_t>(length);
     }
     if (problem) *problem = "no EXIF segment";
     return std::nullopt;
+}
+
+std::optional<std::string> readExifSegment(const std::string& nativePath, std::string* problem) {
+    const Fd file{::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (problem) *problem = std::string("cannot open: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    return findExifSegment([&](int64_t offset, unsigned char* out, size_t n) { return readAt(file.fd, offset, out, n); },
+                           problem);
 }
 
 PhotoExif readPhotoExif(const std::string& nativePath) {

@@ -2,6 +2,8 @@
 // The times (and GPS tags) that a photo's EXIF holds, read from the JPEG's APP1 segment
 // only: a photo is megabytes of image data behind a few kilobytes of tags.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +27,11 @@ PhotoExif exifOfSegment(const unsigned char* data, size_t size);
 // nullopt when the file is no JPEG or holds no Exif segment before its image data. Throws
 // nothing; a file that cannot be read gives nullopt with *problem set.
 std::optional<std::string> readExifSegment(const std::string& nativePath, std::string* problem);
+
+// The same walk over any bytes: readAt(offset, out, n) gives up to n bytes at offset, fewer
+// at the end.
+using ReadAt = std::function<size_t(int64_t offset, unsigned char* out, size_t n)>;
+std::optional<std::string> findExifSegment(const ReadAt& readAt, std::string* problem);
 
 // Both of the above.
 PhotoExif readPhotoExif(const std::string& nativePath);
