@@ -93,6 +93,7 @@ void MapWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!report_ || report_->triggers.empty()) {
+        p.setPen(Qt::black);
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("(无触发位置)"));
         return;
     }
