@@ -262,31 +262,6 @@ private slots:
         QCOMPARE(w->Memo1->toPlainText().count(QLatin1Char('\n')), 30);
     }
 
-    // Not a check: with MORVANE_SCREENSHOT=<png> and MORVANE_EXAMPLE_LOG=<log>, saves a
-    // picture of the flight-check window on that flight (docs/flight-check.png).
-    void screenshotOfTheFlightCheck() {
-        const QString png = qEnvironmentVariable("MORVANE_SCREENSHOT");
-        const QString log = qEnvironmentVariable("MORVANE_EXAMPLE_LOG");
-        if (png.isEmpty() || log.isEmpty()) QSKIP("MORVANE_SCREENSHOT and MORVANE_EXAMPLE_LOG not set");
-        auto w = makeWindow();
-        w->show();
-        BoxScript script;
-        checkFlight(*w, script, QFileInfo(log).absoluteFilePath());
-        morvane::ui::TF_FlightCheck& check = *w->flightCheck();
-        check.resize(900, 640);
-        QVERIFY(QTest::qWaitForWindowExposed(&check));
-        // A short flight is often ambiguous: the picture shows the first candidate chosen.
-        if (check.report()->ambiguous) check.pickCandidate(0);
-        // A selected pair shows how the three views follow one another.
-        for (int row = 0; row < check.Table->model()->rowCount(); ++row)
-            if (!check.Table->model()->index(row, 2).data().toString().startsWith(QLatin1Char('('))) {
-                check.Table->selectRow(row + 2);
-                break;
-            }
-        QTest::qWait(200);
-        QVERIFY(check.grab().save(png));
-    }
-
     void pairedTextBecomesTheWorkingTextAsOneCommand() {
         auto w = makeWindow();
         w->show();
