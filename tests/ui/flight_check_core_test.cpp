@@ -48,6 +48,12 @@ ui::CheckOutcome outcome(std::shared_ptr<Survey> survey, check::FlightReport r) 
 
 ui::FlightCheckCalls realCalls() { return ui::coreFlightCheckCalls(); }
 
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 }  // namespace
 
 class FlightCheckCoreTest : public QObject {
@@ -66,10 +72,10 @@ private slots:
 
         // The same as 提取POS on the matched lines (2, 3, 5, 6), then each photo's name.
         MemoryScreen screen;
-        const std::vector<std::string> all = splitLines(survey->ReadLines);
+        const std::vector<std::string> all = linesOf(survey->ReadLines);
         screen.memo().setText(all[1] + "\r\n" + all[2] + "\r\n" + all[4] + "\r\n" + all[5] + "\r\n");
         Button1Click(*survey, screen);
-        const std::vector<std::string> reduced = splitLines(screen.memo().text());
+        const std::vector<std::string> reduced = linesOf(screen.memo().text());
         QCOMPARE(reduced.size(), size_t{4});
         const char* names[] = {"IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG", "IMG_0005.JPG"};
         std::string expected;
