@@ -79,6 +79,7 @@ private slots:
         QTest::addColumn<bool>("byKey");
         QTest::newRow("button") << false;
         QTest::newRow("Ctrl+K in the text area") << true;
+        QTest::newRow("Ctrl+K in the keyword box") << true;
     }
     void buttonAndCtrlKOpenTheOneFlightCheckWindowAndAFailureSaysWhy() {
         QFETCH(bool, byKey);
@@ -88,8 +89,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         BoxScript script;
         // No log read: the check refuses, and the error box says why.
+        QWidget* focus = QByteArray(QTest::currentDataTag()).contains("keyword") ? static_cast<QWidget*>(w->Edit1) : w->Memo1;
+        focus->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(focus)) e->setCursorPosition(1);
         if (byKey)
-            QTest::keyClick(w->Memo1, Qt::Key_K, Qt::ControlModifier);
+            QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
         else
             QTest::mouseClick(w->bt_Check, Qt::LeftButton);
         QVERIFY(w->flightCheck());
@@ -99,6 +103,7 @@ private slots:
         QVERIFY(!script.boxes[0].text.isEmpty());
         QVERIFY(!w->flightCheck()->isVisible());
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1\n"));
+        QCOMPARE(w->Edit1->text(), QStringLiteral("CAM"));
 
         morvane::ui::TF_FlightCheck* first = w->flightCheck();
         QTest::mouseClick(w->bt_Check, Qt::LeftButton);
