@@ -158,7 +158,7 @@ TEST(ExifFile, ReadsOnlyTheApp1SegmentOfAJpeg) {
     const std::string app1 = std::string("\xFF\xE1") + static_cast<char>((payload.size() + 2) >> 8) +
                              static_cast<char>((payload.size() + 2) & 0xFF) + payload;
     const std::string app0 = std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
-    const std::string xmp = std::string("\xFF\xE1\x00\x0Ahttp:/", 12);
+    const std::string xmp = std::string("\xFF\xE1\x00\x0Ahttp://x", 12);
     const std::string soi = "\xFF\xD8";
     const std::string body = synth::tinyJpegBody();
 

@@ -230,6 +230,16 @@ TEST_F(HandFlight, FailuresSayWhatIsMissing) {
     EXPECT_EQ(message(noTime), "The CAM lines have no GPSTime and GPSWeek columns");
 }
 
+TEST_F(HandFlight, LinesWithoutAGpsFixAreCountedNotChecked) {
+    survey_.ReadLines = std::string("CAM, 59000000, 0, 0, 0, 0, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00\r\n") + kLines;
+    const FlightReport r = check();
+    EXPECT_EQ(r.untimedTriggers, 1);
+    ASSERT_EQ(r.triggers.size(), 6u);
+    EXPECT_EQ(r.triggers[0].line, 2);  // lines keep their numbers among the kept lines
+    EXPECT_EQ(r.matched, 5);
+    EXPECT_NE(reportText(r).find("Triggers: 6 (and 1 kept line without a GPS time)\n"), std::string::npos);
+}
+
 TEST_F(HandFlight, AmbiguousOffsetRefusesPairingAndExports) {
     FlightReport r = check();
     r.ambiguous = true;
