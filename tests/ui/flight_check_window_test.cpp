@@ -300,6 +300,33 @@ private slots:
         QVERIFY2(!selection.hasSelection(), "a drag is not a click");
     }
 
+    void timelineKeepsTheFlightInViewAndCountsWhatLiesBeyond() {
+        ui::FlightSelection selection;
+        ui::TimelineWidget t(selection);
+        t.resize(600, 120);
+        using B = ui::TimelineWidget::Beyond;
+        // Fitted: everything in view, nothing beyond, the ground shot 120 s early included.
+        t.setReport(shared(handReport()));
+        QVERIFY(t.photoPoint(0) && t.triggerPoint(0) && t.triggerPoint(4));
+        QCOMPARE(t.unmatchedBeyond(), B{});
+        // Zoomed in on the last trigger: the missed trigger and the ground shot are to the left.
+        t.zoom(50, t.triggerPoint(4)->x());
+        QCOMPARE(t.unmatchedBeyond(), (B{1, 0, 1, 0}));
+
+        // A photo of the day before would squeeze the flight: the flight fills the view instead.
+        check::FlightReport r = handReport();
+        check::PhotoRow stray;
+        stray.name = "IMG_0000.JPG";
+        stray.correctedTime = testing::flightStart() - std::chrono::hours(24);
+        stray.cameraTime = *stray.correctedTime;
+        r.photos.push_back(stray);
+        t.setReport(shared(r));
+        QVERIFY(!t.photoPoint(5));
+        const double span = t.triggerPoint(4)->x() - t.triggerPoint(0)->x();
+        QVERIFY2(span > 400, qPrintable(QString::number(span)));  // not squeezed to a pixel
+        QCOMPARE(t.unmatchedBeyond(), (B{0, 0, 2, 0}));
+    }
+
     void mapScaleFollowsTheFlight() {
         ui::FlightSelection selection;
         ui::MapWidget m(selection);

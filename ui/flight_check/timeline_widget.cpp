@@ -19,6 +19,7 @@ constexpr double kLeft = 44;   // room for the row captions
 constexpr double kRight = 12;
 constexpr double kTick = 10;   // half the height of a tick
 constexpr double kReach = 6;   // how near the pointer must be to an item
+constexpr double kStrayFactor = 20;  // photos spread over more than this many flights' spans
 
 double micros(check::UtcTime t) { return static_cast<double>(t.time_since_epoch().count()); }
 
@@ -41,16 +42,59 @@ void TimelineWidget::setReport(std::shared_ptr<const check::FlightReport> report
 }
 
 void TimelineWidget::fit() {
-    double lo = INFINITY, hi = -INFINITY;
+    double lo = INFINITY, hi = -INFINITY, triggersLo = INFINITY, triggersHi = -INFINITY;
     if (report_) {
-        for (const auto& t : report_->triggers) lo = std::min(lo, micros(t.utc)), hi = std::max(hi, micros(t.utc));
+        for (const auto& t : report_->triggers) triggersLo = std::min(triggersLo, micros(t.utc)), triggersHi = std::max(triggersHi, micros(t.utc));
+        lo = triggersLo, hi = triggersHi;
         for (const auto& p : report_->photos)
             if (p.correctedTime) lo = std::min(lo, micros(*p.correctedTime)), hi = std::max(hi, micros(*p.correctedTime));
     }
     if (!(lo <= hi)) lo = hi = 0;
+    // A stray photo far from the flight (another day's, a clock gone wrong) would squeeze the
+    // flight into a line: then the flight fills the view and the edge marks count the rest.
+    const double flight = triggersHi - triggersLo;
+    if (flight > 0 && hi - lo > kStrayFactor * flight) lo = triggersLo, hi = triggersHi;
     const double pad = std::max((hi - lo) * 0.03, 5e6);
     from_ = lo - pad;
     to_ = hi + pad;
+}
+
+TimelineWidget::Beyond TimelineWidget::unmatchedBeyond() const {
+    Beyond b;
+    if (!report_) return b;
+    const double left = kLeft, right = width() - kRight;
+    const auto count = [&](double x, int& before, int& after) {
+        if (x < left) ++before;
+        if (x > right) ++after;
+    };
+    for (const auto& t : report_->triggers)
+        if (t.photo < 0) count(xOf(micros(t.utc)), b.triggersLeft, b.triggersRight);
+    for (const auto& p : report_->photos)
+        if (p.trigger < 0 && p.correctedTime) count(xOf(micros(*p.correctedTime)), b.photosLeft, b.photosRight);
+    return b;
+}
+
+void TimelineWidget::drawBeyond(QPainter& p) const {
+    // Red arrows at the edges: unmatched items that the view does not show, with their count.
+    const Beyond b = unmatchedBeyond();
+    const auto mark = [&](int n, double y, bool left) {
+        if (n == 0) return;
+        // Inside the span, tip at its edge, clear of the row captions.
+        const double tip = left ? kLeft : width() - kRight;
+        const double base = left ? tip + 9 : tip - 9;
+        QPolygonF arrow;
+        arrow << QPointF(tip, y) << QPointF(base, y - 6) << QPointF(base, y + 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colours::unmatched());
+        p.drawPolygon(arrow);
+        p.setPen(colours::unmatched());
+        const QRectF text = left ? QRectF(tip, y - 20, 40, 12) : QRectF(tip - 40, y - 20, 40, 12);
+        p.drawText(text, left ? Qt::AlignLeft : Qt::AlignRight, QString::number(n));
+    };
+    mark(b.triggersLeft, triggerY(), true);
+    mark(b.triggersRight, triggerY(), false);
+    mark(b.photosLeft, photoY(), true);
+    mark(b.photosRight, photoY(), false);
 }
 
 double TimelineWidget::xOf(double us) const {
@@ -118,6 +162,7 @@ void TimelineWidget::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(kLeft, photoY()), QPointF(width() - kRight, photoY()));
     drawAxis(p);
     if (!report_) return;
+    drawBeyond(p);
     p.setClipRect(QRectF(kLeft - 4, 0, width() - kLeft - kRight + 8, height()));
 
     const auto& triggers = report_->triggers;

@@ -24,6 +24,13 @@ public:
     // The row of the item drawn nearest to pos, when one is within reach.
     std::optional<FlightRow> rowAt(QPointF pos) const;
 
+    // Unmatched items on either side of the visible span, on each row.
+    struct Beyond {
+        int triggersLeft = 0, triggersRight = 0, photosLeft = 0, photosRight = 0;
+        bool operator==(const Beyond&) const = default;
+    };
+    Beyond unmatchedBeyond() const;
+
     // Zooms by factor (above 1: closer) keeping the time under x in place; pans by dx px.
     void zoom(double factor, double x);
     void pan(double dx);
@@ -43,6 +50,7 @@ private:
     double photoY() const;
     void fit();
     void drawAxis(QPainter& p) const;
+    void drawBeyond(QPainter& p) const;
 
     FlightSelection& selection_;
     std::shared_ptr<const check::FlightReport> report_;
