@@ -17,6 +17,7 @@
 #include "core/settings_store.h"
 #include "core/texts.h"
 #include "ui/U_About.h"
+#include "ui/flight_check/U_FlightCheck.h"
 #include "ui/form_window.h"
 #include "ui/exception_handler.h"
 #include "ui/message_boxes.h"
@@ -94,6 +95,8 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     Button3 = pushButton(Panel1, "Button3", QStringLiteral("存盘"), {552, 8, 41, 25}, QStringLiteral("当前显示内容以文本文件格式存盘"));
     bt_SaveAs = pushButton(Panel1, "bt_SaveAs", QStringLiteral("另存为"), {426, 8, 56, 25},
                            QStringLiteral("当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)"));
+    bt_Check = pushButton(Panel1, "bt_Check", QStringLiteral("核对"), {488, 8, 56, 25},
+                          QStringLiteral("按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)"));
     BitBtn1 = pushButton(Panel1, "BitBtn1", QStringLiteral("数据提取"), {656, 8, 75, 25}, {});
     BitBtn1->hide();
 
@@ -129,6 +132,7 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     setTabOrder(bt_CreatPos, Button1);
     setTabOrder(Button1, Button3);
     setTabOrder(Button3, bt_SaveAs);
+    setTabOrder(bt_SaveAs, bt_Check);
     Memo1->setFocus();
 
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -136,6 +140,8 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(bt_CreatPos, &QPushButton::clicked, this, [this] { bt_CreatPosClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(bt_Check, &QPushButton::clicked, this, [this] { bt_CheckClick(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this, [this] { bt_CheckClick(); });
     connect(sbtSetup, &QToolButton::clicked, this, [this] { sbtSetupClick(); });
     connect(spBtAbout, &QToolButton::clicked, this, [this] { spBtAboutClick(); });
     connect(bt_SaveAs, &QPushButton::clicked, this, [this] { bt_SaveAsClick(); });
@@ -257,6 +263,24 @@ void TF_log_Main::bt_SaveAsClick() {
 
 void TF_log_Main::Button3Click() {
     runCommand([this] { morvane::Button3Click(survey_, *screen_, *boxes_); });
+}
+
+void TF_log_Main::bt_CheckClick() {
+    morvane::ui::runGuarded([this] {
+        if (!flightCheck_) {
+            flightCheck_ = std::make_unique<morvane::ui::TF_FlightCheck>(morvane::ui::coreFlightCheckCalls());
+            flightCheck_->onReplaceText = [this](std::string text) { replaceWorkingText(std::move(text)); };
+            // Edited: the text area no longer holds the lines as the last fast read kept them.
+            flightCheck_->textEdited = [this] {
+                return Memo1->document()->isModified() || screen_->memo().text() != survey_.ReadLines;
+            };
+        }
+        flightCheck_->runCheck(survey_);
+    });
+}
+
+void TF_log_Main::replaceWorkingText(std::string cp936Text) {
+    runTextCommand([&] { screen_->memo().setText(std::move(cp936Text)); });
 }
 
 void TF_log_Main::sbtSetupClick() {

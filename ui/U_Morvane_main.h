@@ -24,6 +24,9 @@
 
 class TF_About;
 class Tf_setup;
+namespace morvane::ui {
+class TF_FlightCheck;
+}
 
 class TF_log_Main : public QWidget {
 public:
@@ -51,6 +54,11 @@ public:
     // the exception handler, and shows what it left.
     void runTextCommand(const std::function<void()>& command);
     const morvane::CommandHistory& commandSteps() const { return history_->steps(); }
+    void bt_CheckClick();
+    // The one way in which another window (the flight check's 按时间配对) replaces the
+    // working text, as one command.
+    void replaceWorkingText(std::string cp936Text);
+    morvane::ui::TF_FlightCheck* flightCheck() const { return flightCheck_.get(); }
 
     QFrame* Panel1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -60,6 +68,7 @@ public:
     QPushButton* bt_CreatPos = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* bt_SaveAs = nullptr;
+    QPushButton* bt_Check = nullptr;
     QToolButton* sbtSetup = nullptr;
     QToolButton* spBtAbout = nullptr;
     QPushButton* bt_readCam = nullptr;
@@ -88,6 +97,7 @@ private:
     morvane::PositionNoteOnce positionNote_;
     TF_About* aboutBox_ = nullptr;
     Tf_setup* setupDialog_ = nullptr;
+    std::unique_ptr<morvane::ui::TF_FlightCheck> flightCheck_;
     bool placed_ = false;
 };
 

@@ -77,6 +77,8 @@ private slots:
                                  << "当前显示内容以文本文件格式存盘" << true;
         QTest::newRow("bt_SaveAs") << "bt_SaveAs" << panel << QRect(426, 8, 56, 25) << "另存为"
                                    << "当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)" << true;
+        QTest::newRow("bt_Check") << "bt_Check" << panel << QRect(488, 8, 56, 25) << "核对"
+                                  << "按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)" << true;
         QTest::newRow("sbtSetup") << "sbtSetup" << panel << QRect(750, 8, 28, 28) << QString()
                                   << "系统处理参数设置(保存在P_Morvane.INI文件内)" << true;
         QTest::newRow("spBtAbout") << "spBtAbout" << panel << QRect(783, 8, 28, 28) << QString() << "关于本系统" << true;
@@ -167,8 +169,8 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QCOMPARE(QApplication::focusWidget(), w->Memo1);
-        const QList<QWidget*> order = {w->Button2, w->BT_Fast, w->Edit1,     w->bt_CreatPos,
-                                       w->Button1, w->Button3, w->bt_SaveAs, w->Memo1};
+        const QList<QWidget*> order = {w->Button2, w->BT_Fast,   w->Edit1,    w->bt_CreatPos, w->Button1,
+                                       w->Button3, w->bt_SaveAs, w->bt_Check, w->Memo1};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);

@@ -1,0 +1,284 @@
+// 核对 in the main window: where it stands, the button and Ctrl+K opening the one
+// flight-check window, the check's failure in the error box, 按时间配对's text becoming the
+// working text through the main window, and the whole road on synthetic flights with
+// photos: choose the log, 快速读取, 核对, the pairs against the flight's truth, 按时间配对.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "box_script.h"
+#include "core/flightlog/message_format.h"
+#include "core/survey.h"
+#include "tools/check_flight_synth.h"
+#include "ui/flight_check/candidates_panel.h"
+#include "ui/U_Morvane_main.h"
+#include "ui/flight_check/U_FlightCheck.h"
+#include "ui/memo_screen.h"
+#include "window_files.h"
+
+using morvane::testing::BoxScript;
+using morvane::testing::cp936Bytes;
+using morvane::testing::cp936Path;
+namespace synth = morvane::synth;
+
+namespace {
+
+// Until the fast read keeps its lines and the log's formats itself, they are taken here as
+// it would: the kept lines are the working text it left, the formats the log's FMT lines.
+void keepWhatTheFastReadSaw(morvane::Survey& survey, const QString& log, TF_log_Main& w) {
+    if (!survey.ReadLines.empty()) return;
+    survey.ReadLines = morvane::ui::memoBytes(*w.Memo1);
+    std::ifstream in(log.toStdString(), std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (auto f = morvane::parseFmtLine(line)) survey.LogFormats.define(*f);
+    }
+}
+
+}  // namespace
+
+class FlightCheckMainTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> tmp_;
+    std::unique_ptr<morvane::Survey> survey_;
+
+    std::unique_ptr<TF_log_Main> makeWindow() {
+        return std::make_unique<TF_log_Main>(*survey_, cp936Path(tmp_->filePath(QStringLiteral("P_Morvane"))));
+    }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Morvane")); }
+    void init() {
+        tmp_ = std::make_unique<QTemporaryDir>();
+        survey_ = std::make_unique<morvane::Survey>();
+    }
+
+    void checkButtonStandsInTheFreeSpaceOfThePanel() {
+        auto w = makeWindow();
+        w->show();
+        QCOMPARE(w->bt_Check->parentWidget(), w->Panel1);
+        QCOMPARE(w->bt_Check->geometry(), QRect(488, 8, 56, 25));
+        QCOMPARE(w->bt_Check->font(), w->Button3->font());
+        // Between 加照片 (ends at 419) and 存盘 (starts at 552), overlapping neither.
+        QVERIFY(!w->bt_Check->geometry().intersects(w->bt_CreatPos->geometry()));
+        QVERIFY(!w->bt_Check->geometry().intersects(w->Button3->geometry()));
+        QVERIFY(!w->bt_Check->isDefault());
+    }
+
+    void buttonAndCtrlKOpenTheOneFlightCheckWindowAndAFailureSaysWhy_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("button") << false;
+        QTest::newRow("Ctrl+K in the text area") << true;
+        QTest::newRow("Ctrl+K in the keyword box") << true;
+    }
+    void buttonAndCtrlKOpenTheOneFlightCheckWindowAndAFailureSaysWhy() {
+        QFETCH(bool, byKey);
+        auto w = makeWindow();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        BoxScript script;
+        // No log read: the check refuses, and the error box says why.
+        QWidget* focus = QByteArray(QTest::currentDataTag()).contains("keyword") ? static_cast<QWidget*>(w->Edit1) : w->Memo1;
+        focus->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(focus)) e->setCursorPosition(1);
+        if (byKey)
+            QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
+        else
+            QTest::mouseClick(w->bt_Check, Qt::LeftButton);
+        QVERIFY(w->flightCheck());
+        QTRY_VERIFY(!w->flightCheck()->running());
+        QCOMPARE(script.boxes.size(), size_t{1});
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
+        QVERIFY(!script.boxes[0].text.isEmpty());
+        QVERIFY(!w->flightCheck()->isVisible());
+        QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1\n"));
+        QCOMPARE(w->Edit1->text(), QStringLiteral("CAM"));
+
+        morvane::ui::TF_FlightCheck* first = w->flightCheck();
+        QTest::mouseClick(w->bt_Check, Qt::LeftButton);
+        QTRY_VERIFY(!w->flightCheck()->running());
+        QCOMPARE(w->flightCheck(), first);
+    }
+
+    // Chooses the flight's log, reads it and runs 核对 to its end.
+    void checkFlight(TF_log_Main& w, BoxScript& script, const QString& log) {
+        script.answerFile(log);
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QTest::mouseClick(w.BT_Fast, Qt::LeftButton);
+        keepWhatTheFastReadSaw(*survey_, log, w);
+        QTest::mouseClick(w.bt_Check, Qt::LeftButton);
+        QVERIFY(w.flightCheck());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.flightCheck()->running(), 20000);
+    }
+
+    QString writeFlight(const synth::Scenario& scenario, synth::Flight& flight) {
+        const QString folder = tmp_->filePath(QString::fromStdString("flight-" + scenario.name));
+        QDir().mkpath(folder);
+        flight = synth::makeFlight(scenario);
+        synth::writeFlight(flight, folder.toStdString());
+        return folder + QStringLiteral("/flight.log");
+    }
+
+    void groundShotsAndAMissedTriggerArePairedByTime() {
+        synth::Scenario scenario;
+        scenario.name = "two-ground-one-missed";
+        scenario.seed = 2024;
+        scenario.triggers = 40;
+        scenario.legLength = 10;
+        scenario.turnSeconds = 9;
+        scenario.ground = 2;
+        scenario.missed = 1;
+        scenario.zoneHours = 8;
+        scenario.offsetTag = true;
+        synth::Flight flight;
+        const QString log = writeFlight(scenario, flight);
+        auto w = makeWindow();
+        w->show();
+        BoxScript script;
+        checkFlight(*w, script, log);
+        morvane::ui::TF_FlightCheck& check = *w->flightCheck();
+        QVERIFY(check.isVisible());
+        QCOMPARE(script.boxes.size(), size_t{1});  // the tips only
+        const morvane::check::FlightReport& r = *check.report();
+        QCOMPARE(r.photos.size(), size_t{41});
+        QCOMPARE(r.triggers.size(), size_t{40});
+        QCOMPARE(r.matched, 39);
+        QVERIFY2(!r.ambiguous, qPrintable(check.Summary->text() + QString::number(r.candidates.size()) + QString::number(r.candidates.size() > 1 ? r.candidates[1].pairs : -1)));
+        QVERIFY(check.Summary->text().startsWith(QStringLiteral("照片 41 · 触发 40 · 配对 39")));
+
+        // Every photo with its own trigger line, as the flight happened.
+        std::map<std::string, int64_t> truth;
+        for (const synth::Photo& p : flight.photos) truth[p.name] = p.line;
+        int64_t missedLine = 0;
+        for (const auto& t : r.triggers) {
+            if (t.photo < 0) missedLine = t.line;
+        }
+        for (const auto& p : r.photos) {
+            const int64_t line = p.trigger < 0 ? 0 : r.triggers[static_cast<size_t>(p.trigger)].line;
+            QCOMPARE(line, truth.at(p.name));
+        }
+        // In the table the two ground shots and the missed trigger come first.
+        const auto cellText = [&](int row, int col) { return check.Table->model()->index(row, col).data().toString(); };
+        QCOMPARE(cellText(0, 0), QString::fromStdString(flight.photos[0].name));
+        QCOMPARE(cellText(1, 0), QString::fromStdString(flight.photos[1].name));
+        QCOMPARE(cellText(2, 2), QString::number(missedLine));
+
+        QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
+        const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == 39, qPrintable(lines.join(QLatin1Char('\n'))));
+        // Each line's own photo: the n-th paired line is the n-th matched trigger's.
+        int n = 0;
+        for (const auto& t : r.triggers) {
+            if (t.photo < 0) continue;
+            QVERIFY(lines[n++].startsWith(QString::fromStdString(r.photos[static_cast<size_t>(t.photo)].name) + QStringLiteral("    ")));
+        }
+        QVERIFY2(check.Note->text().contains(QStringLiteral("略去 1 行")), qPrintable(check.Note->text()));
+    }
+
+    void ambiguousFlightWaitsForThePick() {
+        synth::Scenario scenario;
+        for (const synth::Scenario& s : synth::standardScenarios())
+            if (s.name == "ambiguous-last-missed") scenario = s;
+        QCOMPARE(QString::fromStdString(scenario.name), QStringLiteral("ambiguous-last-missed"));
+        synth::Flight flight;
+        const QString log = writeFlight(scenario, flight);
+        auto w = makeWindow();
+        w->show();
+        BoxScript script;
+        checkFlight(*w, script, log);
+        morvane::ui::TF_FlightCheck& check = *w->flightCheck();
+        QVERIFY(check.report()->ambiguous);
+        QVERIFY(check.blocked());
+        QVERIFY(!check.bt_Pair->isEnabled());
+        QCOMPARE(check.Candidates->pickButtons.size(), size_t{2});
+        const QString before = w->Memo1->toPlainText();
+
+        // The candidate that pairs as the flight happened: its first photo on its true line.
+        std::map<std::string, int64_t> truth;
+        for (const synth::Photo& p : flight.photos) truth[p.name] = p.line;
+        int right = -1;
+        for (int i = 0; i < 2; ++i) {
+            check.pickCandidate(i);
+            const auto& r = *check.report();
+            bool all = r.matched > 0;
+            for (const auto& p : r.photos)
+                all = all && (p.trigger < 0 ? 0 : r.triggers[static_cast<size_t>(p.trigger)].line) == truth.at(p.name);
+            if (all) right = i;
+        }
+        QVERIFY2(right >= 0, "one of the two candidates pairs as the flight happened");
+        QCOMPARE(w->Memo1->toPlainText(), before);
+        QTest::mouseClick(check.Candidates->pickButtons[static_cast<size_t>(right)], Qt::LeftButton);
+        QVERIFY(check.bt_Pair->isEnabled());
+        QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
+        QCOMPARE(w->Memo1->toPlainText().count(QLatin1Char('\n')), check.report()->matched);
+    }
+
+    void logWithoutTheTriggersFormatSaysSoInTheErrorBox() {
+        const QString folder = tmp_->filePath(QStringLiteral("no-fmt"));
+        QDir().mkpath(folder);
+        const QString log = folder + QStringLiteral("/flight.log");
+        morvane::testing::writeBytes(log, "PARM, 1, CAM_DURATION, 10\r\n"
+                                          "CAM, 60000000, 200000613, 2300, 30.3484844, 100.0045820, 571.76\r\n");
+        auto w = makeWindow();
+        w->show();
+        BoxScript script;
+        checkFlight(*w, script, log);
+        QCOMPARE(script.boxes.size(), size_t{2});
+        QCOMPARE(script.boxes[1].icon, QMessageBox::Critical);
+        QVERIFY2(script.boxes[1].text.contains(QStringLiteral("FMT")), qPrintable(script.boxes[1].text));
+        QVERIFY(!w->flightCheck()->isVisible());
+        // The read's lines stay in the text area.
+        QVERIFY(w->Memo1->toPlainText().startsWith(QStringLiteral("CAM, 60000000")));
+    }
+
+    void editsSinceTheFastReadAreNamedBeforePairing() {
+        synth::Scenario scenario;
+        scenario.name = "plain";
+        scenario.triggers = 30;
+        scenario.legLength = 10;
+        synth::Flight flight;
+        const QString log = writeFlight(scenario, flight);
+        auto w = makeWindow();
+        w->show();
+        BoxScript script;
+        checkFlight(*w, script, log);
+        morvane::ui::TF_FlightCheck& check = *w->flightCheck();
+        QVERIFY(check.report() && check.report()->allMatched());
+        QCOMPARE(check.Summary->palette().color(QPalette::WindowText), QColor(0, 130, 40));
+        QCOMPARE(check.Note->text(), QString());
+        // An edit in the text area: the next look at the check says that it will not count.
+        w->Memo1->appendPlainText(QStringLiteral("typed"));
+        QTest::mouseClick(w->bt_Check, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!check.running(), 20000);
+        QVERIFY2(check.Note->text().contains(QStringLiteral("修改不计入")), qPrintable(check.Note->text()));
+        QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
+        QVERIFY(!w->Memo1->toPlainText().contains(QStringLiteral("typed")));
+        QCOMPARE(w->Memo1->toPlainText().count(QLatin1Char('\n')), 30);
+    }
+
+    void pairedTextBecomesTheWorkingTextAsOneCommand() {
+        auto w = makeWindow();
+        w->show();
+        // The user's edit is taken first, then replaced whole, and the area shows the bytes.
+        w->Memo1->setPlainText(QStringLiteral("typed\n"));
+        w->Memo1->document()->setModified(true);
+        const QByteArray paired = cp936Bytes(QStringLiteral("IMG_0002.JPG    1,2,\r\n照片.JPG    3,4,\r\n"));
+        w->replaceWorkingText(paired.toStdString());
+        QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("IMG_0002.JPG    1,2,\n照片.JPG    3,4,\n"));
+        QVERIFY(!w->Memo1->document()->isModified());
+    }
+};
+
+QTEST_MAIN(FlightCheckMainTest)
+#include "flight_check_main_test.moc"

@@ -1,0 +1,299 @@
+#include "ui/flight_check/U_FlightCheck.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/platform/native_path.h"
+#include "ui/flight_check/candidates_panel.h"
+#include "ui/flight_check/check_colours.h"
+#include "ui/flight_check/export_dialog.h"
+#include "ui/flight_check/flight_summary.h"
+#include "ui/flight_check/flight_table_model.h"
+#include "ui/flight_check/map_widget.h"
+#include "ui/flight_check/timeline_widget.h"
+#include "ui/form_window.h"
+#include "ui/exception_handler.h"
+#include "ui/message_boxes.h"
+
+namespace morvane::ui {
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(true);
+    return b;
+}
+
+}  // namespace
+
+TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
+    : QWidget(parent, Qt::Window), calls_(std::move(calls)), worker_(this), selection_(this) {
+    setObjectName(QStringLiteral("F_FlightCheck"));
+    setWindowTitle(QStringLiteral("核对飞行"));
+    setFont(formFont());
+    // Only the main window ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(900, 640);
+
+    Summary = new QLabel(this);
+    Summary->setObjectName(QStringLiteral("Summary"));
+    Summary->setTextFormat(Qt::PlainText);
+    Summary->setWordWrap(true);
+    QFont bold = Summary->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    Summary->setFont(bold);
+
+    Candidates = new CandidatesPanel(this);
+    Candidates->setObjectName(QStringLiteral("Candidates"));
+    Candidates->onPick = [this](int i) { runGuarded([&] { pickCandidate(i); }); };
+    Candidates->hide();
+
+    Timeline = new TimelineWidget(selection_, this);
+    Timeline->setObjectName(QStringLiteral("Timeline"));
+    Timeline->setFixedHeight(120);
+
+    model_ = new FlightTableModel(this);
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setSortRole(FlightTableModel::kSortRole);
+    Table = new QTableView(this);
+    Table->setObjectName(QStringLiteral("Table"));
+    Table->setModel(proxy_);
+    Table->setSortingEnabled(true);
+    // Unsorted at first: the model's own order, unmatched rows on top.
+    Table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    proxy_->sort(-1);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->verticalHeader()->hide();
+    Table->verticalHeader()->setDefaultSectionSize(18);
+    Table->horizontalHeader()->setStretchLastSection(true);
+
+    Map = new MapWidget(selection_, this);
+    Map->setObjectName(QStringLiteral("Map"));
+
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->addWidget(Table);
+    split_->addWidget(Map);
+    split_->setStretchFactor(0, 3);
+    split_->setStretchFactor(1, 2);
+    split_->setSizes({540, 340});
+
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
+    bt_Cancel = button(this, "bt_Cancel", QStringLiteral("取消"));
+    Note = new QLabel(this);
+    Note->setObjectName(QStringLiteral("Note"));
+    Note->setTextFormat(Qt::PlainText);
+    Note->setWordWrap(true);
+    bt_Pair = button(this, "bt_Pair", QStringLiteral("按时间配对"));
+    bt_Pair->setToolTip(QStringLiteral("按时间把照片和触发行配对，替换文本框的内容(未配对的行略去)"));
+    bt_Export = button(this, "bt_Export", QStringLiteral("导出…"));
+    bt_Export->setToolTip(QStringLiteral("导出摄影测量软件可导入的文件"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Progress);
+    bottom->addWidget(bt_Cancel);
+    bottom->addWidget(Note, 1);
+    bottom->addWidget(bt_Pair);
+    bottom->addWidget(bt_Export);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(Summary);
+    layout->addWidget(Candidates);
+    layout->addWidget(Timeline);
+    layout->addWidget(split_, 1);
+    layout->addLayout(bottom);
+
+    connect(bt_Pair, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_PairClick(); }); });
+    connect(bt_Export, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_ExportClick(); }); });
+    connect(bt_Cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_CancelClick(); }); });
+    connect(&selection_, &FlightSelection::changed, this, [this] { followSelection(); });
+    connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid()) selection_.select(rowAtView(current.row()));
+    });
+
+    worker_.onProgress = [this](int done, int total) {
+        Progress->setMaximum(std::max(total, 1));
+        Progress->setValue(done);
+    };
+    worker_.onDone = [this](CheckOutcome outcome) { runGuarded([&] { showOutcome(std::move(outcome)); }); };
+    worker_.onCancelled = [this] { endRunWithout(); };
+    worker_.onFailed = [this](std::exception_ptr failure) {
+        endRunWithout();
+        handleException(failure);
+    };
+
+    setRunning(false);
+    updateButtons();
+}
+
+TF_FlightCheck::~TF_FlightCheck() = default;
+
+void TF_FlightCheck::setVisible(bool visible) {
+    if (visible && !placed_) {
+        // The first showing: in the middle of the screen; later ones keep the user's place.
+        placed_ = true;
+        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (s) setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    }
+    QWidget::setVisible(visible);
+}
+
+void TF_FlightCheck::closeEvent(QCloseEvent* event) {
+    worker_.cancel();
+    QWidget::closeEvent(event);
+}
+
+void TF_FlightCheck::runCheck(const Survey& survey, const check::CheckOptions& options) {
+    QWidget::show();
+    raise();
+    activateWindow();
+    if (worker_.running()) return;
+    auto snapshot = std::make_shared<const Survey>(survey);
+    const FlightCheckCalls calls = calls_;
+    Progress->setMaximum(0);  // busy until the photo count is known
+    Progress->setValue(0);
+    setRunning(true);
+    worker_.start([calls, snapshot, options](const check::CheckProgress& progress) {
+        return runFlightCheck(calls, snapshot, options, progress);
+    });
+}
+
+void TF_FlightCheck::bt_CancelClick() { worker_.cancel(); }
+
+void TF_FlightCheck::endRunWithout() {
+    setRunning(false);
+    // Nothing drawn before: there is nothing for the window to show.
+    if (!shown_) hide();
+}
+
+void TF_FlightCheck::setRunning(bool running) {
+    Progress->setVisible(running);
+    bt_Cancel->setVisible(running);
+    updateButtons();
+}
+
+void TF_FlightCheck::showOutcome(CheckOutcome outcome) {
+    setRunning(false);
+    outcome_ = std::move(outcome);
+    picked_ = -1;
+    Candidates->setVisible(outcome_.report && outcome_.report->ambiguous);
+    if (outcome_.report && outcome_.report->ambiguous)
+        Candidates->setCandidates(outcome_.report->candidates, outcome_.previews);
+    Note->setText(editedNote());
+    draw(outcome_.report);
+}
+
+void TF_FlightCheck::pickCandidate(int candidate) {
+    if (!outcome_.report || candidate < 0 || candidate >= static_cast<int>(outcome_.previews.size())) return;
+    picked_ = candidate;
+    for (int i = 0; i < static_cast<int>(Candidates->pickButtons.size()); ++i) {
+        Candidates->pickButtons[static_cast<size_t>(i)]->setEnabled(i != candidate);
+        Candidates->pickButtons[static_cast<size_t>(i)]->setText(i == candidate ? QStringLiteral("已选用") : QStringLiteral("选用"));
+    }
+    draw(outcome_.previews[static_cast<size_t>(candidate)]);
+}
+
+void TF_FlightCheck::draw(std::shared_ptr<const check::FlightReport> report) {
+    shown_ = std::move(report);
+    selection_.clear();
+    Table->sortByColumn(-1, Qt::AscendingOrder);
+    model_->setReport(shown_);
+    Timeline->setReport(shown_);
+    Map->setReport(shown_);
+    if (shown_) {
+        Summary->setText(summaryText(*shown_));
+        QPalette pal = Summary->palette();
+        pal.setColor(QPalette::WindowText, summaryColour(*shown_));
+        Summary->setPalette(pal);
+    } else {
+        Summary->clear();
+    }
+    Table->resizeColumnsToContents();
+    updateButtons();
+}
+
+bool TF_FlightCheck::blocked() const {
+    if (!shown_) return true;
+    return outcome_.report && outcome_.report->ambiguous && picked_ < 0;
+}
+
+void TF_FlightCheck::updateButtons() {
+    const bool ready = !worker_.running() && !blocked() && shown_ && shown_->matched > 0;
+    bt_Pair->setEnabled(ready);
+    bt_Export->setEnabled(ready);
+}
+
+QString TF_FlightCheck::editedNote() const {
+    if (textEdited && textEdited())
+        return QStringLiteral("文本框已不是快速读取时的内容: 按时间配对取快速读取时的行，文本框中的修改不计入。");
+    return {};
+}
+
+int TF_FlightCheck::viewRowOf(const FlightRow& row) const {
+    const auto& rows = model_->rows();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        if (rows[static_cast<size_t>(i)] == row) return proxy_->mapFromSource(model_->index(i, 0)).row();
+    return -1;
+}
+
+FlightRow TF_FlightCheck::rowAtView(int viewRow) const {
+    const QModelIndex source = proxy_->mapToSource(proxy_->index(viewRow, 0));
+    if (!source.isValid()) return {};
+    return model_->rows()[static_cast<size_t>(source.row())];
+}
+
+void TF_FlightCheck::followSelection() {
+    // The table follows a pick on the map or the timeline; its own pick lands here too.
+    if (!selection_.hasSelection()) {
+        Table->clearSelection();
+        return;
+    }
+    const int row = viewRowOf(selection_.current());
+    if (row < 0) return;
+    if (Table->currentIndex().row() != row) Table->selectRow(row);
+    Table->scrollTo(proxy_->index(row, 0));
+}
+
+void TF_FlightCheck::bt_PairClick() {
+    if (blocked() || !shown_) return;
+    const QString edited = editedNote();
+    std::string text = calls_.pair(*outcome_.survey, *shown_);
+    if (onReplaceText) onReplaceText(std::move(text));
+    const int left = static_cast<int>(shown_->triggers.size()) - shown_->matched;
+    QString note = QStringLiteral("已按时间配对 %1 行，略去 %2 行未配对的触发行。").arg(shown_->matched).arg(left);
+    if (!edited.isEmpty()) note += QLatin1Char(' ') + edited;
+    Note->setText(note);
+}
+
+void TF_FlightCheck::bt_ExportClick() {
+    if (blocked() || !shown_) return;
+    // The photos' folder: where the photogrammetry package will look for them too.
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(
+        shown_->photoFolder.empty() ? outcome_.survey->LogDir : shown_->photoFolder));
+    const auto choice = askExport(this, folder);
+    if (!choice) return;
+    const std::string bytes = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
+    writeExportFile(choice->path, bytes);
+    Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2").arg(shown_->matched).arg(choice->path));
+}
+
+}  // namespace morvane::ui

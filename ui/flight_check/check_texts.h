@@ -1,0 +1,21 @@
+#pragma once
+// How the flight-check window writes times, offsets and trigger lines: the core's texts,
+// as Qt strings. Every figure comes from the core's report.
+#include <QString>
+
+#include "core/check/flight_report.h"
+#include "ui/flight_check/flight_rows.h"
+
+namespace morvane::ui {
+
+// "2017-04-23 08:00:12.345" (milliseconds, truncated).
+QString timeText(check::UtcTime t);
+// "+08:00:03.250 (28803.250 s)": the clock offset as ±hh:mm:ss and in seconds.
+QString offsetText(check::Micros offset);
+// "第12行": a trigger by its line among the kept lines.
+QString triggerLineText(int64_t line);
+QString fromUtf8(const std::string& s);
+// What a hover shows of a row: the photo's name, the trigger's line and time.
+QString rowText(const check::FlightReport& report, const FlightRow& row);
+
+}  // namespace morvane::ui

@@ -1,0 +1,13 @@
+#include "ui/flight_check/flight_check_calls.h"
+
+namespace morvane::ui {
+
+FlightCheckCalls coreFlightCheckCalls() {
+    return {
+        [](const Survey& s, const check::CheckOptions& o, const check::CheckProgress& p) { return check::checkFlight(s, o, p); },
+        [](const Survey& s, const check::FlightReport& r) { return check::pairByTime(s, r); },
+        [](const Survey& s, const check::FlightReport& r, const check::ExportOptions& o) { return check::exportPairs(s, r, o); },
+    };
+}
+
+}  // namespace morvane::ui

@@ -1,0 +1,36 @@
+#pragma once
+// The core calls that the flight-check window makes, gathered in one place so that a test
+// can hand in a check that takes its time (to cancel it) while the rest stays real.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/check/flight_check.h"
+#include "core/survey.h"
+
+namespace morvane::ui {
+
+struct FlightCheckCalls {
+    std::function<check::FlightReport(const Survey&, const check::CheckOptions&, const check::CheckProgress&)> check;
+    std::function<std::string(const Survey&, const check::FlightReport&)> pair;
+    std::function<std::string(const Survey&, const check::FlightReport&, const check::ExportOptions&)> exportPairs;
+};
+
+// checkFlight, pairByTime and exportPairs of the core.
+FlightCheckCalls coreFlightCheckCalls();
+
+// What one run of the check leaves for the window to draw.
+struct CheckOutcome {
+    std::shared_ptr<const Survey> survey;  // the state the check ran on; pairing and export use it too
+    std::shared_ptr<const check::FlightReport> report;
+    // When the offset is ambiguous: the check run again with each candidate as the offset,
+    // so that the user sees what each would pair before choosing.
+    std::vector<std::shared_ptr<const check::FlightReport>> previews;
+};
+
+// The whole run, for a worker thread: the check, then each candidate's preview.
+CheckOutcome runFlightCheck(const FlightCheckCalls& calls, std::shared_ptr<const Survey> survey,
+                            const check::CheckOptions& options, const check::CheckProgress& progress);
+
+}  // namespace morvane::ui

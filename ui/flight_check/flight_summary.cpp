@@ -1,0 +1,28 @@
+#include "ui/flight_check/flight_summary.h"
+
+#include <QStringList>
+
+#include "ui/flight_check/check_colours.h"
+#include "ui/flight_check/check_texts.h"
+
+namespace morvane::ui {
+
+QString summaryText(const check::FlightReport& r) {
+    QStringList parts;
+    parts << QStringLiteral("照片 %1").arg(r.photos.size()) << QStringLiteral("触发 %1").arg(r.triggers.size())
+          << QStringLiteral("配对 %1").arg(r.matched) << QStringLiteral("时钟偏差 %1").arg(offsetText(r.offset));
+    if (r.driftPpm != 0) parts << QStringLiteral("漂移 %1 ppm").arg(r.driftPpm, 0, 'f', 1);
+    if (r.matched > 0) parts << QStringLiteral("最大残差 %1 s").arg(r.maxResidualSeconds, 0, 'f', 3);
+    if (r.untimedTriggers > 0) parts << QStringLiteral("无GPS时间的触发 %1").arg(r.untimedTriggers);
+    if (r.cameras.size() > 1) {
+        QStringList all;
+        for (const int c : r.cameras) all << QString::number(c);
+        parts << QStringLiteral("相机 %1 (共 %2)").arg(r.camera).arg(all.join(QStringLiteral(", ")));
+    }
+    parts << fromUtf8(r.verdict);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QColor summaryColour(const check::FlightReport& r) { return r.allMatched() ? colours::good() : colours::unmatched(); }
+
+}  // namespace morvane::ui
