@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth xdotool
   "$@"
 )
 
