@@ -25,7 +25,9 @@ EWriteError::EWriteError() : Failure("Stream write error") {}
 
 EIniFileException::EIniFileException(const std::string& path) : Failure("Unable to write to " + path) {}
 
-std::string errorBoxText(const std::string& message) {
+namespace {
+
+std::string withFullStop(const std::string& message) {
     if (message.empty()) return message;
     // The last character is double-byte when its lead byte starts a pair; such a character
     // always sorts above ".".
@@ -33,6 +35,14 @@ std::string errorBoxText(const std::string& message) {
     const auto last = static_cast<unsigned char>(message.back());
     if (lastIsDoubleByte || last > static_cast<unsigned char>('.')) return message + ".";
     return message;
+}
+
+}  // namespace
+
+std::string errorBoxText(const std::string& message, const std::string& file) {
+    std::string text = withFullStop(message);
+    if (!file.empty()) text += "\r\n" + file;
+    return text;
 }
 
 }  // namespace morvane

@@ -44,9 +44,9 @@ void messageBox(const std::string& text, const std::string& caption, unsigned fl
     runModal(box);
 }
 
-void showException(const std::string& message) {
+void showException(const std::string& message, const std::string& file) {
     const std::u16string title = QCoreApplication::applicationName().toStdU16String();
-    messageBox(errorBoxText(message), utf16ToCp936(title), MB_OK | MB_ICONERROR);
+    messageBox(errorBoxText(message, file), utf16ToCp936(title), MB_OK | MB_ICONERROR);
 }
 
 void handleException(std::exception_ptr e) {
@@ -56,7 +56,7 @@ void handleException(std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
         } catch (const Failure& f) {
-            showException(f.message());
+            showException(f.message(), f.file());
         } catch (const std::exception& x) {
             showException(x.what());
         } catch (...) {

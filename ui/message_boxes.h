@@ -14,8 +14,9 @@ namespace morvane::ui {
 void messageBox(const std::string& text, const std::string& caption, unsigned flags);
 
 // TApplication.ShowException: the error box with the full-stop rule, the application's
-// title as caption, the error icon and one OK button.
-void showException(const std::string& message);
+// title as caption, the error icon and one OK button; the file it concerns, if any, on a
+// second line.
+void showException(const std::string& message, const std::string& file = {});
 
 // TApplication.HandleException for the exception in flight.
 void handleException(std::exception_ptr e);

@@ -301,18 +301,25 @@ private slots:
         BoxScript script;
         QString memoDuringBox;
         script.onMessageBox = [&](const morvane::testing::ShownBox&) { memoDuringBox = w->Memo1->toPlainText(); };
-        script.answerFile(flightDir_ + QStringLiteral("/missing.log"));
+        const QString missing = flightDir_ + QStringLiteral("/missing.log");
+        script.answerFile(missing);
         QTest::mouseClick(w->Button2, Qt::LeftButton);
+        w->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->Memo1, QStringLiteral("an edit"));
         QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
         QCOMPARE(script.boxes.size(), size_t{2});
         const auto& error = script.boxes.back();
-        QCOMPARE(error.text, QStringLiteral("File not found."));
+        // The system's message with its full stop, then the file.
+        QCOMPARE(error.text, QStringLiteral("File not found.\n") + missing);
         QCOMPARE(error.caption, QStringLiteral("Morvane"));
         QCOMPARE(error.icon, QMessageBox::Critical);
         QCOMPARE(error.buttons.size(), 1);
-        // The wait message that the failed read left is on screen behind the box.
-        QCOMPARE(memoDuringBox, QStringLiteral("系统正在读取数据，请稍后...\n"));
+        // The text as it was before the command, the user's edit included, is on screen
+        // behind the box and is the working text after it.
+        QCOMPARE(memoDuringBox, QStringLiteral("Memo1\nan edit"));
         QCOMPARE(panel(*w, 0), QString());
+        QTest::mouseClick(w->Button3, Qt::LeftButton);
+        QCOMPARE(readBytes(outputFile()), QByteArray("Memo1\r\nan edit"));
 
         writeBytes(flightDir_ + QStringLiteral("/flight.log"), "CAM,9\n");
         script.answerFile(flightDir_ + QStringLiteral("/flight.log"));
