@@ -18,5 +18,6 @@ std::string extractProgress(int64_t index);    // "处理完第" i "行."
 std::string extractTotal(int64_t lines);       // "处理完总" n "行."
 std::string pairProgress(int64_t index);       // "处理第" i "行.."
 std::string photoTotal(int32_t count);         // "总" n "图"
+std::string showProgress(int percent);         // "正在显示" n "%": the text area filling
 
 }  // namespace morvane::texts

@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 
-#include "core/platform/codec.h"
+#include "ui/cp936_text.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_runner.h"
 
@@ -36,12 +36,11 @@ void DialogBoxes::messageBox(const std::string& text, const std::string& caption
 
 std::string DialogBoxes::chooseLogFile() {
     if (!fileName_.empty()) {
-        const std::u16string name = cp936ToUtf16(fileName_);
-        openDialog_.selectFile(QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+        openDialog_.selectFile(fromCp936(fileName_));
     }
     if (runModal(openDialog_) == QDialog::Accepted) {
         const QStringList chosen = openDialog_.selectedFiles();
-        if (!chosen.isEmpty() && !chosen.first().isEmpty()) fileName_ = utf16ToCp936(chosen.first().toStdU16String());
+        if (!chosen.isEmpty() && !chosen.first().isEmpty()) fileName_ = toCp936(chosen.first());
     }
     return fileName_;
 }

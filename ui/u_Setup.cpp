@@ -6,6 +6,7 @@
 
 #include "core/field_flag_table.h"
 #include "core/settings_store.h"
+#include "ui/command_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/sample_strip.h"
 
@@ -81,7 +82,7 @@ void Tf_setup::FormActivate() {
 }
 
 void Tf_setup::BitBtn1Click() {
-    morvane::ui::runGuarded([this] {
+    morvane::ui::runCommand([this] {
         for (QObject* child : children()) {
             const int n = flagOf(child);
             if (n == 0) continue;
