@@ -11,7 +11,8 @@
 
 namespace morvane::ui {
 
-// Holds the program's one command slot while it lives, if the slot was free.
+// Holds the program's one command slot while it lives, if the slot was free. A command that
+// goes on after its handler returns (work on another thread) keeps one until it ends.
 class CommandSlot {
 public:
     CommandSlot() : held_(!taken()) { taken() = taken() || held_; }
@@ -22,7 +23,6 @@ public:
     CommandSlot& operator=(const CommandSlot&) = delete;
 
     bool held() const { return held_; }
-    static bool busy() { return taken(); }
 
 private:
     static bool& taken() {
@@ -42,11 +42,11 @@ public:
 };
 
 // Runs the command unless another one runs; a failure is shown in the error box once the
-// command has ended and the wait cursor is gone. Returns whether the command ran.
+// command has ended and the wait cursor is gone.
 template <class Command>
-bool runCommand(Command&& command) noexcept {
+void runCommand(Command&& command) noexcept {
     const CommandSlot slot;
-    if (!slot.held()) return false;
+    if (!slot.held()) return;
     std::exception_ptr failure;
     try {
         const WaitCursor wait;
@@ -55,7 +55,6 @@ bool runCommand(Command&& command) noexcept {
         failure = std::current_exception();
     }
     if (failure) handleException(failure);
-    return true;
 }
 
 }  // namespace morvane::ui
