@@ -28,7 +28,9 @@ EProgramFolderError::EProgramFolderError(const std::string& reason)
 
 EKeywordError::EKeywordError() : Failure(std::string(kKeywordNotInCodePage)) {}
 
-std::string errorBoxText(const std::string& message) {
+namespace {
+
+std::string withFullStop(const std::string& message) {
     if (message.empty()) return message;
     // The last character is double-byte when its lead byte starts a pair; such a character
     // always sorts above ".".
@@ -36,6 +38,17 @@ std::string errorBoxText(const std::string& message) {
     const auto last = static_cast<unsigned char>(message.back());
     if (lastIsDoubleByte || last > static_cast<unsigned char>('.')) return message + ".";
     return message;
+}
+
+}  // namespace
+
+EKeywordNotInCodePage::EKeywordNotInCodePage()
+    : Failure("The keyword holds a character that code page 936 cannot represent") {}
+
+std::string errorBoxText(const std::string& message, const std::string& file) {
+    std::string text = withFullStop(message);
+    if (!file.empty()) text += "\r\n" + file;
+    return text;
 }
 
 }  // namespace morvane

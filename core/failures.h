@@ -13,9 +13,14 @@ public:
     explicit Failure(std::string message) : message_(std::move(message)) {}
     const std::string& message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
+    // The file that the failure concerns, as it is shown (code page 936), when the message
+    // does not name it; empty otherwise.
+    const std::string& file() const noexcept { return file_; }
+    void setFile(std::string file) { file_ = std::move(file); }
 
 private:
     std::string message_;
+    std::string file_;
 };
 
 // A file could not be opened or read. The code is the number shown in "I/O error n" and the
@@ -75,11 +80,19 @@ public:
     EKeywordError();
 };
 
+// A keyword with a character that the code page cannot hold: matched as "?", it would
+// keep the wrong lines.
+class EKeywordNotInCodePage : public Failure {
+public:
+    EKeywordNotInCodePage();
+};
+
 // The message of an EInOutError with this code.
 std::string inOutErrorMessage(int code);
 
 // The text of the error box: the message with a full stop added when its last character
-// sorts above "." (a double-byte character always does).
-std::string errorBoxText(const std::string& message);
+// sorts above "." (a double-byte character always does), then the file, if any, on a line
+// of its own.
+std::string errorBoxText(const std::string& message, const std::string& file = {});
 
 }  // namespace morvane

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/failures.h"
 #include "core/log_scan.h"
+#include "core/platform/native_path.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -16,20 +18,31 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword) {
 
 void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, const LogOpener& open) {
     WorkingText& memo = screen.memo();
-    memo.clear();
+    // Held aside while the wait message shows: a log that cannot be read must not cost the
+    // user the text (and the edits) that the command found.
+    std::string before = memo.take();
     memo.add(texts::waitReading());
     screen.showNow();
     if (survey.LogFileName.empty()) {
         memo.add(texts::noLogChosen());
         return;
     }
-    const std::unique_ptr<ByteSource> log = open(survey.LogFileName);
-    LogScan scan = scanLog(*log, {keyword, false}, [&](int64_t linesRead) {
-        memo.add(texts::readProgress(linesRead));
-        screen.showNow();
-    });
-    screen.status().setText(0, std::to_string(scan.linesRead) + "/" + std::to_string(scan.linesKept));
-    memo.setText(std::move(scan.kept));
+    try {
+        const std::unique_ptr<ByteSource> log = open(survey.LogFileName);
+        LogScan scan = scanLog(*log, {keyword, false}, [&](int64_t linesRead) {
+            memo.add(texts::readProgress(linesRead));
+            screen.showNow();
+        });
+        screen.status().setText(0, std::to_string(scan.linesRead) + "/" + std::to_string(scan.linesKept));
+        memo.setText(std::move(scan.kept));
+    } catch (Failure& failure) {
+        memo.setText(std::move(before));
+        if (failure.file().empty()) failure.setFile(pathText(survey.LogFileName));
+        throw;
+    } catch (...) {
+        memo.setText(std::move(before));
+        throw;
+    }
 }
 
 }  // namespace morvane

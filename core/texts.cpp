@@ -11,6 +11,7 @@ struct Table {
     std::string tips, hint, waitReading, noLog, waitProcessing, saved;
     std::string readPre, readPost, extractPre, extractPost, totalPre, pairPre, pairPost, photoPre, photoPost;
     std::string unnamedPhotos;
+    std::string showPre, showPost;
     Table() {
         auto c = [](const char* s) { return utf8ToCp936(s); };
         tips = c("1)确认照片文件和日志文件在同一个目录中\r"
@@ -34,6 +35,8 @@ struct Table {
         photoPre = c("总");
         photoPost = c("图");
         unnamedPhotos = c("以下照片名含有代码页936无法表示的字符，POS数据中以“?”代替，这些行将对不上照片文件：");
+        showPre = c("正在显示");
+        showPost = c("%");
     }
 };
 
@@ -56,6 +59,7 @@ std::string extractProgress(int64_t i) { return table().extractPre + std::to_str
 std::string extractTotal(int64_t n) { return table().totalPre + std::to_string(n) + table().extractPost; }
 std::string pairProgress(int64_t i) { return table().pairPre + std::to_string(i) + table().pairPost; }
 std::string photoTotal(int32_t n) { return table().photoPre + std::to_string(n) + table().photoPost; }
+std::string showProgress(int percent) { return table().showPre + std::to_string(percent) + table().showPost; }
 
 std::string photoNamesWarning(const std::vector<std::string>& nativeNames) {
     std::string text = table().unnamedPhotos;

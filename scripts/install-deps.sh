@@ -9,7 +9,7 @@ packages=(
   libexif-dev
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth xdotool
   "$@"
 )
 

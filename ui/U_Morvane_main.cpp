@@ -2,40 +2,36 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QScreen>
 #include <QShortcut>
-#include <QStyle>
 
-#include <exception>
+#include <algorithm>
 
 #include "core/commands.h"
-#include "core/keyword_text.h"
+#include "core/failures.h"
 #include "core/paths.h"
 #include "core/photo_census.h"
-#include "core/platform/codec.h"
-#include "core/position_note.h"
 #include "core/settings_store.h"
 #include "core/texts.h"
 #include "ui/U_About.h"
+#include "ui/command_runner.h"
+#include "ui/cp936_text.h"
+#include "ui/exception_handler.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/form_window.h"
-#include "ui/exception_handler.h"
+#include "ui/main_window_geometry.h"
 #include "ui/message_boxes.h"
 #include "ui/pairing_question.h"
 #include "ui/pictures.h"
 #include "ui/u_Setup.h"
 
+namespace geometry = morvane::ui::main_window;
+
 namespace {
 
-constexpr int kPanelHeight = 41;
-constexpr int kStatusHeight = 19;
-// The design frame is 4 px on each side; the resize rule counts the outer width.
-constexpr int kFrameWidth = 8;
-
-QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption, QRect geometry, const QString& hint) {
+QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption, QRect place, const QString& hint) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
+    b->setGeometry(place);
     b->setToolTip(hint);
     // Enter and Space press the button that has the focus; none is the default button.
     b->setAutoDefault(true);
@@ -46,7 +42,7 @@ QPushButton* pushButton(QWidget* parent, const char* name, const QString& captio
 QToolButton* pictureButton(QWidget* parent, const char* name, const QImage& picture, QPoint place, const QString& hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(QRect(place, QSize(28, 28)));
+    b->setGeometry(QRect(place, geometry::kPictureButtonSize));
     b->setToolTip(hint);
     b->setAutoRaise(false);
     b->setFocusPolicy(Qt::NoFocus);
@@ -54,6 +50,14 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QImage& pict
     b->setIcon(QIcon(morvane::ui::buttonGlyph(picture)));
     b->setIconSize(picture.size());
     return b;
+}
+
+// The keyword as the bytes it is compared with; refused before anything changes when the
+// code page cannot hold it.
+std::string keywordOf(const QLineEdit& box) {
+    std::optional<std::string> keyword = morvane::ui::toCp936Strict(box.text());
+    if (!keyword) throw morvane::EKeywordNotInCodePage();
+    return std::move(*keyword);
 }
 
 }  // namespace
@@ -66,46 +70,64 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     setWindowTitle(mainWindowCaption());
     setWindowIcon(QIcon(QPixmap::fromImage(morvane::ui::drawProgramIcon())));
     setFont(morvane::ui::formFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    resize(818, 566);
+    morvane::ui::useButtonFace(*this);
+    resize(geometry::kClientSize);
 
+    createToolPanel();
+    createTextAreaAndStatusBar();
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    screen_ = std::make_unique<morvane::ui::MemoScreen>(*Memo1, *StatusBar1);
+    boxes_ = std::make_unique<morvane::ui::DialogBoxes>(*OpenDialog1);
+    history_ = std::make_unique<morvane::ui::MemoHistory>(*Memo1, *screen_);
+    saveAs_ = std::make_unique<morvane::ui::SaveAsDialog>(*this);
+    layOut();
+    setTabOrderAndFocus();
+    connectButtons();
+
+    morvane::ui::runGuarded([this] { FormCreate(); });
+}
+
+TF_log_Main::~TF_log_Main() = default;
+
+void TF_log_Main::createToolPanel() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
-    Panel1->setGeometry(0, 0, 818, kPanelHeight);
 
     // Created first, so that the command buttons are drawn above them in a narrow window.
-    sbtSetup = pictureButton(Panel1, "sbtSetup", morvane::ui::drawGearPicture(), {752, 8},
+    sbtSetup = pictureButton(Panel1, "sbtSetup", morvane::ui::drawGearPicture(), geometry::kSetupButtonAt,
                              QStringLiteral("系统处理参数设置(保存在P_Morvane.INI文件内)"));
-    spBtAbout = pictureButton(Panel1, "spBtAbout", morvane::ui::drawInfoPicture(), {784, 8}, QStringLiteral("关于本系统"));
+    spBtAbout = pictureButton(Panel1, "spBtAbout", morvane::ui::drawInfoPicture(), geometry::kAboutButtonAt,
+                              QStringLiteral("关于本系统"));
 
-    BT_Fast = pushButton(Panel1, "BT_Fast", QStringLiteral("快速读取"), {80, 8, 76, 25},
+    BT_Fast = pushButton(Panel1, "BT_Fast", QStringLiteral("快速读取"), geometry::kFastReadButton,
                          QStringLiteral("快速读取以右边输入框内容为关键词的内容行"));
     Edit1 = new QLineEdit(QStringLiteral("CAM"), Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(163, 8, 73, 21);
-    Button1 = pushButton(Panel1, "Button1", QStringLiteral("提取POS"), {272, 8, 65, 25},
+    Edit1->setGeometry(geometry::kKeywordBox);
+    Button1 = pushButton(Panel1, "Button1", QStringLiteral("提取POS"), geometry::kExtractButton,
                          QStringLiteral("按照参数设置的要求提取数据项(可在右侧设置按钮改变)"));
-    bt_CreatPos = pushButton(Panel1, "bt_CreatPos", QStringLiteral("加照片"), {352, 8, 67, 25},
+    bt_CreatPos = pushButton(Panel1, "bt_CreatPos", QStringLiteral("加照片"), geometry::kPhotosButton,
                              QStringLiteral("如下所显示的POS数据和该目录下的照片进行一一对应(请确保POS点数量和照片数量一致)"));
-    Button3 = pushButton(Panel1, "Button3", QStringLiteral("存盘"), {552, 8, 41, 25}, QStringLiteral("当前显示内容以文本文件格式存盘"));
-    bt_SaveAs = pushButton(Panel1, "bt_SaveAs", QStringLiteral("另存为"), {426, 8, 56, 25},
+    Button3 = pushButton(Panel1, "Button3", QStringLiteral("存盘"), geometry::kSaveButton,
+                         QStringLiteral("当前显示内容以文本文件格式存盘"));
+    bt_SaveAs = pushButton(Panel1, "bt_SaveAs", QStringLiteral("另存为"), geometry::kSaveAsButton,
                            QStringLiteral("当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)"));
-    bt_Check = pushButton(Panel1, "bt_Check", QStringLiteral("核对"), {488, 8, 56, 25},
+    bt_Check = pushButton(Panel1, "bt_Check", QStringLiteral("核对"), geometry::kCheckButton,
                           QStringLiteral("按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)"));
-    BitBtn1 = pushButton(Panel1, "BitBtn1", QStringLiteral("数据提取"), {656, 8, 75, 25}, {});
+    BitBtn1 = pushButton(Panel1, "BitBtn1", QStringLiteral("数据提取"), geometry::kDataExtractButton, {});
     BitBtn1->hide();
 
     // On the window itself, over the panel and drawn above it.
-    Button2 = pushButton(this, "Button2", QStringLiteral("日志文件"), {8, 8, 65, 25},
+    Button2 = pushButton(this, "Button2", QStringLiteral("日志文件"), geometry::kLogFileButton,
                          QStringLiteral("选择日志文件,日志文件和图片文件在同一个目录下"));
-    bt_readCam = pushButton(this, "bt_readCam", QStringLiteral("读取CAM"), {608, 8, 65, 25}, {});
+    bt_readCam = pushButton(this, "bt_readCam", QStringLiteral("读取CAM"), geometry::kReadCamButton, {});
     bt_readCam->hide();
+}
 
+void TF_log_Main::createTextAreaAndStatusBar() {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -115,16 +137,9 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
 
     StatusBar1 = new morvane::ui::PanelStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+}
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-
-    screen_ = std::make_unique<morvane::ui::MemoScreen>(*Memo1, *StatusBar1);
-    boxes_ = std::make_unique<morvane::ui::DialogBoxes>(*OpenDialog1);
-    history_ = std::make_unique<morvane::ui::MemoHistory>(*Memo1, *screen_);
-    saveAs_ = std::make_unique<morvane::ui::SaveAsDialog>(*this);
-    layOut();
-
+void TF_log_Main::setTabOrderAndFocus() {
     setTabOrder(Memo1, Button2);
     setTabOrder(Button2, BT_Fast);
     setTabOrder(BT_Fast, Edit1);
@@ -134,24 +149,22 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     setTabOrder(Button3, bt_SaveAs);
     setTabOrder(bt_SaveAs, bt_Check);
     Memo1->setFocus();
+}
 
+void TF_log_Main::connectButtons() {
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(BT_Fast, &QPushButton::clicked, this, [this] { BT_FastClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(bt_CreatPos, &QPushButton::clicked, this, [this] { bt_CreatPosClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(bt_Check, &QPushButton::clicked, this, [this] { bt_CheckClick(); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this, [this] { bt_CheckClick(); });
     connect(sbtSetup, &QToolButton::clicked, this, [this] { sbtSetupClick(); });
     connect(spBtAbout, &QToolButton::clicked, this, [this] { spBtAboutClick(); });
     connect(bt_SaveAs, &QPushButton::clicked, this, [this] { bt_SaveAsClick(); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated, this,
             [this] { bt_SaveAsClick(); });
-
-    morvane::ui::runGuarded([this] { FormCreate(); });
+    connect(bt_Check, &QPushButton::clicked, this, [this] { bt_CheckClick(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this, [this] { bt_CheckClick(); });
 }
-
-TF_log_Main::~TF_log_Main() = default;
 
 void TF_log_Main::FormCreate() {
     survey_.LogFileName.clear();
@@ -162,47 +175,45 @@ void TF_log_Main::FormCreate() {
 void TF_log_Main::layOut() {
     const int w = width();
     const int h = height();
-    Panel1->setGeometry(0, 0, w, kPanelHeight);
-    Memo1->setGeometry(0, kPanelHeight, w, std::max(0, h - kPanelHeight - kStatusHeight));
-    StatusBar1->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
+    Panel1->setGeometry(0, 0, w, geometry::kPanelHeight);
+    Memo1->setGeometry(0, geometry::kPanelHeight, w, std::max(0, h - geometry::kPanelHeight - geometry::kStatusHeight));
+    StatusBar1->setGeometry(0, h - geometry::kStatusHeight, w, geometry::kStatusHeight);
 }
 
 void TF_log_Main::FormResize() {
-    const int outerWidth = width() + kFrameWidth;
-    sbtSetup->move(outerWidth - 76, sbtSetup->y());
-    spBtAbout->move(outerWidth - 43, spBtAbout->y());
+    const int outerWidth = width() + geometry::kFrame.width();
+    sbtSetup->move(outerWidth - geometry::kSetupFromOuterRight, sbtSetup->y());
+    spBtAbout->move(outerWidth - geometry::kAboutFromOuterRight, spBtAbout->y());
 }
 
 template <class Command>
-void TF_log_Main::runCommand(Command&& command) {
-    // What a failed command left is on screen before its error box opens.
-    std::exception_ptr failure;
-    morvane::ui::runGuarded([&] {
-        history_->takeUserEdit();
-        try {
-            command();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+void TF_log_Main::onWorkingText(Command&& command) {
+    history_->takeUserEdit();
+    try {
+        command();
+    } catch (...) {
         screen_->present();
-    });
-    if (failure) morvane::ui::handleException(failure);
+        throw;
+    }
+    screen_->present();
 }
 
 void TF_log_Main::Button2Click() {
-    runCommand([this] { morvane::Button2Click(survey_, *screen_, *boxes_); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button2Click(survey_, *screen_, *boxes_); }); });
 }
 
 void TF_log_Main::runTextCommand(const std::function<void()>& command) {
-    runCommand([&] {
-        history_->beforeCommand();
-        try {
-            command();
-        } catch (...) {
+    morvane::ui::runCommand([&] {
+        onWorkingText([&] {
+            history_->beforeCommand();
+            try {
+                command();
+            } catch (...) {
+                history_->afterCommand();
+                throw;
+            }
             history_->afterCommand();
-            throw;
-        }
-        history_->afterCommand();
+        });
     });
     morvane::ui::runGuarded([this] {
         if (setupDialog_) setupDialog_->refreshPreview();
@@ -214,7 +225,7 @@ void TF_log_Main::setSetupDialog(Tf_setup* dialog) {
     if (!dialog) return;
     dialog->setWorkingLineSource([this] {
         Tf_setup::WorkingLine w;
-        w.keyword = morvane::utf16ToCp936(Edit1->text().toStdU16String());
+        w.keyword = morvane::ui::toCp936(Edit1->text());
         w.line = morvane::ui::firstMemoLineWithKeyword(*Memo1, screen_->memo(), w.keyword);
         return w;
     });
@@ -223,9 +234,9 @@ void TF_log_Main::setSetupDialog(Tf_setup* dialog) {
 void TF_log_Main::BT_FastClick() {
     std::string keyword;
     try {
-        // Refused before the command runs, so the working text stays as it is.
-        keyword = morvane::keywordFromUtf16(Edit1->text().toStdU16String());
+        keyword = keywordOf(*Edit1);
     } catch (...) {
+        // Refused before the command runs, so the working text stays as it is.
         morvane::ui::handleException(std::current_exception());
         return;
     }
@@ -235,8 +246,7 @@ void TF_log_Main::BT_FastClick() {
 void TF_log_Main::Button1Click() {
     runTextCommand([this] { morvane::Button1Click(survey_, *screen_); });
     morvane::ui::runGuarded([this] {
-        const std::string keyword = morvane::utf16ToCp936(Edit1->text().toStdU16String());
-        if (const auto note = positionNote_.take(survey_, keyword))
+        if (const auto note = positionNote_.take(survey_, morvane::ui::toCp936(Edit1->text())))
             boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
     });
 }
@@ -258,11 +268,7 @@ void TF_log_Main::bt_CreatPosClick() {
 }
 
 void TF_log_Main::bt_SaveAsClick() {
-    runCommand([this] { saveAs_->run(survey_, screen_->memo().text(), *boxes_); });
-}
-
-void TF_log_Main::Button3Click() {
-    runCommand([this] { morvane::Button3Click(survey_, *screen_, *boxes_); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { saveAs_->run(survey_, screen_->memo().text(), *boxes_); }); });
 }
 
 void TF_log_Main::bt_CheckClick() {
@@ -283,6 +289,10 @@ void TF_log_Main::replaceWorkingText(std::string cp936Text) {
     runTextCommand([&] { screen_->memo().setText(std::move(cp936Text)); });
 }
 
+void TF_log_Main::Button3Click() {
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button3Click(survey_, *screen_, *boxes_); }); });
+}
+
 void TF_log_Main::sbtSetupClick() {
     morvane::ui::runGuarded([this] {
         if (setupDialog_) setupDialog_->showAndActivate();
@@ -297,13 +307,8 @@ void TF_log_Main::spBtAboutClick() {
 
 void TF_log_Main::setVisible(bool visible) {
     if (visible && !placed_) {
-        // The first showing: centred on the screen, never left of or above its corner.
         placed_ = true;
-        if (QScreen* s = screen()) {
-            const QRect avail = s->availableGeometry();
-            const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size() + QSize(kFrameWidth, 34), avail);
-            move(std::max(outer.left(), avail.left()), std::max(outer.top(), avail.top()));
-        }
+        morvane::ui::centreOnScreen(*this, geometry::kFrame, morvane::ui::Corner::Keep);
     }
     QWidget::setVisible(visible);
 }

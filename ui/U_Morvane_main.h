@@ -1,8 +1,9 @@
 #pragma once
 // The main window F_log_Main: the tool panel with the command buttons, the text area Memo1
 // that shows the working text, and the five-panel status bar. Each handler takes what its
-// command needs from the widgets, runs the core command under the exception handler and
-// shows what the command left. The survey state is not the window's: it is handed in.
+// command needs from the widgets, runs the core command as one command of the program
+// (ui/command_runner.h) and shows what the command left. The survey state is not the
+// window's: it is handed in. The places of all controls are in ui/main_window_geometry.h.
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
@@ -84,9 +85,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    template <class Command>
-    void runCommand(Command&& command);
+    void createToolPanel();
+    void createTextAreaAndStatusBar();
+    void setTabOrderAndFocus();
+    void connectButtons();
     void layOut();
+    // Runs a command on the working text: the user's edits first become the working text,
+    // and whatever the command leaves, also when it fails, is shown before its error box.
+    template <class Command>
+    void onWorkingText(Command&& command);
 
     morvane::Survey& survey_;
     const std::string programFile_;

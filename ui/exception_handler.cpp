@@ -4,14 +4,13 @@
 
 #include "core/boxes.h"
 #include "core/failures.h"
-#include "core/platform/codec.h"
+#include "ui/cp936_text.h"
 #include "ui/message_boxes.h"
 
 namespace morvane::ui {
 
-void showException(const std::string& message) {
-    const std::u16string title = QCoreApplication::applicationName().toStdU16String();
-    messageBox(errorBoxText(message), utf16ToCp936(title), MB_OK | MB_ICONERROR);
+void showException(const std::string& message, const std::string& file) {
+    messageBox(errorBoxText(message, file), toCp936(QCoreApplication::applicationName()), MB_OK | MB_ICONERROR);
 }
 
 void handleException(std::exception_ptr e) {
@@ -21,7 +20,7 @@ void handleException(std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
         } catch (const Failure& f) {
-            showException(f.message());
+            showException(f.message(), f.file());
         } catch (const std::exception& x) {
             showException(x.what());
         } catch (...) {

@@ -7,9 +7,9 @@
 
 namespace morvane::ui {
 
-// The error box: the message with the full-stop rule, the application's
-// title as caption, the error icon and one OK button.
-void showException(const std::string& message);
+// The error box: the message with the full-stop rule, the application's title as caption,
+// the error icon and one OK button; the file it concerns, if any, on a second line.
+void showException(const std::string& message, const std::string& file = {});
 
 // Shows the error box for any exception: a Failure's message, a standard exception's
 // what(), or an empty message for anything else.

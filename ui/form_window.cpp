@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace morvane::ui {
 
 FormWindow::FormWindow(const QString& caption, QSize client, QWidget* parent)
@@ -12,11 +14,7 @@ FormWindow::FormWindow(const QString& caption, QSize client, QWidget* parent)
     setWindowTitle(caption);
     setFixedSize(client);
     setFont(formFont());
-    // Button-face colour behind the controls.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    useButtonFace(*this);
     // Only the main window ends the program, whether or not this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -30,10 +28,27 @@ void FormWindow::showAndActivate() {
 void FormWindow::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen) setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+        centreOnScreen(*this, QSize(0, 0), Corner::MayPass);
     }
     QWidget::setVisible(visible);
+}
+
+void useButtonFace(QWidget& window) {
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+}
+
+void centreOnScreen(QWidget& window, QSize frame, Corner corner) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size() + frame, area);
+    if (corner == Corner::Keep)
+        window.move(std::max(outer.left(), area.left()), std::max(outer.top(), area.top()));
+    else
+        window.move(outer.topLeft());
 }
 
 QFont formFont() {

@@ -1,11 +1,14 @@
 #include "ui/memo_screen.h"
 
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 
-#include "core/platform/codec.h"
+#include "core/texts.h"
+#include "ui/cp936_text.h"
 
 namespace morvane::ui {
 namespace {
@@ -16,16 +19,14 @@ namespace {
 // copies of it are then held beside the document at once.
 constexpr size_t kShowPiece = size_t{1} << 20;
 
+// While a long text goes in, panel 0 tells the share shown at least this often.
+constexpr qint64 kShowShareEveryMs = 200;
+
 // Where the piece that starts at `at` ends: just after the first LF from kShowPiece bytes on.
 size_t pieceEnd(std::string_view bytes, size_t at) {
     if (bytes.size() - at <= kShowPiece) return bytes.size();
     const size_t lf = bytes.find('\n', at + kShowPiece - 1);
     return lf == std::string_view::npos ? bytes.size() : lf + 1;
-}
-
-QString decode(std::string_view bytes) {
-    const std::u16string u = cp936ToUtf16(bytes);
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
 }
 
 }  // namespace
@@ -39,27 +40,41 @@ void MemoScreen::showText() {
     if (shownRevision_ == text_.revision()) return;
     // The document splits the text into blocks itself (CR LF, lone CR and lone LF each end
     // one). setPlainText with the first piece also resets the cursor, the undo history and
-    // the scrolling; the other pieces follow at the end, as one edit without undo.
+    // the scrolling; the other pieces follow at the end.
     const std::string_view bytes = text_.text();
-    size_t at = pieceEnd(bytes, 0);
-    view_.setPlainText(decode(bytes.substr(0, at)));
-    if (at < bytes.size()) {
-        QTextDocument* doc = view_.document();
-        const bool undo = doc->isUndoRedoEnabled();
-        doc->setUndoRedoEnabled(false);
-        QTextCursor cursor(doc);
-        cursor.movePosition(QTextCursor::End);
-        cursor.beginEditBlock();
-        for (size_t end; at < bytes.size(); at = end) {
-            end = pieceEnd(bytes, at);
-            cursor.insertText(decode(bytes.substr(at, end - at)));
-        }
-        cursor.endEditBlock();
-        doc->setUndoRedoEnabled(undo);
-        view_.moveCursor(QTextCursor::Start);
-    }
+    const size_t at = pieceEnd(bytes, 0);
+    view_.setPlainText(fromCp936(bytes.substr(0, at)));
+    if (at < bytes.size()) showRest(bytes, at);
     view_.document()->setModified(false);
     shownRevision_ = text_.revision();
+}
+
+void MemoScreen::showRest(std::string_view bytes, size_t at) {
+    // The first lines are drawn at once; then each piece is an edit of its own, so that the
+    // document's layout takes it as it comes, and panel 0 tells the share shown often
+    // enough that the window never looks frozen. No event is handled meanwhile.
+    view_.viewport()->repaint();
+    QTextDocument* doc = view_.document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    for (size_t end; at < bytes.size(); at = end) {
+        end = pieceEnd(bytes, at);
+        cursor.insertText(fromCp936(bytes.substr(at, end - at)));
+        if (sinceShown.elapsed() >= kShowShareEveryMs) {
+            const int percent = static_cast<int>(100 * end / bytes.size());
+            bar_.setPanel(0, fromCp936(texts::showProgress(percent)), bar_.panelWidth(0));
+            bar_.repaint();
+            view_.verticalScrollBar()->repaint();
+            sinceShown.restart();
+        }
+    }
+    doc->setUndoRedoEnabled(undo);
+    view_.moveCursor(QTextCursor::Start);
+    showPanels();
 }
 
 void MemoScreen::showNow() {
@@ -76,9 +91,13 @@ void MemoScreen::takeUserEdit() {
 
 void MemoScreen::present() {
     showText();
+    showPanels();
+}
+
+void MemoScreen::showPanels() {
     for (int i = 0; i < StatusPanels::kCount; ++i) {
         const StatusPanel& p = panels_[i];
-        bar_.setPanel(i, decode(p.text), p.width);
+        bar_.setPanel(i, fromCp936(p.text), p.width);
     }
 }
 
@@ -86,15 +105,15 @@ std::string memoBytes(const QPlainTextEdit& memo) {
     // The raw text keeps what the user typed (a no-break space stays one); blocks are
     // parted by U+2029, and Shift+Enter leaves U+2028 inside a block: both are line breaks.
     const QString raw = memo.document()->toRawText();
-    std::u16string u;
-    u.reserve(static_cast<size_t>(raw.size()) + static_cast<size_t>(memo.document()->blockCount()));
+    QString text;
+    text.reserve(raw.size() + memo.document()->blockCount());
     for (const QChar c : raw) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            u.append(u"\r\n");
+            text.append(QLatin1String("\r\n"));
         else
-            u.push_back(c.unicode());
+            text.append(c);
     }
-    return utf16ToCp936(u);
+    return toCp936(text);
 }
 
 }  // namespace morvane::ui

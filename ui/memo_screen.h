@@ -30,6 +30,9 @@ public:
 
 private:
     void showText();
+    // The text after its first piece, with the share shown in panel 0 as it goes in.
+    void showRest(std::string_view bytes, size_t at);
+    void showPanels();
 
     QPlainTextEdit& view_;
     PanelStatusBar& bar_;

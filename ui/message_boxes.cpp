@@ -2,20 +2,16 @@
 
 #include <QMessageBox>
 
-#include "core/platform/codec.h"
+#include "core/boxes.h"
+#include "ui/cp936_text.h"
 #include "ui/modal_runner.h"
 
 namespace morvane::ui {
 namespace {
 
-QString decode(const std::string& bytes) {
-    const std::u16string u = cp936ToUtf16(bytes);
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
-}
-
 // The box text as the user reads it: CR LF, a lone CR and a lone LF each end a line.
 QString displayText(const std::string& bytes) {
-    QString s = decode(bytes);
+    QString s = fromCp936(bytes);
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
@@ -36,7 +32,7 @@ QMessageBox::Icon iconOf(unsigned flags) {
 
 void messageBox(const std::string& text, const std::string& caption, unsigned flags) {
     // Every box of the program has the single OK button; no caller asks for more.
-    QMessageBox box(iconOf(flags), decode(caption), displayText(text), QMessageBox::Ok);
+    QMessageBox box(iconOf(flags), fromCp936(caption), displayText(text), QMessageBox::Ok);
     // A message may hold "<" (a path, a log line): never read it as rich text.
     box.setTextFormat(Qt::PlainText);
     runModal(box);

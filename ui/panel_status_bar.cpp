@@ -12,6 +12,7 @@ PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) {
     setFocusPolicy(Qt::NoFocus);
     // The system's status-bar font, not the form's.
     setFont(QApplication::font("QStatusBar"));
+    for (size_t i = 0; i < panels_.size(); ++i) panels_[i].width = kDesignPanelWidths[i];
 }
 
 void PanelStatusBar::setPanel(int i, const QString& text, int width) {

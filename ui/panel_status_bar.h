@@ -7,11 +7,13 @@
 
 #include <array>
 
+#include "core/status_panels.h"
+
 namespace morvane::ui {
 
 class PanelStatusBar : public QStatusBar {
 public:
-    static constexpr int kPanels = 5;
+    static constexpr int kPanels = static_cast<int>(kDesignPanelWidths.size());
 
     explicit PanelStatusBar(QWidget* parent = nullptr);
 
@@ -29,7 +31,7 @@ private:
         QString text;
         int width = 0;
     };
-    std::array<Panel, kPanels> panels_{{{{}, 100}, {{}, 100}, {{}, 50}, {{}, 50}, {{}, 50}}};
+    std::array<Panel, kDesignPanelWidths.size()> panels_;
 };
 
 }  // namespace morvane::ui

@@ -13,6 +13,8 @@
 #include "core/platform/codec.h"
 #include "core/settings_store.h"
 #include "ui/exception_handler.h"
+#include "ui/command_runner.h"
+#include "ui/message_boxes.h"
 #include "ui/sample_strip.h"
 
 namespace {
@@ -124,7 +126,7 @@ void Tf_setup::FormActivate() {
 }
 
 void Tf_setup::BitBtn1Click() {
-    morvane::ui::runGuarded([this] {
+    morvane::ui::runCommand([this] {
         for (QObject* child : children()) {
             const int n = flagOf(child);
             if (n == 0) continue;

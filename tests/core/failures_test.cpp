@@ -58,6 +58,15 @@ TEST(Failures, AreCaughtAsFailure) {
     }
 }
 
+TEST(Failures, TheFileGoesOnASecondLineAfterTheFullStop) {
+    EInOutError e(2);
+    EXPECT_EQ(e.file(), "");
+    e.setFile("/data/f.log");
+    EXPECT_EQ(errorBoxText(e.message(), e.file()), "File not found.\r\n/data/f.log");
+    EXPECT_EQ(errorBoxText("Stop!", "/data/f.log"), "Stop!\r\n/data/f.log");
+    EXPECT_EQ(errorBoxText("Done.", ""), "Done.");
+}
+
 // The error box adds "." when the last character sorts above "." as unsigned bytes; a
 // double-byte last character always does.
 struct FullStopCase {

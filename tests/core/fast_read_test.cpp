@@ -108,19 +108,25 @@ struct OpenCase {
 
 class FastReadCannotOpen : public FastRead, public ::testing::WithParamInterface<OpenCase> {};
 
-// The failure leaves the wait message in the working text and panel 0 as it was.
+// The failure names the log, puts back the working text that the command found (an hour of
+// hand edits, say) and leaves panel 0 as it was.
 TEST_P(FastReadCannotOpen, FailsWithTheMessageOfTheCode) {
     tmp.write("plain.log", "CAM,1\r\n");
     tmp.mkdir("folder.log");
     screen.status().setText(0, "9/9");
+    const std::string edited = "IMG_1.JPG    1,2,\r\nhand edit";
+    screen.memo().setText(edited);
     survey.LogFileName = GetParam().path(tmp);
     try {
         BT_FastClick(survey, screen, "CAM");
         ADD_FAILURE() << "no failure";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.message(), GetParam().message);
+        EXPECT_EQ(e.file(), survey.LogFileName);
     }
-    EXPECT_EQ(screen.memo().text(), kWait + "\r\n");
+    // The wait message showed while the command ran.
+    EXPECT_EQ(screen.shownTexts.front(), kWait + "\r\n");
+    EXPECT_EQ(screen.memo().text(), edited);
     EXPECT_EQ(panel0().text, "9/9");
 }
 
@@ -137,18 +143,25 @@ INSTANTIATE_TEST_SUITE_P(
                                "I/O error 206"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FastRead, AReadErrorKeepsTheProgressAndDropsTheKeptLines) {
+TEST_F(FastRead, AReadErrorShowsTheProgressThenPutsBackTheTextItFound) {
     std::string log;
     for (int i = 1; i <= 250000; ++i) log += i % 2 ? "CAM, 1\r\n" : "IMU, 2\r\n";
     survey.LogFileName = "/media/card/flight.log";
     screen.status().setText(0, "9/9");
+    screen.memo().setText("kept by hand\r\n");
     const auto openFailing = [&](const std::string& name) -> std::unique_ptr<ByteSource> {
         EXPECT_EQ(name, "/media/card/flight.log");
         return std::make_unique<testing::FailingSource>(log, 8 * 210000 + 3, 1117);
     };
-    EXPECT_THROW(BT_FastClick(survey, screen, "CAM", openFailing), EInOutError);
-    EXPECT_EQ(screen.memo().text(),
+    try {
+        BT_FastClick(survey, screen, "CAM", openFailing);
+        ADD_FAILURE() << "no failure";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(errorBoxText(e.message(), e.file()), "I/O error 1117.\r\n/media/card/flight.log");
+    }
+    EXPECT_EQ(screen.shownTexts.back(),
               kWait + "\r\n" + progressLine(100000) + "\r\n" + progressLine(200000) + "\r\n");
+    EXPECT_EQ(screen.memo().text(), "kept by hand\r\n");
     EXPECT_EQ(panel0().text, "9/9");
 }
 

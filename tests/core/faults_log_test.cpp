@@ -101,14 +101,15 @@ protected:
 TEST_F(LogFaults, LogThatVanishedAfterTheChoiceIsNotFound) {
     chooseLog();
     screen.status().setText(0, "9/9");
+    screen.memo().setText("an hour of hand edits\r\n");
     std::filesystem::remove(log);
     try {
         BT_FastClick(survey, screen, "CAM");
         FAIL() << "the read went through";
     } catch (const EInOutError& e) {
-        EXPECT_EQ(errorBoxText(e.message()), "File not found.");
+        EXPECT_EQ(errorBoxText(e.message(), e.file()), "File not found.\r\n" + log);
     }
-    EXPECT_EQ(screen.memo().text(), texts::waitReading() + "\r\n");
+    EXPECT_EQ(screen.memo().text(), "an hour of hand edits\r\n");
     EXPECT_EQ(screen.status()[0].text, "9/9");
 }
 
@@ -170,6 +171,7 @@ TEST_F(LogFaults, ReadErrorInTheMiddleEndsTheCommand) {
     log = folder.write("flight.log", camLog(300000)).string();
     survey.LogFileName = log;
     screen.status().setText(0, "3/2");
+    screen.memo().setText("the text before\r\n");
     try {
         BT_FastClick(survey, screen, "CAM", [](const std::string& name) {
             return std::make_unique<WatchedLog>(name, [](size_t n) {
@@ -180,8 +182,8 @@ TEST_F(LogFaults, ReadErrorInTheMiddleEndsTheCommand) {
     } catch (const EInOutError& e) {
         EXPECT_EQ(errorBoxText(e.message()), "I/O error 1117.");
     }
-    // The wait message and the progress line so far; the lines kept so far are dropped.
-    EXPECT_EQ(screen.memo().text(), texts::waitReading() + "\r\n" + texts::readProgress(100000) + "\r\n");
+    // The text before the command is back; the lines kept so far are dropped.
+    EXPECT_EQ(screen.memo().text(), "the text before\r\n");
     EXPECT_EQ(screen.status()[0].text, "3/2");
 }
 

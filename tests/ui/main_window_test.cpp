@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include "box_script.h"
 #include "core/survey.h"
@@ -21,6 +22,18 @@ using morvane::testing::cp936Path;
 using morvane::testing::nativePath;
 using morvane::testing::readBytes;
 using morvane::testing::writeBytes;
+
+// The override cursor at each paint of the widget it watches.
+class PaintCursors : public QObject {
+public:
+    std::vector<int> shapes;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) shapes.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+        return QObject::eventFilter(o, e);
+    }
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -161,6 +174,33 @@ private slots:
         QCOMPARE(w->BT_Fast->pos(), QPoint(80, 8));
         // The command buttons are drawn above the picture buttons that slide under them.
         QVERIFY(w->Panel1->children().indexOf(w->sbtSetup) < w->Panel1->children().indexOf(w->BT_Fast));
+    }
+
+    // The first showing puts the outer window (client, frame and title bar: 8 by 34 px more)
+    // in the middle of the screen's free area, but never left of or above its corner.
+    void firstShowingIsCentredButNeverOffTheCorner_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("fits") << QSize(400, 300) << true;
+        QTest::newRow("larger than the screen") << QSize(4000, 3000) << false;
+    }
+    void firstShowingIsCentredButNeverOffTheCorner() {
+        QFETCH(QSize, client);
+        QFETCH(bool, fits);
+        auto w = makeWindow();
+        w->resize(client);
+        w->show();
+        const QRect area = w->screen()->availableGeometry();
+        const QSize outer = client + QSize(8, 34);
+        const QPoint expected = fits ? area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2)
+                                     : area.topLeft();
+        QVERIFY(!fits || (expected.x() > area.left() && expected.y() > area.top()));
+        QCOMPARE(w->pos(), expected);
+        // Only the first showing places it.
+        w->hide();
+        w->move(area.topLeft() + QPoint(3, 5));
+        w->show();
+        QCOMPARE(w->pos(), area.topLeft() + QPoint(3, 5));
     }
 
     void focusStartsInMemo1AndTabWalksTheButtons() {
@@ -307,18 +347,25 @@ private slots:
         BoxScript script;
         QString memoDuringBox;
         script.onMessageBox = [&](const morvane::testing::ShownBox&) { memoDuringBox = w->Memo1->toPlainText(); };
-        script.answerFile(flightDir_ + QStringLiteral("/missing.log"));
+        const QString missing = flightDir_ + QStringLiteral("/missing.log");
+        script.answerFile(missing);
         QTest::mouseClick(w->Button2, Qt::LeftButton);
+        w->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->Memo1, QStringLiteral("an edit"));
         QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
         QCOMPARE(script.boxes.size(), size_t{2});
         const auto& error = script.boxes.back();
-        QCOMPARE(error.text, QStringLiteral("File not found."));
+        // The system's message with its full stop, then the file.
+        QCOMPARE(error.text, QStringLiteral("File not found.\n") + missing);
         QCOMPARE(error.caption, QStringLiteral("Morvane"));
         QCOMPARE(error.icon, QMessageBox::Critical);
         QCOMPARE(error.buttons.size(), 1);
-        // The wait message that the failed read left is on screen behind the box.
-        QCOMPARE(memoDuringBox, QStringLiteral("系统正在读取数据，请稍后...\n"));
+        // The text as it was before the command, the user's edit included, is on screen
+        // behind the box and is the working text after it.
+        QCOMPARE(memoDuringBox, QStringLiteral("Memo1\nan edit"));
         QCOMPARE(panel(*w, 0), QString());
+        QTest::mouseClick(w->Button3, Qt::LeftButton);
+        QCOMPARE(readBytes(outputFile()), QByteArray("Memo1\r\nan edit"));
 
         writeBytes(flightDir_ + QStringLiteral("/flight.log"), "CAM,9\n");
         script.answerFile(flightDir_ + QStringLiteral("/flight.log"));
@@ -326,6 +373,83 @@ private slots:
         QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("CAM,9\n"));
         QCOMPARE(panel(*w, 0), QStringLiteral("1/1"));
+    }
+
+    // A click that reaches a command button while another command waits in its box (here
+    // the tips of 日志文件, answered by the script) starts no second command.
+    void aCommandDoesNotStartWhileAnotherRuns() {
+        auto w = makeWindow();
+        BoxScript script;
+        bool clicked = false;
+        script.onMessageBox = [&](const morvane::testing::ShownBox&) {
+            if (clicked) return;
+            clicked = true;
+            QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        };
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        QVERIFY(clicked);
+        QCOMPARE(script.boxes.size(), size_t{1});
+        QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1\n"));
+        // Once it has ended, the next command runs.
+        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("系统正在读取数据，请稍后...\n尚未选定日志文件！\n"));
+    }
+
+    // The wait cursor from the command's start until the text area is filled; the arrow
+    // while a box of the command waits for the user; nothing after the command.
+    void waitCursorWhileACommandRuns() {
+        QString log = flightDir_ + QStringLiteral("/flight.log");
+        QByteArray bytes;
+        for (int i = 0; i < 250000; ++i) bytes += i % 2 ? "CAM,1\r\n" : "GPS,2\r\n";
+        writeBytes(log, bytes);
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        BoxScript script;
+        std::vector<int> boxCursors;
+        script.onMessageBox = [&](const morvane::testing::ShownBox&) {
+            boxCursors.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+        };
+        script.answerFile(log);
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        QCOMPARE(boxCursors, std::vector<int>{Qt::ArrowCursor});
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        PaintCursors paints;
+        w->Memo1->viewport()->installEventFilter(&paints);
+        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        w->Memo1->viewport()->removeEventFilter(&paints);
+        QCOMPARE(panel(*w, 0), QStringLiteral("250000/125000"));
+        // The wait message and the two progress lines at least.
+        QVERIFY2(paints.shapes.size() >= 3, qPrintable(QString::number(paints.shapes.size())));
+        for (int shape : paints.shapes) QCOMPARE(shape, int(Qt::WaitCursor));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A keyword that the code page cannot hold would match as "?": it is refused before
+    // anything changes. Bytes that are no character, shown as private-use characters,
+    // are a keyword like any other.
+    void keywordOutsideTheCodePageIsRefused() {
+        const QString log = flightDir_ + QStringLiteral("/flight.log");
+        writeBytes(log, "?,1\r\n\xff,2\r\nCAM,3\r\n");
+        auto w = makeWindow();
+        BoxScript script;
+        script.answerFile(log);
+        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        w->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->Memo1, QStringLiteral("edit"));
+        for (const QString& keyword : {QStringLiteral("😀"), QStringLiteral("한"), QStringLiteral("CAMö")}) {
+            w->Edit1->setText(keyword);
+            QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+            QCOMPARE(script.boxes.back().text, QStringLiteral("The keyword holds a character that code page 936 cannot represent."));
+            QCOMPARE(script.boxes.back().icon, QMessageBox::Critical);
+            QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1\nedit"));
+            QCOMPARE(panel(*w, 0), QString());
+        }
+        w->Edit1->setText(QString(QChar(0xF7FF)));
+        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        QCOMPARE(w->Memo1->toPlainText(), QString(QChar(0xF7FF)) + QStringLiteral(",2\n"));
+        QCOMPARE(panel(*w, 0), QStringLiteral("3/1"));
     }
 
     void unwritableProgramFolderFailsAtStartUpAndAtSave() {

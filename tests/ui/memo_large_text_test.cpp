@@ -35,7 +35,10 @@ private slots:
         morvane::ui::MemoScreen screen(memo, bar);
         const std::string text = mixedText();
         screen.memo().setText(text);
+        screen.status().setText(0, "291/6");
         screen.present();
+        // Panel 0 told the share shown while the text went in; it ends with its own text.
+        QCOMPARE(bar.panelText(0), QStringLiteral("291/6"));
 
         QPlainTextEdit whole;
         const std::u16string u = morvane::cp936ToUtf16(text);

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The road of a flight in the real program on a real X server: P_Morvane on Xvfb, driven by
+# xdotool's input events as a user's mouse and keyboard would drive it. 日志文件 (close the
+# tips, type the log's path into the dialog's name box, Enter), 快速读取, 提取POS, 加照片,
+# 存盘 (close the confirmation); the saved P_Morvane.txt must be, byte for byte, what the
+# morvane command line gives on the same log with the same settings file.
+#
+# Usage: road_xdotool.sh P_MORVANE MORVANE SAMPLE_FOLDER
+# Everything happens in a temporary folder: copies of both programs (their program folder,
+# where the settings and the output land), a copy of the sample flight, the X server's
+# display and Qt's own settings. Exit 0 on success, 1 on a failure, 77 when Xvfb or xdotool
+# is missing.
+set -euo pipefail
+
+if (($# != 3)); then
+  echo "usage: $0 P_MORVANE MORVANE SAMPLE_FOLDER" >&2
+  exit 2
+fi
+window_program=$1
+cli_program=$2
+sample=$3
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "road_xdotool: $tool is not installed (scripts/install-deps.sh installs it)" >&2
+    exit 77
+  fi
+done
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/morvane-road.XXXXXX")
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "road_xdotool: $*" >&2
+  if [ -n "${DISPLAY:-}" ]; then
+    echo "windows on the screen:" >&2
+    visible_windows >&2 || true
+  fi
+  [ -s "$tmp/app.log" ] && { echo "the program's output:" >&2; cat "$tmp/app.log" >&2; }
+  exit 1
+}
+
+visible_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'"
+  done
+}
+
+# The id of the visible window whose name matches the pattern, waiting up to $2 seconds.
+wait_window() {
+  local id
+  id=$(timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null) || return 1
+  echo "$id"
+}
+
+# Until no visible window's name matches the pattern, at most $2 seconds.
+wait_gone() {
+  local deadline=$((SECONDS + $2))
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# Until a visible window is named exactly $1 (by the name that getwindowname reads, which
+# search --name misses on windows that set only _NET_WM_NAME), at most $2 seconds.
+wait_exact_name() {
+  local deadline=$((SECONDS + $2)) w
+  while ((SECONDS < deadline)); do
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 0
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
+# A key for the window that holds the focus, once the window has it.
+key_into() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key --clearmodifiers "$2"
+}
+
+# A left click at (x, y) of the main window's client area.
+click_at() {
+  xdotool mousemove --sync --window "$main" "$1" "$2" click 1
+}
+
+mkdir -p "$tmp/program" "$tmp/flight" "$tmp/config" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+cp "$window_program" "$tmp/program/P_Morvane"
+cp "$cli_program" "$tmp/program/morvane"
+cp "$sample"/* "$tmp/flight/"
+log=$tmp/flight/flight.log
+
+# A display of our own: Xvfb picks a free number and writes it once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$tmp/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+  sleep 0.05
+done
+[ -s "$tmp/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=:$(head -1 "$tmp/display")
+
+(
+  cd "$tmp"
+  export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
+  exec "$tmp/program/P_Morvane" >"$tmp/app.log" 2>&1
+) &
+app_pid=$!
+main=$(wait_window '^【Morvane】' 20) || fail "the main window did not open"
+
+# 日志文件 (Button2 at 8, 8, 65 x 25): the tips, then the file dialog.
+click_at 40 20
+tips=$(wait_window '^提示$' 10) || fail "日志文件 opened no tips box"
+key_into "$tips" Return
+dialog=$(wait_window '^Open$' 10) || fail "the file dialog did not open"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 15 "$log"
+# The name box's completion list (a window of its own, named after the application) opens
+# on what was typed; Enter comes while it is open, which is when it used to stay behind.
+wait_exact_name Morvane 10 || echo "road_xdotool: note: no completion list appeared" >&2
+xdotool key --clearmodifiers Return
+wait_gone '^Open$' 10 || fail "Enter did not close the file dialog"
+
+# 快速读取 (80, 8, 76 x 25), 提取POS (272, 8, 65 x 25), 加照片 (352, 8, 67 x 25), 存盘 (552, 8,
+# 41 x 25). Each command runs to its end before the next click is taken.
+click_at 118 20
+click_at 304 20
+click_at 385 20
+click_at 572 20
+saved=$(wait_window '^提示$' 20) || fail "存盘 showed no confirmation"
+key_into "$saved" Return
+wait_gone '^提示$' 10 || fail "the confirmation box did not close"
+
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# The same survey by the command line, beside the same settings file.
+"$tmp/program/morvane" -q -o "$tmp/expected.txt" "$log" || fail "morvane failed on $log"
+[ -f "$tmp/program/P_Morvane.txt" ] || fail "no P_Morvane.txt was saved"
+if ! cmp "$tmp/expected.txt" "$tmp/program/P_Morvane.txt"; then
+  echo "expected:" >&2
+  cat -A "$tmp/expected.txt" >&2
+  echo "saved:" >&2
+  cat -A "$tmp/program/P_Morvane.txt" >&2
+  fail "the saved file is not what the command line gives"
+fi
+echo "road_xdotool: the saved P_Morvane.txt equals morvane's output ($(wc -c <"$tmp/expected.txt") bytes)"
