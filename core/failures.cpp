@@ -42,9 +42,6 @@ std::string withFullStop(const std::string& message) {
 
 }  // namespace
 
-EKeywordNotInCodePage::EKeywordNotInCodePage()
-    : Failure("The keyword holds a character that code page 936 cannot represent") {}
-
 std::string errorBoxText(const std::string& message, const std::string& file) {
     std::string text = withFullStop(message);
     if (!file.empty()) text += "\r\n" + file;

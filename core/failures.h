@@ -80,13 +80,6 @@ public:
     EKeywordError();
 };
 
-// A keyword with a character that the code page cannot hold: matched as "?", it would
-// keep the wrong lines.
-class EKeywordNotInCodePage : public Failure {
-public:
-    EKeywordNotInCodePage();
-};
-
 // The message of an EInOutError with this code.
 std::string inOutErrorMessage(int code);
 

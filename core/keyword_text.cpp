@@ -12,11 +12,4 @@ std::string keywordFromUtf8(std::string_view typed) {
     return bytes;
 }
 
-std::string keywordFromUtf16(std::u16string_view typed) {
-    bool lossy = false;
-    std::string bytes = utf16ToCp936(typed, &lossy);
-    if (lossy) throw EKeywordError();
-    return bytes;
-}
-
 }  // namespace morvane

@@ -10,6 +10,5 @@ namespace morvane {
 // Throws EKeywordError. A private-use character that stands for a byte (the way the text
 // area shows bytes that form no character) is taken as that byte, not refused.
 std::string keywordFromUtf8(std::string_view typed);
-std::string keywordFromUtf16(std::u16string_view typed);
 
 }  // namespace morvane

@@ -56,7 +56,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QImage& pict
 // code page cannot hold it.
 std::string keywordOf(const QLineEdit& box) {
     std::optional<std::string> keyword = morvane::ui::toCp936Strict(box.text());
-    if (!keyword) throw morvane::EKeywordNotInCodePage();
+    if (!keyword) throw morvane::EKeywordError();
     return std::move(*keyword);
 }
 
