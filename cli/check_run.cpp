@@ -19,12 +19,6 @@
 namespace morvane::cli {
 namespace {
 
-std::string fullPath(const std::string& nativePath) {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
-    return ec ? nativePath : p.lexically_normal().string();
-}
-
 // Until the fast read keeps the log's formats and its kept lines beside the working text,
 // take them here from a text log.
 void keepReadLines(Survey& survey, Screen& screen, const std::string& nativeLog) {

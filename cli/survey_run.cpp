@@ -15,16 +15,12 @@
 #include "core/settings_store.h"
 
 namespace morvane::cli {
-namespace {
 
-// A full path, as the file dialog gives one.
 std::string fullPath(const std::string& nativePath) {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
     return ec ? nativePath : p.lexically_normal().string();
 }
-
-}  // namespace
 
 std::string failureText(const Failure& failure, const std::string& shownPath) {
     // The full stop follows the rule of the error box, decided on the message it shows.

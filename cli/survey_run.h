@@ -26,6 +26,9 @@ struct RunPlace {
 // (always) on err.
 std::string runSurvey(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
 
+// A full path, as the window's file dialog gives one.
+std::string fullPath(const std::string& nativePath);
+
 // The text of a failure for standard error, in UTF-8, with the error box's full stop: a
 // failure that names a file names shownPath in its place; any other is put after
 // "shownPath: " (nothing before it when shownPath is empty).
