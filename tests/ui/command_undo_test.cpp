@@ -3,17 +3,14 @@
 #include <QApplication>
 #include <QTest>
 
-#include "box_script.h"
-#include "flight_folder.h"
-#include "ui/memo_screen.h"
+#include "flight_window.h"
 
-using morvane::testing::BoxScript;
-using morvane::testing::FlightFolder;
+using morvane::testing::FlightWindow;
 
 class CommandUndoTest : public QObject {
     Q_OBJECT
 
-    static QByteArray bytes(TF_log_Main& w) { return QByteArray::fromStdString(morvane::ui::memoBytes(*w.Memo1)); }
+    static QByteArray bytes(TF_log_Main& w) { return morvane::testing::memoText(w); }
     static void undo(TF_log_Main& w) { QTest::keyClick(w.Memo1, Qt::Key_Z, Qt::ControlModifier); }
     static void redo(TF_log_Main& w) { QTest::keyClick(w.Memo1, Qt::Key_Y, Qt::ControlModifier); }
     static void redoShift(TF_log_Main& w) {
@@ -24,13 +21,9 @@ private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Morvane")); }
 
     void eachCommandIsOneStep() {
-        FlightFolder flight(3);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
-        script.answerFile(flight.log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
+        FlightWindow f(3);
+        f.chooseLog();
+        auto& [flight, survey, w, script] = f;
         QList<QByteArray> states{bytes(*w)};
         for (QPushButton* command : {w->BT_Fast, w->Button1, w->bt_CreatPos, w->Button1}) {
             QTest::mouseClick(command, Qt::LeftButton);
@@ -61,14 +54,9 @@ private slots:
     }
 
     void typingAndCommandsInOneOrder() {
-        FlightFolder flight(3);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
-        script.answerFile(flight.log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        FlightWindow f(3);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
         const QByteArray read = bytes(*w);
         w->Memo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->Memo1, QStringLiteral("CAM, 1, 2, 3, 4, 5"));
@@ -106,14 +94,9 @@ private slots:
     }
 
     void atLeastTenCommands() {
-        FlightFolder flight(3);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
-        script.answerFile(flight.log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        FlightWindow f(3);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
         const QByteArray read = bytes(*w);
         for (int i = 0; i < 12; ++i) QTest::mouseClick(w->bt_CreatPos, Qt::LeftButton);  // a prefix each time
         QVERIFY(bytes(*w).startsWith(QByteArray("IMG_0001.JPG    ").repeated(12)));

@@ -12,16 +12,13 @@
 
 #include "box_script.h"
 #include "core/survey.h"
+#include "flight_window.h"
 #include "ui/U_About.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/u_Setup.h"
 #include "window_files.h"
 
-using morvane::testing::BoxScript;
-using morvane::testing::cp936Path;
-using morvane::testing::nativePath;
-using morvane::testing::readBytes;
-using morvane::testing::writeBytes;
+using namespace morvane::testing;
 
 // The override cursor at each paint of the widget it watches.
 class PaintCursors : public QObject {
@@ -316,9 +313,7 @@ private slots:
         writeBytes(log, "CAM,1\r\nGPS,2\r\nCAM,3");
         auto w = makeWindow();
         BoxScript script;
-        script.answerFile(log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        chooseAndRead(*w, script, log);
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("CAM,1\nCAM,3\n"));
         QCOMPARE(panel(*w, 0), QStringLiteral("3/2"));
         QCOMPARE(w->StatusBar1->panelWidth(0), 100);
@@ -368,9 +363,7 @@ private slots:
         QCOMPARE(readBytes(outputFile()), QByteArray("Memo1\r\nan edit"));
 
         writeBytes(flightDir_ + QStringLiteral("/flight.log"), "CAM,9\n");
-        script.answerFile(flightDir_ + QStringLiteral("/flight.log"));
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        chooseAndRead(*w, script, flightDir_ + QStringLiteral("/flight.log"));
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("CAM,9\n"));
         QCOMPARE(panel(*w, 0), QStringLiteral("1/1"));
     }
@@ -475,9 +468,7 @@ private slots:
         writeBytes(log, "CAM,1,2,3,4,5,6,7\r\n");
         auto w = makeWindow();
         BoxScript script;
-        script.answerFile(log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        chooseAndRead(*w, script, log);
         w->Memo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->Memo1, QStringLiteral("CAM,a,b,c,d,e,f,g"));
         QTest::mouseClick(w->Button1, Qt::LeftButton);
@@ -502,9 +493,7 @@ private slots:
         writeBytes(log, line + "\r\n");
         auto w = makeWindow();
         BoxScript script;
-        script.answerFile(log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        chooseAndRead(*w, script, log);
         QVERIFY(w->Memo1->toPlainText().contains(QChar(0xF7FF)));
         w->Memo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->Memo1, QStringLiteral("Z"));

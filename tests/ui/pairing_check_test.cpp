@@ -4,18 +4,15 @@
 #include <QApplication>
 #include <QTest>
 
-#include "box_script.h"
 #include "core/flightlog/message_format.h"
-#include "flight_folder.h"
-#include "ui/memo_screen.h"
+#include "flight_window.h"
 
-using morvane::testing::BoxScript;
-using morvane::testing::FlightFolder;
+using morvane::testing::FlightWindow;
 
 class PairingCheckTest : public QObject {
     Q_OBJECT
 
-    static QByteArray bytes(TF_log_Main& w) { return QByteArray::fromStdString(morvane::ui::memoBytes(*w.Memo1)); }
+    static QByteArray bytes(TF_log_Main& w) { return morvane::testing::memoText(w); }
 
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Morvane")); }
@@ -30,14 +27,9 @@ private slots:
     void countQuestionGoOnOrStop() {
         QFETCH(int, photos);
         QFETCH(QString, text);
-        FlightFolder flight(photos);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
-        script.answerFile(flight.log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        FlightWindow f(photos);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
         QTest::mouseClick(w->Button1, Qt::LeftButton);
         script.boxes.clear();
         const QByteArray before = bytes(*w);
@@ -70,14 +62,9 @@ private slots:
     }
 
     void noQuestionWhenTheCountsAgree() {
-        FlightFolder flight(3);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
-        script.answerFile(flight.log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        FlightWindow f(3);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
         // The user's edits count: a fourth line typed makes the counts differ.
         QTest::mouseClick(w->bt_CreatPos, Qt::LeftButton);
         QCOMPARE(script.boxes.size(), size_t{1});  // the tips only
@@ -89,14 +76,9 @@ private slots:
     }
 
     void missingLatitudeIsSaidOncePerLog() {
-        FlightFolder flight(3);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
-        script.answerFile(flight.log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        FlightWindow f(3);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
         // Without the log's format nothing is said.
         QTest::mouseClick(w->Button1, Qt::LeftButton);
         QCOMPARE(script.boxes.size(), size_t{1});

@@ -3,28 +3,22 @@
 #include <QApplication>
 #include <QTest>
 
-#include "box_script.h"
-#include "flight_folder.h"
-#include "ui/memo_screen.h"
+#include "flight_window.h"
 
-using morvane::testing::BoxScript;
-using morvane::testing::FlightFolder;
+using morvane::testing::FlightWindow;
 using morvane::testing::readBytes;
 
 class SaveAsWindowTest : public QObject {
     Q_OBJECT
 
-    static QByteArray bytes(TF_log_Main& w) { return QByteArray::fromStdString(morvane::ui::memoBytes(*w.Memo1)); }
+    static QByteArray bytes(TF_log_Main& w) { return morvane::testing::memoText(w); }
 
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Morvane")); }
 
     void proposesBesideTheLogAndRemembersTheFolder() {
-        FlightFolder flight(3);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
+        FlightWindow f(3);
+        auto& [flight, survey, w, script] = f;
         // Before a log is chosen: beside the program.
         script.answerFile(QString());
         QTest::mouseClick(w->bt_SaveAs, Qt::LeftButton);
@@ -59,14 +53,9 @@ private slots:
     }
 
     void refusesTheLogAndThePhotos() {
-        FlightFolder flight(2);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
-        BoxScript script;
-        script.answerFile(flight.log);
-        QTest::mouseClick(w->Button2, Qt::LeftButton);
-        QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        FlightWindow f(2);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
         const QByteArray photo = readBytes(flight.photo(1));
         const struct {
             QString path;
@@ -91,16 +80,13 @@ private slots:
     }
 
     void ctrlShiftSAndTheTabOrder() {
-        FlightFolder flight(0);
-        morvane::Survey survey;
-        auto w = flight.window(survey);
-        w->show();
+        FlightWindow f(0);
+        auto& [flight, survey, w, script] = f;
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QCOMPARE(w->bt_SaveAs->parentWidget(), w->Panel1);
         QCOMPARE(w->bt_SaveAs->geometry(), QRect(426, 8, 56, 25));
         QCOMPARE(w->Button3->nextInFocusChain(), w->bt_SaveAs);
-        BoxScript script;
         script.answerFile(QString());
         QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(script.offeredFiles.size(), size_t{1});

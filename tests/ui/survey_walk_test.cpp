@@ -9,11 +9,7 @@
 #include "ui/U_Morvane_main.h"
 #include "window_files.h"
 
-using morvane::testing::BoxScript;
-using morvane::testing::cp936Bytes;
-using morvane::testing::nativePath;
-using morvane::testing::readBytes;
-using morvane::testing::writeBytes;
+using namespace morvane::testing;
 
 class SurveyWalkTest : public QObject {
     Q_OBJECT
