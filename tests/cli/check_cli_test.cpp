@@ -1,7 +1,6 @@
 // morvane's flight check as a user runs it: the report and its exit status, pairing by
 // time and the exports on the example flight, the ambiguous offset, and the option errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/program_run.h"
 #include "tools/check_flight_synth.h"
 
 namespace fs = std::filesystem;
@@ -17,29 +17,15 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using morvane::testing::Outcome;
+using morvane::testing::quoted;
+using morvane::testing::readAll;
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-class CheckCli : public testing::Test {
+class CheckCli : public ::testing::Test {
 protected:
     void SetUp() override {
         // A parameterised test's name holds a "/": one folder, not a folder in a folder.
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '-';
         dir_ = fs::temp_directory_path() / ("morvane-check-" + std::to_string(::getpid()) + "-" + name);
@@ -48,17 +34,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    Outcome run(const std::vector<std::string>& args) {
-        std::string cmd = quoted(MORVANE_CLI);
-        for (const auto& a : args) cmd += " " + quoted(a);
-        cmd += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string()) + " </dev/null";
-        const int w = std::system(cmd.c_str());
-        Outcome r;
-        r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        r.out = readAll(dir_ / "out");
-        r.err = readAll(dir_ / "err");
-        return r;
-    }
+    Outcome run(const std::vector<std::string>& args) { return morvane::testing::runProgram(MORVANE_CLI, args, dir_); }
 
     fs::path dir_;
 };
@@ -177,7 +153,7 @@ struct UsageCase {
     std::string err;
 };
 
-class CheckUsage : public CheckCli, public testing::WithParamInterface<UsageCase> {};
+class CheckUsage : public CheckCli, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(CheckUsage, IsAUsageError) {
     const Outcome r = run(GetParam().args);
@@ -188,7 +164,7 @@ TEST_P(CheckUsage, IsAUsageError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckUsage,
-    testing::Values(
+    ::testing::Values(
         UsageCase{"BadFormat", {"--format", "kml", kLog}, "bad format 'kml' (pos, odm, pix4d or metashape)"},
         UsageCase{"AltitudeWithPos", {"--pair-by-time", "--altitude", "relalt", kLog},
                   "'--altitude' and '--with-angles' go with '--format odm|pix4d|metashape' only"},

@@ -2,7 +2,6 @@
 // alone when a command fails, and its result byte for byte against the window's commands
 // run on the core, on the sample flight.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "core/screen.h"
 #include "core/settings_store.h"
 #include "core/survey.h"
+#include "tests/cli/program_run.h"
 #include "tests/references.h"
 
 namespace fs = std::filesystem;
@@ -27,23 +27,9 @@ namespace fs = std::filesystem;
 namespace morvane {
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using morvane::testing::Outcome;
+using morvane::testing::quoted;
+using morvane::testing::readAll;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -57,16 +43,7 @@ protected:
 
     Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI,
                 const fs::path& workingDir = {}) {
-        std::string cmd = workingDir.empty() ? std::string() : "cd " + quoted(workingDir.string()) + " && ";
-        cmd += quoted(program);
-        for (const auto& a : args) cmd += " " + quoted(a);
-        cmd += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string()) + " </dev/null";
-        const int w = std::system(cmd.c_str());
-        Outcome r;
-        r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        r.out = readAll(dir_ / "out");
-        r.err = readAll(dir_ / "err");
-        return r;
+        return morvane::testing::runProgram(program, args, dir_, workingDir);
     }
 
     fs::path dir_;

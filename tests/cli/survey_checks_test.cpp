@@ -13,6 +13,7 @@
 
 #include "cli/survey_checks.h"
 #include "core/flightlog/message_format.h"
+#include "tests/cli/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -59,18 +60,13 @@ TEST(ColumnsOption, ALogWithoutTheFmtLineIsAnError) {
     }
 }
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using morvane::testing::readAll;
 
-class CliChecks : public testing::Test {
+class CliChecks : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("morvane-checks-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "flight");
         std::ofstream(dir_ / "flight" / "f.log", std::ios::binary) << "GPS, 1\r\nCAM, 1, 2, 3, 4, 5\r\nCAM, 2, 3, 4, 5, 6\r\n"
