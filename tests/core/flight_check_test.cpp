@@ -247,19 +247,30 @@ TEST_F(HandFlight, AmbiguousOffsetRefusesPairingAndExports) {
     EXPECT_THROW(exportPairs(survey_, r, {}), Failure);
 }
 
+// A synthetic flight written to a folder with its photos, the survey as the fast read of its
+// log leaves it, and the options that check that folder.
+struct WrittenFlight {
+    explicit WrittenFlight(const synth::Scenario& sc) : flight(synth::makeFlight(sc)) {
+        synth::writeFlight(flight, dir.path().string());
+        for (const auto& l : flight.fmtLines) survey.LogFormats.define(*parseFmtLine(l));
+        survey.ReadLines = flight.keptLines;
+        options.photoDir = dir.path().string();
+    }
+
+    synth::Flight flight;
+    testing::TempFolder dir;
+    Survey survey;
+    CheckOptions options;
+};
+
 // Two cameras: each instance checked on its own, by default the one with most lines.
 TEST(SeveralCameras, OneInstanceAtATime) {
     synth::Scenario sc;
     sc.severalCameras = true;
     sc.triggers = 60;
-    const synth::Flight f = synth::makeFlight(sc);
-    testing::TempFolder dir;
-    synth::writeFlight(f, dir.path().string());
-    Survey s;
-    for (const auto& l : f.fmtLines) s.LogFormats.define(*parseFmtLine(l));
-    s.ReadLines = f.keptLines;
-    CheckOptions o;
-    o.photoDir = dir.path().string();
+    WrittenFlight flight(sc);
+    const Survey& s = flight.survey;
+    CheckOptions& o = flight.options;
     const FlightReport first = checkFlight(s, o);
     EXPECT_EQ(first.cameras, (std::vector<int>{1, 2}));
     EXPECT_EQ(first.camera, 1);
@@ -277,14 +288,9 @@ TEST(SeveralCameras, OneInstanceAtATime) {
 TEST(CheckProgressAndCancel, ReportsEachPhotoAndStopsWhenAsked) {
     synth::Scenario sc;
     sc.triggers = 30;
-    const synth::Flight f = synth::makeFlight(sc);
-    testing::TempFolder dir;
-    synth::writeFlight(f, dir.path().string());
-    Survey s;
-    for (const auto& l : f.fmtLines) s.LogFormats.define(*parseFmtLine(l));
-    s.ReadLines = f.keptLines;
-    CheckOptions o;
-    o.photoDir = dir.path().string();
+    WrittenFlight flight(sc);
+    const Survey& s = flight.survey;
+    CheckOptions& o = flight.options;
     std::atomic<bool> cancel{false};
     int calls = 0, lastTotal = 0;
     CheckProgress progress;

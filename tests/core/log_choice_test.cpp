@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/commands.h"
 #include "core/platform/codec.h"
@@ -15,6 +16,9 @@ class LogChoice : public ::testing::Test {
 protected:
     void click() { Button2Click(survey, screen, boxes); }
     const StatusPanel& panel(int i) { return screen.status()[i]; }
+    // A panel's text and width, compared in one.
+    using Shown = std::pair<std::string, int32_t>;
+    Shown shown(int i) { return {panel(i).text, panel(i).width}; }
 
     testing::TempFolder tmp;
     Survey survey;
@@ -71,36 +75,28 @@ TEST_F(LogChoice, SetsTheStateAndPanelsOneToFour) {
     EXPECT_EQ(survey.LogDir, tmp.dir());
     EXPECT_EQ(survey.FirstPhotoName, "IMG_0001.JPG");
     EXPECT_EQ(survey.PhotoCount, 2);
-    EXPECT_EQ(panel(1).text, tmp.dir());
-    EXPECT_EQ(panel(1).width, static_cast<int32_t>(7 * tmp.dir().size()));
-    EXPECT_EQ(panel(2).text, log);
-    EXPECT_EQ(panel(2).width, static_cast<int32_t>(7 * log.size()));
-    EXPECT_EQ(panel(3).text, "IMG_0001.JPG");
-    EXPECT_EQ(panel(3).width, 84);
-    EXPECT_EQ(panel(4).text, "\xD7\xDC" "2\xCD\xBC");  // "总2图", 5 bytes
-    EXPECT_EQ(panel(4).width, 35);
+    EXPECT_EQ(shown(1), Shown(tmp.dir(), static_cast<int32_t>(7 * tmp.dir().size())));
+    EXPECT_EQ(shown(2), Shown(log, static_cast<int32_t>(7 * log.size())));
+    EXPECT_EQ(shown(3), Shown("IMG_0001.JPG", 84));
+    EXPECT_EQ(shown(4), Shown("\xD7\xDC" "2\xCD\xBC", 35));  // "总2图", 5 bytes
     // The log is not read and the working text and panel 0 stay.
     EXPECT_EQ(screen.memo().text(), "untouched");
-    EXPECT_EQ(panel(0).text, "3/2");
-    EXPECT_EQ(panel(0).width, 100);
+    EXPECT_EQ(shown(0), Shown("3/2", 100));
 }
 
 TEST_F(LogChoice, NoPhotosGiveAnEmptyPanelThreeAndZeroInPanelFour) {
     tmp.write("flight.log");
     boxes.choose(tmp.dir() + "flight.log");
     click();
-    EXPECT_EQ(panel(3).text, "");
-    EXPECT_EQ(panel(3).width, 0);
-    EXPECT_EQ(panel(4).text, "\xD7\xDC" "0\xCD\xBC");
-    EXPECT_EQ(panel(4).width, 35);
+    EXPECT_EQ(shown(3), Shown("", 0));
+    EXPECT_EQ(shown(4), Shown("\xD7\xDC" "0\xCD\xBC", 35));
 }
 
 TEST_F(LogChoice, TwelvePhotosWidenPanelFour) {
     for (int i = 1; i <= 12; ++i) tmp.write("IMG_" + std::to_string(100 + i) + ".JPG");
     boxes.choose(tmp.dir() + "flight.log");
     click();
-    EXPECT_EQ(panel(4).text, "\xD7\xDC" "12\xCD\xBC");
-    EXPECT_EQ(panel(4).width, 42);
+    EXPECT_EQ(shown(4), Shown("\xD7\xDC" "12\xCD\xBC", 42));
     EXPECT_EQ(survey.FirstPhotoName, "IMG_101.JPG");
 }
 
@@ -131,8 +127,7 @@ TEST_F(LogChoice, ANewChoiceReplacesTheOldCensus) {
     EXPECT_EQ(survey.LogDir, other.string() + "/");
     EXPECT_EQ(survey.FirstPhotoName, "");
     EXPECT_EQ(survey.PhotoCount, 0);
-    EXPECT_EQ(panel(3).text, "");
-    EXPECT_EQ(panel(3).width, 0);
+    EXPECT_EQ(shown(3), Shown("", 0));
 }
 
 TEST_F(LogChoice, ATypedNameThatDoesNotExistIsTakenLikeAnyOther) {
@@ -159,12 +154,10 @@ TEST_F(LogChoice, ChineseFolderWidthsCountTwoBytesACharacter) {
     boxes.choose(tmp.dir() + "航测/f.log");
     click();
     EXPECT_EQ(survey.LogDir, tmp.dir() + "航测/");
-    EXPECT_EQ(panel(1).text, tmp.dir() + "\xBA\xBD\xB2\xE2/");
-    EXPECT_EQ(panel(1).width, static_cast<int32_t>(7 * (tmp.dir().size() + 5)));
+    EXPECT_EQ(shown(1), Shown(tmp.dir() + "\xBA\xBD\xB2\xE2/", static_cast<int32_t>(7 * (tmp.dir().size() + 5))));
     EXPECT_EQ(panel(2).width, static_cast<int32_t>(7 * (tmp.dir().size() + 10)));
     EXPECT_EQ(survey.FirstPhotoName, "照片1.jpg");
-    EXPECT_EQ(panel(3).text, "\xD5\xD5\xC6\xAC" "1.jpg");
-    EXPECT_EQ(panel(3).width, 7 * 9);
+    EXPECT_EQ(shown(3), Shown("\xD5\xD5\xC6\xAC" "1.jpg", 7 * 9));
 }
 
 }  // namespace
