@@ -18,12 +18,12 @@
 #include "box_script.h"
 #include "core/flightlog/message_format.h"
 #include "core/survey.h"
+#include "flight_window.h"
 #include "tools/check_flight_synth.h"
 #include "ui/flight_check/candidates_panel.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/memo_screen.h"
-#include "window_files.h"
 
 using morvane::testing::BoxScript;
 using morvane::testing::cp936Bytes;
@@ -51,16 +51,23 @@ class FlightCheckMainTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> tmp_;
     std::unique_ptr<morvane::Survey> survey_;
+    std::unique_ptr<TF_log_Main> window_;
+    std::unique_ptr<BoxScript> script_;
 
     std::unique_ptr<TF_log_Main> makeWindow() {
         return std::make_unique<TF_log_Main>(*survey_, cp936Path(tmp_->filePath(QStringLiteral("P_Morvane"))));
     }
+    static QByteArray bytes(TF_log_Main& w) { return morvane::testing::memoText(w); }
 
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Morvane")); }
     void init() {
         tmp_ = std::make_unique<QTemporaryDir>();
         survey_ = std::make_unique<morvane::Survey>();
+    }
+    void cleanup() {
+        script_.reset();
+        window_.reset();
     }
 
     void checkButtonStandsInTheFreeSpaceOfThePanel() {
@@ -111,15 +118,18 @@ private slots:
         QCOMPARE(w->flightCheck(), first);
     }
 
-    // Chooses the flight's log, reads it and runs 核对 to its end.
-    void checkFlight(TF_log_Main& w, BoxScript& script, const QString& log) {
-        script.answerFile(log);
-        QTest::mouseClick(w.Button2, Qt::LeftButton);
-        QTest::mouseClick(w.BT_Fast, Qt::LeftButton);
+    // A shown main window that chose the flight's log, read it and ran 核对 to its end.
+    TF_log_Main& checkedWindow(const QString& log) {
+        window_ = makeWindow();
+        TF_log_Main& w = *window_;
+        w.show();
+        script_ = std::make_unique<BoxScript>();
+        morvane::testing::chooseAndRead(w, *script_, log);
         keepWhatTheFastReadSaw(*survey_, log, w);
         QTest::mouseClick(w.bt_Check, Qt::LeftButton);
-        QVERIFY(w.flightCheck());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.flightCheck()->running(), 20000);
+        if (!w.flightCheck()) qFatal("核对 opened no flight-check window");
+        if (!QTest::qWaitFor([&] { return !w.flightCheck()->running(); }, 20000)) qFatal("the check did not end");
+        return w;
     }
 
     QString writeFlight(const synth::Scenario& scenario, synth::Flight& flight) {
@@ -143,10 +153,8 @@ private slots:
         scenario.offsetTag = true;
         synth::Flight flight;
         const QString log = writeFlight(scenario, flight);
-        auto w = makeWindow();
-        w->show();
-        BoxScript script;
-        checkFlight(*w, script, log);
+        TF_log_Main* w = &checkedWindow(log);
+        const BoxScript& script = *script_;
         morvane::ui::TF_FlightCheck& check = *w->flightCheck();
         QVERIFY(check.isVisible());
         QCOMPARE(script.boxes.size(), size_t{1});  // the tips only
@@ -193,10 +201,7 @@ private slots:
         QCOMPARE(QString::fromStdString(scenario.name), QStringLiteral("ambiguous-last-missed"));
         synth::Flight flight;
         const QString log = writeFlight(scenario, flight);
-        auto w = makeWindow();
-        w->show();
-        BoxScript script;
-        checkFlight(*w, script, log);
+        TF_log_Main* w = &checkedWindow(log);
         morvane::ui::TF_FlightCheck& check = *w->flightCheck();
         QVERIFY(check.report()->ambiguous);
         QVERIFY(check.blocked());
@@ -230,10 +235,8 @@ private slots:
         const QString log = folder + QStringLiteral("/flight.log");
         morvane::testing::writeBytes(log, "PARM, 1, CAM_DURATION, 10\r\n"
                                           "CAM, 60000000, 200000613, 2300, 30.3484844, 100.0045820, 571.76\r\n");
-        auto w = makeWindow();
-        w->show();
-        BoxScript script;
-        checkFlight(*w, script, log);
+        TF_log_Main* w = &checkedWindow(log);
+        const BoxScript& script = *script_;
         QCOMPARE(script.boxes.size(), size_t{2});
         QCOMPARE(script.boxes[1].icon, QMessageBox::Critical);
         QVERIFY2(script.boxes[1].text.contains(QStringLiteral("FMT")), qPrintable(script.boxes[1].text));
@@ -249,10 +252,7 @@ private slots:
         scenario.legLength = 10;
         synth::Flight flight;
         const QString log = writeFlight(scenario, flight);
-        auto w = makeWindow();
-        w->show();
-        BoxScript script;
-        checkFlight(*w, script, log);
+        TF_log_Main* w = &checkedWindow(log);
         morvane::ui::TF_FlightCheck& check = *w->flightCheck();
         QVERIFY(check.report() && check.report()->allMatched());
         QCOMPARE(check.Summary->palette().color(QPalette::WindowText), QColor(0, 130, 40));
@@ -265,6 +265,36 @@ private slots:
         QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
         QVERIFY(!w->Memo1->toPlainText().contains(QStringLiteral("typed")));
         QCOMPARE(w->Memo1->toPlainText().count(QLatin1Char('\n')), 30);
+    }
+
+    void pairingByTimeIsOneStepThatCtrlZUndoesAndCtrlYRedoes() {
+        synth::Scenario scenario;
+        scenario.name = "undo";
+        scenario.triggers = 30;
+        scenario.legLength = 10;
+        synth::Flight flight;
+        TF_log_Main& w = checkedWindow(writeFlight(scenario, flight));
+        morvane::ui::TF_FlightCheck& check = *w.flightCheck();
+        QVERIFY(check.report() && check.report()->allMatched());
+        const QByteArray read = bytes(w);
+        const size_t steps = w.commandSteps().undoSteps();
+        QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
+        const QByteArray paired = bytes(w);
+        QVERIFY(paired != read);
+        QCOMPARE(paired.count("\r\n"), qsizetype{30});
+        QVERIFY(paired.startsWith(QByteArray::fromStdString(check.report()->photos[0].name) + "    "));
+        QCOMPARE(w.commandSteps().undoSteps(), steps + 1);
+        QTest::keyClick(w.Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes(w), read);
+        QTest::keyClick(w.Memo1, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(bytes(w), paired);
+        // One step: the undo before it goes back past the read, to the start.
+        QTest::keyClick(w.Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w.Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(bytes(w), QByteArray("Memo1\r\n"));
+        QTest::keyClick(w.Memo1, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(w.Memo1, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(bytes(w), paired);
     }
 
     void pairedTextBecomesTheWorkingTextAsOneCommand() {
