@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/cli/program_run.h"
+#include "tests/core/temp_folder.h"
 #include "tools/check_flight_synth.h"
 
 namespace fs = std::filesystem;
@@ -23,20 +24,10 @@ using morvane::testing::readAll;
 
 class CheckCli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // A parameterised test's name holds a "/": one folder, not a folder in a folder.
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir_ = fs::temp_directory_path() / ("morvane-check-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     Outcome run(const std::vector<std::string>& args) { return morvane::testing::runProgram(MORVANE_CLI, args, dir_); }
 
-    fs::path dir_;
+    morvane::testing::TempFolder tmp_;  // a folder of each test's own, removed after it
+    fs::path dir_ = tmp_.path();
 };
 
 const std::string kExample = MORVANE_CHECK_FLIGHT;

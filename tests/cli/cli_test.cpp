@@ -20,6 +20,7 @@
 #include "core/settings_store.h"
 #include "core/survey.h"
 #include "tests/cli/program_run.h"
+#include "tests/core/temp_folder.h"
 #include "tests/references.h"
 
 namespace fs = std::filesystem;
@@ -33,20 +34,13 @@ using morvane::testing::readAll;
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("morvane-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI,
                 const fs::path& workingDir = {}) {
         return morvane::testing::runProgram(program, args, dir_, workingDir);
     }
 
-    fs::path dir_;
+    morvane::testing::TempFolder tmp_;  // a folder of each test's own, removed after it
+    fs::path dir_ = tmp_.path();
 };
 
 const std::string kLog = std::string(MORVANE_SAMPLE_FLIGHT) + "/flight.log";

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "core/error_texts.h"
+#include "tests/cli/program_run.h"
+#include "tests/core/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,24 +22,14 @@ namespace {
 
 const std::string kLog = std::string(MORVANE_SAMPLE_FLIGHT) + "/flight.log";
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using morvane::testing::readAll;
 
 class OutputTargets : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("morvane-out-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         expected_ = shell("'" MORVANE_CLI "' -q -f 5 '" + kLog + "'");
         ASSERT_EQ(std::count(expected_.begin(), expected_.end(), '\n'), 6);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs a shell command; its standard output, and its status in status_.
     std::string shell(const std::string& command) {
@@ -47,7 +39,8 @@ protected:
     }
     std::string morvane(const std::string& output) { return "'" MORVANE_CLI "' -q -f 5 -o '" + output + "' '" + kLog + "'"; }
 
-    fs::path dir_;
+    morvane::testing::TempFolder tmp_;  // a folder of each test's own, removed after it
+    fs::path dir_ = tmp_.path();
     std::string expected_;
     int status_ = -1;
 };

@@ -14,6 +14,7 @@
 #include "cli/survey_checks.h"
 #include "core/flightlog/message_format.h"
 #include "tests/cli/program_run.h"
+#include "tests/core/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -65,15 +66,11 @@ using morvane::testing::readAll;
 class CliChecks : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("morvane-checks-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "flight");
         std::ofstream(dir_ / "flight" / "f.log", std::ios::binary) << "GPS, 1\r\nCAM, 1, 2, 3, 4, 5\r\nCAM, 2, 3, 4, 5, 6\r\n"
                                                                       "CAM, 3, 4, 5, 6, 7\r\n";
         for (const char* p : {"IMG_1.JPG", "IMG_2.JPG"}) std::ofstream(dir_ / "flight" / p) << "jpeg";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     struct Outcome {
         int status;
@@ -87,7 +84,8 @@ protected:
     }
     std::string log() const { return (dir_ / "flight" / "f.log").string(); }
 
-    fs::path dir_;
+    morvane::testing::TempFolder tmp_;  // a folder of each test's own, removed after it
+    fs::path dir_ = tmp_.path();
 };
 
 const std::string kCounts =
