@@ -140,6 +140,16 @@ private slots:
         return folder + QStringLiteral("/flight.log");
     }
 
+    // checkedWindow on a plain flight: 30 triggers, each with its photo.
+    TF_log_Main& checkedPlainFlight(const std::string& name) {
+        synth::Scenario scenario;
+        scenario.name = name;
+        scenario.triggers = 30;
+        scenario.legLength = 10;
+        synth::Flight flight;
+        return checkedWindow(writeFlight(scenario, flight));
+    }
+
     void groundShotsAndAMissedTriggerArePairedByTime() {
         synth::Scenario scenario;
         scenario.name = "two-ground-one-missed";
@@ -246,13 +256,7 @@ private slots:
     }
 
     void editsSinceTheFastReadAreNamedBeforePairing() {
-        synth::Scenario scenario;
-        scenario.name = "plain";
-        scenario.triggers = 30;
-        scenario.legLength = 10;
-        synth::Flight flight;
-        const QString log = writeFlight(scenario, flight);
-        TF_log_Main* w = &checkedWindow(log);
+        TF_log_Main* w = &checkedPlainFlight("plain");
         morvane::ui::TF_FlightCheck& check = *w->flightCheck();
         QVERIFY(check.report() && check.report()->allMatched());
         QCOMPARE(check.Summary->palette().color(QPalette::WindowText), QColor(0, 130, 40));
@@ -268,12 +272,7 @@ private slots:
     }
 
     void pairingByTimeIsOneStepThatCtrlZUndoesAndCtrlYRedoes() {
-        synth::Scenario scenario;
-        scenario.name = "undo";
-        scenario.triggers = 30;
-        scenario.legLength = 10;
-        synth::Flight flight;
-        TF_log_Main& w = checkedWindow(writeFlight(scenario, flight));
+        TF_log_Main& w = checkedPlainFlight("undo");
         morvane::ui::TF_FlightCheck& check = *w.flightCheck();
         QVERIFY(check.report() && check.report()->allMatched());
         const QByteArray read = bytes(w);

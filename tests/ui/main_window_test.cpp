@@ -46,6 +46,14 @@ class MainWindowTest : public QObject {
     std::unique_ptr<TF_log_Main> makeWindow() { return makeWindow(exeDir_); }
     QString outputFile() const { return exeDir_ + QStringLiteral("/P_Morvane.txt"); }
     static QString panel(TF_log_Main& w, int i) { return w.StatusBar1->panelText(i); }
+    // A window that read a flight.log of these bytes (日志文件, then 快速读取).
+    std::unique_ptr<TF_log_Main> windowAfterReading(const QByteArray& logBytes, BoxScript& script) {
+        const QString log = flightDir_ + QStringLiteral("/flight.log");
+        writeBytes(log, logBytes);
+        auto w = makeWindow();
+        chooseAndRead(*w, script, log);
+        return w;
+    }
     // Typing that an input method would deliver: text beyond Latin-1 in one key event.
     static void typeText(QWidget* target, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -309,11 +317,8 @@ private slots:
     }
 
     void fastReadFillsMemo1AndPanel0() {
-        const QString log = flightDir_ + QStringLiteral("/flight.log");
-        writeBytes(log, "CAM,1\r\nGPS,2\r\nCAM,3");
-        auto w = makeWindow();
         BoxScript script;
-        chooseAndRead(*w, script, log);
+        auto w = windowAfterReading("CAM,1\r\nGPS,2\r\nCAM,3", script);
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("CAM,1\nCAM,3\n"));
         QCOMPARE(panel(*w, 0), QStringLiteral("3/2"));
         QCOMPARE(w->StatusBar1->panelWidth(0), 100);
@@ -464,11 +469,8 @@ private slots:
     }
 
     void theUsersEditIsTakenByTheNextCommand() {
-        const QString log = flightDir_ + QStringLiteral("/flight.log");
-        writeBytes(log, "CAM,1,2,3,4,5,6,7\r\n");
-        auto w = makeWindow();
         BoxScript script;
-        chooseAndRead(*w, script, log);
+        auto w = windowAfterReading("CAM,1,2,3,4,5,6,7\r\n", script);
         w->Memo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->Memo1, QStringLiteral("CAM,a,b,c,d,e,f,g"));
         QTest::mouseClick(w->Button1, Qt::LeftButton);
@@ -488,12 +490,9 @@ private slots:
     }
 
     void bytesThatAreNoCharacterSurviveAnEditInMemo1() {
-        const QString log = flightDir_ + QStringLiteral("/flight.log");
         const QByteArray line("CAM,\xff\x81,\x81\x30\xa0,ok");
-        writeBytes(log, line + "\r\n");
-        auto w = makeWindow();
         BoxScript script;
-        chooseAndRead(*w, script, log);
+        auto w = windowAfterReading(line + "\r\n", script);
         QVERIFY(w->Memo1->toPlainText().contains(QChar(0xF7FF)));
         w->Memo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->Memo1, QStringLiteral("Z"));
