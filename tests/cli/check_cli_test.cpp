@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tests/cli/program_run.h"
-#include "tests/core/temp_folder.h"
 #include "tools/check_flight_synth.h"
 
 namespace fs = std::filesystem;
@@ -19,16 +18,9 @@ namespace morvane {
 namespace {
 
 using morvane::testing::Outcome;
-using morvane::testing::quoted;
 using morvane::testing::readAll;
 
-class CheckCli : public ::testing::Test {
-protected:
-    Outcome run(const std::vector<std::string>& args) { return morvane::testing::runProgram(MORVANE_CLI, args, dir_); }
-
-    morvane::testing::TempFolder tmp_;  // a folder of each test's own, removed after it
-    fs::path dir_ = tmp_.path();
-};
+class CheckCli : public morvane::testing::ProgramTest {};
 
 const std::string kExample = MORVANE_CHECK_FLIGHT;
 const std::string kLog = kExample + "/flight.log";

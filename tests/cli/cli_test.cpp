@@ -20,7 +20,6 @@
 #include "core/settings_store.h"
 #include "core/survey.h"
 #include "tests/cli/program_run.h"
-#include "tests/core/temp_folder.h"
 #include "tests/references.h"
 
 namespace fs = std::filesystem;
@@ -29,19 +28,9 @@ namespace morvane {
 namespace {
 
 using morvane::testing::Outcome;
-using morvane::testing::quoted;
 using morvane::testing::readAll;
 
-class CliTest : public ::testing::Test {
-protected:
-    Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI,
-                const fs::path& workingDir = {}) {
-        return morvane::testing::runProgram(program, args, dir_, workingDir);
-    }
-
-    morvane::testing::TempFolder tmp_;  // a folder of each test's own, removed after it
-    fs::path dir_ = tmp_.path();
-};
+class CliTest : public morvane::testing::ProgramTest {};
 
 const std::string kLog = std::string(MORVANE_SAMPLE_FLIGHT) + "/flight.log";
 

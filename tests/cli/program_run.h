@@ -1,6 +1,7 @@
 #pragma once
 // Runs a built program as a user's shell would, its output and errors caught in files of a
-// test's folder: for the tests of the morvane command line.
+// test's folder: for the tests of the morvane command line (MORVANE_CLI is its path).
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/core/temp_folder.h"
 
 namespace morvane::testing {
 
@@ -46,5 +49,17 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
     r.err = readAll(dir / "err");
     return r;
 }
+
+// A test of the built morvane program, with a folder of its own that is removed after it.
+class ProgramTest : public ::testing::Test {
+protected:
+    Outcome run(const std::vector<std::string>& args, const std::string& program = MORVANE_CLI,
+                const std::filesystem::path& workingDir = {}) {
+        return runProgram(program, args, dir_, workingDir);
+    }
+
+    TempFolder tmp_;
+    std::filesystem::path dir_ = tmp_.path();
+};
 
 }  // namespace morvane::testing

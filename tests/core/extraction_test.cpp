@@ -8,6 +8,7 @@
 #include "core/platform/codec.h"
 #include "core/field_flag_table.h"
 #include "core/texts.h"
+#include "tests/core/extraction_command.h"
 #include "tests/core/recording_screen.h"
 #include "tests/references.h"
 
@@ -26,12 +27,7 @@ using testing::extractLine;
 
 // The command's own path (the in-place line scan) on one line.
 std::string extractFast(const std::string& line, const FieldFlags& flags) {
-    Survey survey;
-    survey.CamSetV = flags;
-    MemoryScreen screen;
-    screen.memo().setText(line + "\r\n");
-    Button1Click(survey, screen);
-    std::string out = screen.memo().text();
+    std::string out = testing::extractionOfLine(line, flags);
     if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
     return out;
 }

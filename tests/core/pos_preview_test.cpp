@@ -10,6 +10,7 @@
 #include "core/pos_preview.h"
 #include "core/screen.h"
 #include "tests/core/cam_formats.h"
+#include "tests/core/extraction_command.h"
 
 namespace morvane {
 namespace {
@@ -22,12 +23,7 @@ FieldFlags flagsFor(const std::vector<int>& fields) {
 
 // What the command itself makes of the line, without the CR LF.
 std::string commandOutput(const std::string& line, const FieldFlags& flags) {
-    Survey survey;
-    survey.CamSetV = flags;
-    MemoryScreen screen;
-    screen.memo().setText(line + "\r\n");
-    Button1Click(survey, screen);
-    std::string text = screen.memo().text();
+    const std::string text = testing::extractionOfLine(line, flags);
     EXPECT_TRUE(text.ends_with("\r\n"));
     return text.substr(0, text.size() - 2);
 }
