@@ -1,6 +1,6 @@
 // 核对 in the main window: where it stands, the button and Ctrl+K opening the one
 // flight-check window, the check's failure in the error box, 按时间配对's text becoming the
-// working text through the main window, and the whole road on synthetic flights with
+// working text through the main window as one step to undo and redo, and the whole road on synthetic flights with
 // photos: choose the log, 快速读取, 核对, the pairs against the flight's truth, 按时间配对.
 #include <QApplication>
 #include <QLabel>
