@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "cli/convert_run.h"
 #include "cli/options.h"
 #include "cli/result_output.h"
 #include "cli/survey_run.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     const Options& options = std::get<Options>(parsed);
     TerminalScreen screen(stderr, !options.quiet);
     try {
-        writeResult(options.output, runSurvey(options, screen, stderr));
+        writeResult(options.output, options.convert ? runConvert(options, stderr) : runSurvey(options, screen, stderr));
         return 0;
     } catch (const Failure& f) {
         screen.endProgress();

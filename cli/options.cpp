@@ -20,6 +20,8 @@ const char* const kUsage =
     "      --no-photos      put no photo names in front\n"
     "  -o, --output FILE    write the result to FILE, replaced atomically; default standard output\n"
     "  -q, --quiet          print no status\n"
+    "      --convert        write every line of LOG as the fast read sees it (a binary\n"
+    "                       log as its text log), CR LF each; no keyword, fields or photos\n"
     "  -h, --help           usage; --version  the version\n"
     "\n"
     "Status goes to standard error. Exit status: 0 on success, 1 when a command fails,\n"
@@ -38,6 +40,7 @@ constexpr Spec kSpecs[] = {
     {"-k", "--keyword", true}, {"-f", "--fields", true},    {"", "--photos", true},
     {"", "--no-extract", false}, {"", "--no-photos", false}, {"-o", "--output", true},
     {"-q", "--quiet", false},  {"-h", "--help", false},     {"", "--version", false},
+    {"", "--convert", false},
 };
 
 }  // namespace
@@ -82,6 +85,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             return UsageError{"option '" + std::string(spec->longName) + "' takes no value"};
         }
         const std::string_view n = spec->longName;
+        if (n == "--keyword" || n == "--fields" || n == "--photos" || n == "--no-extract" || n == "--no-photos")
+            o.surveyOption = true;
         if (n == "--keyword") {
             o.keyword = value;
         } else if (n == "--fields") {
@@ -103,11 +108,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
             help = true;
         } else if (n == "--version") {
             version = true;
+        } else if (n == "--convert") {
+            o.convert = true;
         }
     }
     if (help) return ShowHelp{};
     if (version) return ShowVersion{};
     if (!haveLog) return UsageError{"no LOG given"};
+    if (o.convert && o.surveyOption)
+        return UsageError{"'--convert' takes no keyword, field, photo or extraction option"};
     return o;
 }
 

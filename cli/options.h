@@ -17,6 +17,8 @@ struct Options {
     bool photos = true;
     std::optional<std::string> output;  // nullopt: standard output
     bool quiet = false;
+    bool convert = false;        // --convert: the log's lines, nothing else
+    bool surveyOption = false;   // a keyword, field, photo or extraction option was given
 };
 
 struct ShowHelp {};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/damage_warning.h"
 #include "core/boxes.h"
 #include "core/commands.h"
 #include "core/failures.h"
@@ -74,6 +75,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err) 
 
     BT_FastClick(survey, screen, utf8ToCp936(o.keyword));
     status(panels[0].text);
+    warnDamage(err, o.log, survey.ReadDamage);
 
     if (o.extract) {
         Button1Click(survey, screen);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/commands.h"
-#include "core/log_scan.h"
+#include "core/log_read.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -23,13 +23,20 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, cons
         memo.add(texts::noLogChosen());
         return;
     }
+    survey.LogFormats.clear();
+    survey.ReadLines.clear();
+    survey.ReadDamage = {};
     const std::unique_ptr<ByteSource> log = open(survey.LogFileName);
-    LogScan scan = scanLog(*log, {keyword, false}, [&](int64_t linesRead) {
+    LogScan scan = readLog(*log, {keyword, false}, [&](int64_t linesRead) {
         memo.add(texts::readProgress(linesRead));
         screen.showNow();
-    });
+    }, &survey.LogFormats);
     screen.status().setText(0, std::to_string(scan.linesRead) + "/" + std::to_string(scan.linesKept));
+    survey.ReadDamage = scan.damage;
     memo.setText(std::move(scan.kept));
+    // One copy, of exactly the kept bytes: the working text is the user's to edit, these
+    // lines stay as read.
+    survey.ReadLines = memo.text();
 }
 
 }  // namespace morvane

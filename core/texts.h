@@ -19,4 +19,10 @@ std::string extractTotal(int64_t lines);       // "处理完总" n "行."
 std::string pairProgress(int64_t index);       // "处理第" i "行.."
 std::string photoTotal(int32_t count);         // "总" n "图"
 
+// A file that begins as a binary log but cannot be read as one.
+const std::string& notBinaryLog();
+// What the read of a binary log skipped: places and bytes of damage, messages whose format
+// could not be decoded (left out when 0).
+std::string logDamage(int64_t places, int64_t bytes, int64_t undecodable);
+
 }  // namespace morvane::texts
