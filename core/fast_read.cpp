@@ -15,6 +15,9 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword) {
 }
 
 void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, const LogOpener& open) {
+    survey.LogFormats.clear();
+    survey.ReadLines.clear();
+    survey.ReadDamage = {};
     WorkingText& memo = screen.memo();
     memo.clear();
     memo.add(texts::waitReading());
@@ -23,9 +26,6 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, cons
         memo.add(texts::noLogChosen());
         return;
     }
-    survey.LogFormats.clear();
-    survey.ReadLines.clear();
-    survey.ReadDamage = {};
     const std::unique_ptr<ByteSource> log = open(survey.LogFileName);
     LogScan scan = readLog(*log, {keyword, false}, [&](int64_t linesRead) {
         memo.add(texts::readProgress(linesRead));
@@ -37,6 +37,11 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, cons
     // One copy, of exactly the kept bytes: the working text is the user's to edit, these
     // lines stay as read.
     survey.ReadLines = memo.text();
+}
+
+void tellReadDamage(const Survey& survey, Boxes& boxes) {
+    const LogDamage& d = survey.ReadDamage;
+    if (d.any()) boxes.messageBox(texts::logDamage(d.places, d.bytes, d.undecodable), texts::hintCaption(), MB_OK);
 }
 
 }  // namespace morvane

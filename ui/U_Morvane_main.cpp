@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "core/commands.h"
+#include "core/fast_read.h"
 #include "core/paths.h"
 #include "core/platform/codec.h"
 #include "core/settings_store.h"
@@ -175,6 +176,7 @@ void TF_log_Main::Button2Click() {
 void TF_log_Main::BT_FastClick() {
     const std::string keyword = morvane::utf16ToCp936(Edit1->text().toStdU16String());
     runCommand([&] { morvane::BT_FastClick(survey_, *screen_, keyword); });
+    morvane::ui::runGuarded([this] { morvane::tellReadDamage(survey_, *boxes_); });
 }
 
 void TF_log_Main::Button1Click() {
