@@ -13,13 +13,12 @@ class PeekedSource : public ByteSource {
 public:
     PeekedSource(ByteSource& rest, std::string_view head) : rest_(rest), head_(head) {}
     size_t read(char* buf, size_t size) override {
-        if (!head_.empty()) {
-            const size_t n = std::min(size, head_.size());
-            std::memcpy(buf, head_.data(), n);
-            head_.remove_prefix(n);
-            return n;
-        }
-        return rest_.read(buf, size);
+        if (head_.empty()) return rest_.read(buf, size);
+        // The first read gives a whole block, as the source itself would.
+        const size_t n = std::min(size, head_.size());
+        std::memcpy(buf, head_.data(), n);
+        head_.remove_prefix(n);
+        return n < size ? n + rest_.read(buf + n, size - n) : n;
     }
     size_t sizeHint() const override { return rest_.sizeHint(); }
 

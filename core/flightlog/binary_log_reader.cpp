@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
 
 #include "core/failures.h"
 #include "core/flightlog/compiled_format.h"
 #include "core/flightlog/message_text.h"
+#include "core/flightlog/read_ahead.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -60,10 +60,11 @@ public:
         TypeEntry& fmt = types_[kFmtType];
         fmt.format = compileFormat(kFmtLength, "FMT", "BBnNZ");
         fmt.keep = keepOf(fmt.format, sel_);
+        setQuick(kFmtType);
     }
 
-    // Walks [p, end) as far as it can decide; returns where it stopped. When more bytes
-    // may follow (!atEnd), it stops kLookAhead bytes before end.
+    // Walks [base, base + avail) as far as it can decide; returns where it stopped. When
+    // more bytes may follow (!atEnd), it stops kLookAhead bytes before the end.
     size_t walk(const unsigned char* const base, size_t avail, bool atEnd) {
         size_t pos = 0;
         const size_t limit = atEnd ? avail : (avail > kLookAhead ? avail - kLookAhead : 0);
@@ -71,10 +72,18 @@ public:
             const unsigned char* m = base + pos;
             const size_t left = avail - pos;
             if (left >= 3 && m[0] == kHead1 && m[1] == kHead2) {
-                const TypeEntry& t = types_[m[2]];
-                if (t.format.known && t.format.length <= left) {
-                    message(t, m);
-                    pos += t.format.length;
+                // The usual message: a line that is counted and passed over, from one
+                // table entry, with no look at the rest of the type's definition.
+                const uint16_t quick = quick_[m[2]];
+                const size_t length = quick & 0xFF;
+                if (length != 0 && length <= left) {
+                    pos += length;
+                    if (quick & kPassOver) {
+                        inDamage_ = false;
+                        if (--toProgress_ == 0) progress();
+                    } else {
+                        message(types_[m[2]], m);
+                    }
                     continue;
                 }
             }
@@ -123,11 +132,21 @@ private:
             }
             break;
         }
-        if (--toProgress_ == 0) {
-            toProgress_ = kReadProgressEvery;
-            result_.linesRead += kReadProgressEvery;
-            if (onProgress_) onProgress_(linesRead());
-        }
+        if (--toProgress_ == 0) progress();
+    }
+
+    void progress() {
+        toProgress_ = kReadProgressEvery;
+        result_.linesRead += kReadProgressEvery;
+        if (onProgress_) onProgress_(result_.linesRead);
+    }
+
+    // A type's entry of quick_: its length (0 while unknown) and whether its messages are
+    // lines that the selection never keeps.
+    void setQuick(uint8_t type) {
+        const TypeEntry& t = types_[type];
+        const bool passOver = type != kFmtType && t.format.decodable && t.keep == Keep::Never;
+        quick_[type] = static_cast<uint16_t>((t.format.known ? t.format.length : 0) | (passOver ? kPassOver : 0));
     }
 
     void fmtMessage(const unsigned char* m) {
@@ -144,6 +163,7 @@ private:
         TypeEntry& t = types_[type];
         t.format = compileFormat(length, rawText(m + 5, 4), rawText(m + 9, 16));
         t.keep = keepOf(t.format, sel_);
+        setQuick(type);
         const TypeEntry& fmt = types_[kFmtType];
         if (formats_) {
             scratch_.clear();
@@ -161,6 +181,8 @@ private:
     LineSelection sel_;
     const std::function<void(int64_t)>& onProgress_;
     FmtCatalogue* formats_;
+    static constexpr uint16_t kPassOver = 0x100;
+    std::array<uint16_t, 256> quick_{};
     std::array<TypeEntry, 256> types_{};
     bool inDamage_ = false;
     int64_t toProgress_ = kReadProgressEvery;
@@ -172,30 +194,39 @@ private:
 
 LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
                       FmtCatalogue* formats, size_t blockSize) {
-    if (blockSize == 0) blockSize = kLogBlockSize;
-    const size_t capacity = blockSize + kLookAhead;
-    const auto buffer = std::make_unique<unsigned char[]>(capacity);
-    unsigned char* const buf = buffer.get();
-    size_t avail = 0;
-    bool atEnd = false;
-    auto fill = [&] {
-        while (!atEnd && avail < capacity) {
-            const size_t n = source.read(reinterpret_cast<char*>(buf + avail), capacity - avail);
-            if (n == 0) atEnd = true;
-            avail += n;
-        }
-    };
-    fill();
-    if (avail < kFmtLength || std::memcmp(buf, kBinaryLogStart.data(), 3) != 0 || !isFmtOfFmt(buf))
-        throw Failure(texts::notBinaryLog());
+    if (blockSize == 0) blockSize = kBinaryBlockSize;
     BinaryScanner scanner(selection, onProgress, formats);
+    ReadAhead ahead(source, blockSize, kLookAhead + kFmtLength);
+    // The bytes not walked yet, at the end of the block before: at most kLookAhead, or less
+    // than the FMT of FMT before it has been checked, so that the next block's headroom
+    // holds them.
+    const unsigned char* rest = nullptr;
+    size_t restSize = 0;
+    ReadAhead::Block* held = nullptr;
+    bool checked = false;
     for (;;) {
-        const size_t used = scanner.walk(buf, avail, atEnd);
-        if (atEnd && used >= avail) break;
-        std::memmove(buf, buf + used, avail - used);
-        avail -= used;
-        fill();
+        ReadAhead::Block* b = ahead.next();
+        unsigned char* const start = b->data - restSize;
+        if (restSize > 0) std::memcpy(start, rest, restSize);
+        if (held) ahead.release(held);
+        held = b;
+        const size_t avail = restSize + b->size;
+        if (!checked) {
+            if (avail < kFmtLength && !b->end) {
+                rest = start;
+                restSize = avail;
+                continue;
+            }
+            if (avail < kFmtLength || !isFmtOfFmt(start) || std::memcmp(start, kBinaryLogStart.data(), 3) != 0)
+                throw Failure(texts::notBinaryLog());
+            checked = true;
+        }
+        const size_t used = scanner.walk(start, avail, b->end);
+        if (b->end) break;
+        rest = start + used;
+        restSize = avail - used;
     }
+    ahead.release(held);
     scanner.settle();
     return scanner.finish();
 }

@@ -16,10 +16,13 @@ namespace morvane {
 // The first bytes of a binary log: the header of its first message, the FMT of FMT.
 constexpr std::string_view kBinaryLogStart{"\xA3\x95\x80", 3};
 
+// Larger than the text scan's blocks: each block costs the reader thread a wake-up.
+constexpr size_t kBinaryBlockSize = size_t{128} << 10;
+
 // Reads the whole source, which begins with kBinaryLogStart. linesRead counts the messages
 // decoded (FMT messages among them). Every FMT read is defined in formats, when given.
 // Throws a Failure when the log does not begin with a valid FMT of FMT.
 LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress = {},
-                      FmtCatalogue* formats = nullptr, size_t blockSize = kLogBlockSize);
+                      FmtCatalogue* formats = nullptr, size_t blockSize = kBinaryBlockSize);
 
 }  // namespace morvane
