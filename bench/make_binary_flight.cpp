@@ -358,7 +358,8 @@ void big(Log& log, uint64_t size, int64_t camEvery) {
     };
     for (int i = 0; i < 600; ++i) log.emit(parm, {0, "PARAM_" + std::to_string(i), double(rnd(1000))});
     int64_t t = 377205886, ms = 282674400, lat = 303484544, lng = 1000045820, alt = 57221;
-    auto f = [&](int64_t range) { return double(rnd(2 * range) - range) / 100.0; };
+    // Sensor values as a flight controller stores them: floats of full precision.
+    auto f = [&](int64_t range) { return double(rnd(2000000) - 1000000) * static_cast<double>(range) / 1e8 + 1e-3; };
     for (int64_t n = 1; log.binaryWritten() < size; ++n) {
         t += 2500 + rnd(50);
         ms += 2;

@@ -7,6 +7,7 @@
 #include "core/flightlog/compiled_format.h"
 #include "core/flightlog/message_text.h"
 #include "core/flightlog/read_ahead.h"
+#include "core/platform/large_buffer.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -54,8 +55,12 @@ bool isFmtOfFmt(const unsigned char* m) {
 
 class BinaryScanner {
 public:
-    BinaryScanner(LineSelection sel, const std::function<void(int64_t)>& onProgress, FmtCatalogue* formats)
+    BinaryScanner(LineSelection sel, const std::function<void(int64_t)>& onProgress, FmtCatalogue* formats,
+                  size_t sizeHint)
         : sel_(sel), onProgress_(onProgress), formats_(formats) {
+        // Every line kept (a conversion): the text form is a few times the log, and growing
+        // by doubling would copy it again and again. Address space only until written.
+        if (sel.keepAll && sizeHint > 0) reserveLarge(result_.kept, sizeHint * 4);
         // The FMT of FMT defines itself: the first message is read before its type is known.
         TypeEntry& fmt = types_[kFmtType];
         fmt.format = compileFormat(kFmtLength, "FMT", "BBnNZ");
@@ -195,7 +200,7 @@ private:
 LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
                       FmtCatalogue* formats, size_t blockSize) {
     if (blockSize == 0) blockSize = kBinaryBlockSize;
-    BinaryScanner scanner(selection, onProgress, formats);
+    BinaryScanner scanner(selection, onProgress, formats, source.sizeHint());
     ReadAhead ahead(source, blockSize, kLookAhead + kFmtLength);
     // The bytes not walked yet, at the end of the block before: at most kLookAhead, or less
     // than the FMT of FMT before it has been checked, so that the next block's headroom

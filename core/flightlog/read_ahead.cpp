@@ -1,6 +1,22 @@
 #include "core/flightlog/read_ahead.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace morvane {
+namespace {
+
+// Spins a little while the count is 0; about 100 microseconds at most.
+void spinWhileZero(const std::atomic<size_t>& count) {
+    for (int i = 0; i < 2000 && count.load(std::memory_order_acquire) == 0; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        _mm_pause();
+#endif
+    }
+}
+
+}  // namespace
 
 ReadAhead::ReadAhead(ByteSource& source, size_t capacity, size_t headroom, int blocks)
     : source_(source), capacity_(capacity), blocks_(static_cast<size_t>(blocks)) {
@@ -9,6 +25,7 @@ ReadAhead::ReadAhead(ByteSource& source, size_t capacity, size_t headroom, int b
         b.data = b.memory.get() + headroom;
         free_.push_back(&b);
     }
+    freeCount_ = free_.size();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -24,12 +41,14 @@ ReadAhead::~ReadAhead() {
 void ReadAhead::run() {
     for (;;) {
         Block* b = nullptr;
+        spinWhileZero(freeCount_);
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return stop_ || !free_.empty(); });
             if (stop_) return;
             b = free_.front();
             free_.pop_front();
+            freeCount_ = free_.size();
         }
         try {
             b->size = source_.read(reinterpret_cast<char*>(b->data), capacity_);
@@ -45,6 +64,7 @@ void ReadAhead::run() {
         {
             const std::lock_guard lock(mutex_);
             filled_.push_back(b);
+            filledCount_ = filled_.size();
             wake = filled_.size() == 1 || b->end;
         }
         if (wake) changed_.notify_all();
@@ -53,11 +73,13 @@ void ReadAhead::run() {
 }
 
 ReadAhead::Block* ReadAhead::next() {
+    spinWhileZero(filledCount_);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !filled_.empty() || failed_; });
     if (filled_.empty()) std::rethrow_exception(failure_);
     Block* b = filled_.front();
     filled_.pop_front();
+    filledCount_ = filled_.size();
     return b;
 }
 
@@ -66,6 +88,7 @@ void ReadAhead::release(Block* block) {
     {
         const std::lock_guard lock(mutex_);
         free_.push_back(block);
+        freeCount_ = free_.size();
         // The reader is woken when half the blocks are free, not for each one: a wake-up
         // per block costs more than the block's copy.
         wake = free_.size() == blocks_.size() / 2;

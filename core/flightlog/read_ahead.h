@@ -3,6 +3,7 @@
 // and the walk over the messages run at the same time (the walk over a binary log's
 // headers takes about as long as the copy). The blocks come back in order; each has room
 // before its data for the unfinished bytes of the block before it.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -44,6 +45,9 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Block*> free_, filled_;
+    // The sizes of free_ and filled_, for a short spin before a wait: a block takes some
+    // microseconds either way, and a wake-up from a wait costs more than that here.
+    std::atomic<size_t> freeCount_{0}, filledCount_{0};
     std::exception_ptr failure_;
     bool failed_ = false;
     bool stop_ = false;
