@@ -13,7 +13,7 @@ std::string runConvert(const Options& o, std::FILE* err) {
     InputFile log(fromNativeName(o.log));
     LogScan scan = readLog(log, {{}, true});
     // The bytes that the working text would hold.
-    std::erase(scan.kept, '\0');
+    if (scan.kept.find('\0') != std::string::npos) std::erase(scan.kept, '\0');
     if (!o.quiet) std::fprintf(err, "%lld/%lld\n", static_cast<long long>(scan.linesRead), static_cast<long long>(scan.linesKept));
     warnDamage(err, o.log, scan.damage);
     return std::move(scan.kept);

@@ -1,5 +1,6 @@
 #include "core/flightlog/message_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,11 @@
 
 namespace morvane {
 namespace {
+
+// No field's text is longer than an array's (32 values of up to 6 characters, the spaces
+// and the brackets); a format holds at most 16 fields.
+constexpr size_t kLongestField = 2 + 32 * 7;
+constexpr size_t kLongestLine = 4 + 16 * (2 + kLongestField) + 2;
 
 template <class T>
 T load(const unsigned char* p) {
@@ -16,74 +22,104 @@ T load(const unsigned char* p) {
 }
 
 template <class T>
-void appendInteger(std::string& out, T v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+char* putInteger(char* p, T v) {
+    return std::to_chars(p, p + 24, v).ptr;
+}
+
+char* putString(char* p, std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
 }
 
 template <class F>
-void appendShortest(std::string& out, F v) {
-    if (std::isnan(v)) {
-        out.append("NaN");
-        return;
-    }
-    if (std::isinf(v)) {
-        out.append(v < 0 ? "-Infinity" : "Infinity");
-        return;
-    }
-    char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+char* putShortest(char* p, F v) {
+    if (std::isnan(v)) return putString(p, "NaN");
+    if (std::isinf(v)) return putString(p, v < 0 ? "-Infinity" : "Infinity");
+    return std::to_chars(p, p + 48, v).ptr;
 }
 
 // The digits of 0 <= frac < 10^digits, zero-padded to width digits.
-void appendPadded(std::string& out, uint64_t frac, int digits) {
-    char buf[8];
+char* putPadded(char* p, uint64_t frac, int digits) {
     for (int i = digits - 1; i >= 0; --i) {
-        buf[i] = static_cast<char>('0' + frac % 10);
+        p[i] = static_cast<char>('0' + frac % 10);
         frac /= 10;
     }
-    out.append(buf, static_cast<size_t>(digits));
+    return p + digits;
 }
 
-}  // namespace
-
-void appendText(std::string& out, std::string_view raw) {
-    const size_t n = raw.find('\0');
-    if (n != std::string_view::npos) raw = raw.substr(0, n);
-    const size_t from = out.size();
-    out.append(raw);
-    for (size_t i = from; i < out.size(); ++i)
-        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
-}
-
-void appendHundredths(std::string& out, int64_t value) {
+char* putHundredths(char* p, int64_t value) {
     const uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    if (value < 0) out.push_back('-');
-    appendInteger(out, mag / 100);
-    out.push_back('.');
-    appendPadded(out, mag % 100, 2);
+    if (value < 0) *p++ = '-';
+    p = putInteger(p, mag / 100);
+    *p++ = '.';
+    return putPadded(p, mag % 100, 2);
 }
 
-void appendDegrees(std::string& out, int32_t value) {
+char* putDegrees(char* p, int32_t value) {
     const int64_t v = value;
     const uint64_t mag = static_cast<uint64_t>(v < 0 ? -v : v);
-    if (v < 0) out.push_back('-');
-    appendInteger(out, mag / 10000000);
+    if (v < 0) *p++ = '-';
+    p = putInteger(p, mag / 10000000);
     uint64_t frac = mag % 10000000;
-    if (frac == 0) return;
+    if (frac == 0) return p;
     int digits = 7;
     while (frac % 10 == 0) {
         frac /= 10;
         --digits;
     }
-    out.push_back('.');
-    appendPadded(out, frac, digits);
+    *p++ = '.';
+    return putPadded(p, frac, digits);
 }
 
-void appendFloat(std::string& out, float value) { appendShortest(out, value); }
-void appendDouble(std::string& out, double value) { appendShortest(out, value); }
+char* putText(char* p, const unsigned char* raw, size_t width) {
+    const auto* s = reinterpret_cast<const char*>(raw);
+    const void* nul = std::memchr(s, 0, width);
+    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : width;
+    for (size_t i = 0; i < n; ++i) p[i] = (s[i] == '\r' || s[i] == '\n') ? ' ' : s[i];
+    return p + n;
+}
+
+char* putField(char* p, const unsigned char* msg, CompiledField field) {
+    const unsigned char* f = msg + field.offset;
+    switch (field.kind) {
+    case FieldKind::Int8: return putInteger(p, static_cast<int>(load<int8_t>(f)));
+    case FieldKind::UInt8: return putInteger(p, static_cast<unsigned>(*f));
+    case FieldKind::Int16: return putInteger(p, load<int16_t>(f));
+    case FieldKind::UInt16: return putInteger(p, load<uint16_t>(f));
+    case FieldKind::Int32: return putInteger(p, load<int32_t>(f));
+    case FieldKind::UInt32: return putInteger(p, load<uint32_t>(f));
+    case FieldKind::Int64: return putInteger(p, load<int64_t>(f));
+    case FieldKind::UInt64: return putInteger(p, load<uint64_t>(f));
+    case FieldKind::Hundredths16: return putHundredths(p, load<int16_t>(f));
+    case FieldKind::UHundredths16: return putHundredths(p, load<uint16_t>(f));
+    case FieldKind::Hundredths32: return putHundredths(p, load<int32_t>(f));
+    case FieldKind::UHundredths32: return putHundredths(p, load<uint32_t>(f));
+    case FieldKind::Degrees: return putDegrees(p, load<int32_t>(f));
+    case FieldKind::Float32: return putShortest(p, load<float>(f));
+    case FieldKind::Float64: return putShortest(p, load<double>(f));
+    case FieldKind::Float16: return putShortest(p, halfToFloat(load<uint16_t>(f)));
+    case FieldKind::Text4: return putText(p, f, 4);
+    case FieldKind::Text16: return putText(p, f, 16);
+    case FieldKind::Text64: return putText(p, f, 64);
+    case FieldKind::Int16Array32:
+        *p++ = '[';
+        for (int i = 0; i < 32; ++i) {
+            if (i > 0) *p++ = ' ';
+            p = putInteger(p, load<int16_t>(f + 2 * i));
+        }
+        *p++ = ']';
+        return p;
+    }
+    return p;
+}
+
+}  // namespace
+
+void appendText(std::string& out, std::string_view raw) {
+    char buf[64];
+    const size_t width = std::min(raw.size(), sizeof buf);
+    out.append(buf, putText(buf, reinterpret_cast<const unsigned char*>(raw.data()), width));
+}
 
 float halfToFloat(uint16_t bits) {
     const bool negative = (bits & 0x8000) != 0;
@@ -96,46 +132,18 @@ float halfToFloat(uint16_t bits) {
     return negative ? -v : v;
 }
 
-void appendFieldText(std::string& out, const unsigned char* msg, CompiledField field) {
-    const unsigned char* p = msg + field.offset;
-    switch (field.kind) {
-    case FieldKind::Int8: appendInteger(out, static_cast<int>(load<int8_t>(p))); break;
-    case FieldKind::UInt8: appendInteger(out, static_cast<unsigned>(*p)); break;
-    case FieldKind::Int16: appendInteger(out, load<int16_t>(p)); break;
-    case FieldKind::UInt16: appendInteger(out, load<uint16_t>(p)); break;
-    case FieldKind::Int32: appendInteger(out, load<int32_t>(p)); break;
-    case FieldKind::UInt32: appendInteger(out, load<uint32_t>(p)); break;
-    case FieldKind::Int64: appendInteger(out, load<int64_t>(p)); break;
-    case FieldKind::UInt64: appendInteger(out, load<uint64_t>(p)); break;
-    case FieldKind::Hundredths16: appendHundredths(out, load<int16_t>(p)); break;
-    case FieldKind::UHundredths16: appendHundredths(out, load<uint16_t>(p)); break;
-    case FieldKind::Hundredths32: appendHundredths(out, load<int32_t>(p)); break;
-    case FieldKind::UHundredths32: appendHundredths(out, load<uint32_t>(p)); break;
-    case FieldKind::Degrees: appendDegrees(out, load<int32_t>(p)); break;
-    case FieldKind::Float32: appendFloat(out, load<float>(p)); break;
-    case FieldKind::Float64: appendDouble(out, load<double>(p)); break;
-    case FieldKind::Float16: appendFloat(out, halfToFloat(load<uint16_t>(p))); break;
-    case FieldKind::Text4: appendText(out, {reinterpret_cast<const char*>(p), 4}); break;
-    case FieldKind::Text16: appendText(out, {reinterpret_cast<const char*>(p), 16}); break;
-    case FieldKind::Text64: appendText(out, {reinterpret_cast<const char*>(p), 64}); break;
-    case FieldKind::Int16Array32:
-        out.push_back('[');
-        for (int i = 0; i < 32; ++i) {
-            if (i > 0) out.push_back(' ');
-            appendInteger(out, load<int16_t>(p + 2 * i));
-        }
-        out.push_back(']');
-        break;
-    }
-}
-
 void appendMessageText(std::string& out, const CompiledFormat& format, const unsigned char* msg) {
-    out.append(format.name);
+    // The line is written into a buffer of the longest line's size and appended in one piece.
+    char line[kLongestLine];
+    char* p = putString(line, std::string_view(format.name).substr(0, 4));
     for (const CompiledField& f : format.fields) {
-        out.append(", ", 2);
-        appendFieldText(out, msg, f);
+        *p++ = ',';
+        *p++ = ' ';
+        p = putField(p, msg, f);
     }
-    out.append("\r\n", 2);
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(line, p);
 }
 
 }  // namespace morvane
