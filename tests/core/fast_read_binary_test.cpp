@@ -11,6 +11,7 @@
 #include "core/commands.h"
 #include "core/failures.h"
 #include "core/fast_read.h"
+#include "core/flightlog/compiled_format.h"
 #include "core/log_scan.h"
 #include "core/paths.h"
 #include "core/texts.h"
@@ -175,6 +176,30 @@ TEST(SampleFlight, TheBinaryLogReadsAsTheTextLogLineForLine) {
         EXPECT_EQ(bs.status()[0].text, ts.status()[0].text) << keyword;
         EXPECT_FALSE(binary.ReadDamage.any());
     }
+}
+
+// Each FMT line of the sample says the length of its format, and every value is in the text
+// form (Lat and Lng of the GPS lines with their trailing zeros dropped).
+TEST(SampleFlight, EachFmtLineSaysTheLengthOfItsFormat) {
+    const fs::path examples = fs::path(__FILE__).parent_path() / "../../examples";
+    Survey survey;
+    MemoryScreen screen;
+    survey.LogFileName = (examples / "flight/flight.log").string();
+    BT_FastClick(survey, screen, "FMT, ");
+    const std::vector<std::string> lines = splitLines(screen.memo().text());
+    ASSERT_EQ(lines.size(), 9u);
+    for (const std::string& line : lines) {
+        const auto f = parseFmtLine(line);
+        ASSERT_TRUE(f) << line;
+        size_t length = 3;
+        for (const char c : f->format) length += fieldSize(c);
+        EXPECT_EQ(f->length, length) << line;
+    }
+    EXPECT_EQ(survey.LogFormats.byName("CAM")->length, 43);
+    BT_FastClick(survey, screen, "GPS, ");
+    const std::vector<std::string> gps = splitLines(screen.memo().text());
+    ASSERT_EQ(gps.size(), 33u);
+    EXPECT_EQ(gps[0], "GPS, 377212686, 3, 282674400, 1946, 14, 0.71, 30.3484544, 100.004582, 571.06, 5.01, 89.7, -0.02, 1");
 }
 
 }  // namespace
