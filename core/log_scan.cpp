@@ -1,5 +1,6 @@
 #include "core/log_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -174,6 +175,8 @@ private:
     LogScan result_;
 };
 
+constexpr size_t kFmtPiece = size_t{32} << 10;
+
 // The FMT lines of a text log, found beside the keyword scan in the same blocks. A line
 // start is rare to be an "F" in a log, so memchr hops from one to the next.
 class FmtLines {
@@ -246,8 +249,19 @@ LogScan scanLog(ByteSource& source, LineSelection selection, const std::function
     for (;;) {
         const size_t n = source.read(block.get(), blockSize);
         if (n == 0) break;
-        const bool goesOn = scanner.feed(block.get(), block.get() + n);
-        if (fmtLines) fmtLines->feed(block.get(), goesOn ? block.get() + n : scanner.endOfLog());
+        if (!fmtLines) {
+            if (!scanner.feed(block.get(), block.get() + n)) break;
+            continue;
+        }
+        // The FMT lines are looked for in pieces of the block just scanned, while they are
+        // still in the nearest caches (32 KiB measured best, 4 KiB worst).
+        bool goesOn = true;
+        for (size_t at = 0; goesOn && at < n; at += kFmtPiece) {
+            const char* from = block.get() + at;
+            const char* to = block.get() + std::min(n, at + kFmtPiece);
+            goesOn = scanner.feed(from, to);
+            fmtLines->feed(from, goesOn ? to : scanner.endOfLog());
+        }
         if (!goesOn) break;
     }
     if (fmtLines) fmtLines->finish();
