@@ -9,30 +9,11 @@
 #include "core/commands.h"
 #include "core/failures.h"
 #include "core/log_choice.h"
-#include "core/log_scan.h"
-#include "core/platform/input_file.h"
-#include "core/working_text.h"
 #include "core/platform/program_folder.h"
 #include "core/paths.h"
 #include "core/settings_store.h"
 
 namespace morvane::cli {
-namespace {
-
-// Until the fast read keeps the log's formats and its kept lines beside the working text,
-// take them here from a text log.
-void keepReadLines(Survey& survey, Screen& screen, const std::string& nativeLog) {
-    if (!survey.ReadLines.empty() || !survey.LogFormats.empty()) return;
-    survey.ReadLines = screen.memo().text();
-    InputFile log(nativeLog);
-    const LogScan fmt = scanLog(log, {"FMT", false});
-    forEachLine(fmt.kept, [&](std::string_view line) {
-        if (auto f = parseFmtLine(line)) survey.LogFormats.define(std::move(*f));
-    });
-}
-
-}  // namespace
-
 bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
 
 std::optional<int64_t> parseSecondsUs(std::string_view s) {
@@ -97,7 +78,6 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         throw RunStopped{failureText(f, o.log)};
     }
     screen.endProgress();
-    keepReadLines(survey, screen, survey.LogFileName);
 
     CheckOptions options;
     options.photoDir = survey.LogDir.size() > 1 && survey.LogDir.ends_with('/') ? survey.LogDir.substr(0, survey.LogDir.size() - 1)

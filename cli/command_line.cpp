@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/check_run.h"
+#include "cli/convert_run.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "cli/survey_checks.h"
@@ -31,7 +32,7 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     std::string result;
     try {
         if (isCheckRun(options)) return runCheck(options, screen, err, place);
-        result = runSurvey(options, screen, err, place);
+        result = options.convert ? runConvert(options, err) : runSurvey(options, screen, err, place);
     } catch (const LateUsageError& e) {
         screen.endProgress();
         std::fprintf(err, "morvane: %s (try 'morvane --help')\n", e.what());

@@ -34,6 +34,8 @@ const char* const kUsage =
     "  -o, --output FILE    write the result to FILE, replaced atomically (a FIFO or a device\n"
     "                       is written where it stands); '-' or none: standard output\n"
     "  -q, --quiet          print no status lines (warnings and errors are still printed)\n"
+    "      --convert        write every line of LOG as the fast read sees it (a binary\n"
+    "                       log as its text log), CR LF each; no keyword, fields or photos\n"
     "\n"
     "Flight check (no settings file needed):\n"
     "      --check          print the report of photos against triggers by time\n"
@@ -85,6 +87,7 @@ struct OptionRow {
 const OptionRow kRows[] = {
     {"keyword", 'k', true,
      [](Request& q, std::string_view v) -> Parsed {
+         q.options.surveyOption = true;
          try {
              q.options.keyword = keywordFromUtf8(v);
          } catch (const Failure&) {
@@ -95,24 +98,37 @@ const OptionRow kRows[] = {
      }},
     {"fields", 'f', true,
      [](Request& q, std::string_view v) -> Parsed {
+         q.options.surveyOption = true;
          q.options.fields = parseFieldList(v);
          if (!q.options.fields) return "bad field list '" + std::string(v) + "' (numbers 1 to 20, e.g. 4-6,9-11)";
          return {};
      }},
     {"photos", 0, true,
      [](Request& q, std::string_view v) -> Parsed {
+         q.options.surveyOption = true;
          if (v.empty()) return "option '--photos' needs a folder";
          q.options.photoDir = std::string(v);
          return {};
      }},
     {"columns", 0, true,
      [](Request& q, std::string_view v) -> Parsed {
+         q.options.surveyOption = true;
          if (v.empty()) return "option '--columns' needs column names";
          q.options.columns = std::string(v);
          return {};
      }},
-    {"no-extract", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.extract = false; return {}; }},
-    {"no-photos", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.photos = false; return {}; }},
+    {"no-extract", 0, false,
+     [](Request& q, std::string_view) -> Parsed {
+         q.options.surveyOption = true;
+         q.options.extract = false;
+         return {};
+     }},
+    {"no-photos", 0, false,
+     [](Request& q, std::string_view) -> Parsed {
+         q.options.surveyOption = true;
+         q.options.photos = false;
+         return {};
+     }},
     {"output", 'o', true,
      [](Request& q, std::string_view v) -> Parsed {
          if (v.empty()) return "option '--output' needs a file name";
@@ -120,6 +136,7 @@ const OptionRow kRows[] = {
          return {};
      }},
     {"quiet", 'q', false, [](Request& q, std::string_view) -> Parsed { q.options.quiet = true; return {}; }},
+    {"convert", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.convert = true; return {}; }},
     {"check", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.check = true; return {}; }},
     {"camera", 0, true,
      [](Request& q, std::string_view v) -> Parsed {
@@ -227,6 +244,10 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
     if (argc - optind > 1) return UsageError{"more than one LOG given"};
     q.options.log = argv[optind];
     if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    const Options& o = q.options;
+    if (o.convert && (o.surveyOption || o.check || o.pairByTime || o.format != "pos" || o.camera || o.offset || o.altitude ||
+                      o.withAngles || o.strict))
+        return UsageError{"'--convert' takes no keyword, field, photo, extraction or check option"};
     if (q.options.columns && q.options.fields) return UsageError{"options '--columns' and '--fields' exclude each other"};
     if (const auto e = checkOptionsError(q.options)) return UsageError{*e};
     return q.options;
@@ -234,7 +255,7 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
 
 bool needsSettings(const Options& o) {
     // The report and the photogrammetry exports take their values by column name.
-    return o.extract && !o.fields && !o.columns && !o.check && o.format == "pos";
+    return !o.convert && o.extract && !o.fields && !o.columns && !o.check && o.format == "pos";
 }
 
 }  // namespace morvane::cli

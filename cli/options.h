@@ -29,6 +29,8 @@ struct Options {
     std::optional<std::string> altitude;  // --altitude alt|relalt|gpsalt
     bool withAngles = false;              // --with-angles
     bool strict = false;                  // --strict: a count mismatch or an unmatched pair fails the run
+    bool convert = false;        // --convert: the log's lines, nothing else
+    bool surveyOption = false;   // a keyword, field, photo or extraction option was given
 };
 
 struct ShowHelp {};

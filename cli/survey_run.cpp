@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/damage_warning.h"
 #include "cli/survey_checks.h"
-
 #include "core/commands.h"
 #include "core/failures.h"
 #include "core/log_choice.h"
@@ -61,6 +61,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
         throw RunStopped{failureText(f, o.log)};
     }
     status(panels[0].text);
+    warnDamage(err, o.log, survey.ReadDamage);
     if (screen.memo().text().empty()) {
         screen.endProgress();
         throw RunStopped{o.log + ": no line begins with the keyword '" + o.typedKeyword + "'; nothing was kept"};

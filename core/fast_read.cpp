@@ -5,7 +5,7 @@
 
 #include "core/commands.h"
 #include "core/failures.h"
-#include "core/log_scan.h"
+#include "core/log_read.h"
 #include "core/platform/native_path.h"
 #include "core/texts.h"
 
@@ -24,17 +24,26 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, cons
     memo.add(texts::waitReading());
     screen.showNow();
     if (survey.LogFileName.empty()) {
+        survey.LogFormats.clear();
+        survey.ReadLines.clear();
+        survey.ReadDamage = {};
         memo.add(texts::noLogChosen());
         return;
     }
     try {
         const std::unique_ptr<ByteSource> log = open(survey.LogFileName);
-        LogScan scan = scanLog(*log, {keyword, false}, [&](int64_t linesRead) {
+        FmtCatalogue formats;
+        LogScan scan = readLog(*log, {keyword, false}, [&](int64_t linesRead) {
             memo.add(texts::readProgress(linesRead));
             screen.showNow();
-        });
+        }, &formats);
         screen.status().setText(0, std::to_string(scan.linesRead) + "/" + std::to_string(scan.linesKept));
+        survey.LogFormats = std::move(formats);
+        survey.ReadDamage = scan.damage;
         memo.setText(std::move(scan.kept));
+        // One copy, of exactly the kept bytes: the working text is the user's to edit, these
+        // lines stay as read.
+        survey.ReadLines = memo.text();
     } catch (Failure& failure) {
         memo.setText(std::move(before));
         if (failure.file().empty()) failure.setFile(pathText(survey.LogFileName));
@@ -43,6 +52,11 @@ void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, cons
         memo.setText(std::move(before));
         throw;
     }
+}
+
+void tellReadDamage(const Survey& survey, Boxes& boxes) {
+    const LogDamage& d = survey.ReadDamage;
+    if (d.any()) boxes.messageBox(texts::logDamage(d.places, d.bytes, d.undecodable), texts::hintCaption(), MB_OK);
 }
 
 }  // namespace morvane

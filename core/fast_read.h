@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/boxes.h"
 #include "core/platform/input_file.h"
 #include "core/screen.h"
 #include "core/survey.h"
@@ -16,5 +17,9 @@ namespace morvane {
 using LogOpener = std::function<std::unique_ptr<ByteSource>(const std::string& logFileName)>;
 
 void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, const LogOpener& open);
+
+// After the fast read: what it skipped of a damaged binary log, in one "提示" box; no box
+// when nothing was skipped.
+void tellReadDamage(const Survey& survey, Boxes& boxes);
 
 }  // namespace morvane

@@ -1,7 +1,9 @@
 #include "core/log_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/line_kernel.h"
 #include "core/platform/large_buffer.h"
@@ -45,11 +47,11 @@ public:
             switch (state_) {
             case State::Passing:
                 if (sel_.keepAll) {
-                    if (*p == kEndOfLog) return false;  // only ever at a line start here
+                    if (*p == kEndOfLog) return stopAt(p);  // only ever at a line start here
                     state_ = State::Copying;
                     break;
                 }
-                if (!pass(p, end)) return false;
+                if (!pass(p, end)) return stopAt(p);
                 break;
             case State::Matching:
                 p = match(p, end);
@@ -92,8 +94,16 @@ public:
         return std::move(result_);
     }
 
+    // Where the log ended at a 0x1A line, nullptr while it has not.
+    const char* endOfLog() const { return endOfLog_; }
+
 private:
     enum class State { Passing, Matching, Copying };
+
+    bool stopAt(const char* p) {
+        endOfLog_ = p;
+        return false;
+    }
 
     // Counts and passes over lines up to the next candidate; false at the end of the log.
     bool pass(const char*& p, const char* end) {
@@ -159,20 +169,100 @@ private:
     State state_ = State::Passing;
     bool atLineStart_ = true;  // the next byte begins a line
     size_t matched_ = 0;
+    const char* endOfLog_ = nullptr;
     LogScan result_;
+};
+
+constexpr size_t kFmtPiece = size_t{32} << 10;
+
+// The FMT lines of a text log, found beside the keyword scan in the same blocks. A line
+// start is rare to be an "F" in a log, so memchr hops from one to the next.
+class FmtLines {
+public:
+    explicit FmtLines(FmtCatalogue& formats) : formats_(formats) {}
+
+    void feed(const char* p, const char* const end) {
+        if (p == end) return;
+        const bool startsLine = atLineStart_;
+        atLineStart_ = end[-1] == '\n';
+        const char* q = p;
+        if (collecting_) {
+            const auto* lf = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(end - q)));
+            take(q, lf ? lf : end);
+            if (!lf) return;
+            define();
+            q = lf + 1;
+        }
+        while (q < end) {
+            const auto* f = static_cast<const char*>(std::memchr(q, 'F', static_cast<size_t>(end - q)));
+            if (!f) return;
+            const bool other = end - f >= 5 && std::memcmp(f, "FMT, ", 5) != 0;
+            if (!other && (f == p ? startsLine : f[-1] == '\n')) {
+                collecting_ = true;
+                const auto* lf = static_cast<const char*>(std::memchr(f, '\n', static_cast<size_t>(end - f)));
+                take(f, lf ? lf : end);
+                if (!lf) return;
+                define();
+                q = lf + 1;
+            } else {
+                q = f + 1;
+            }
+        }
+    }
+
+    void finish() {
+        if (collecting_) define();
+    }
+
+private:
+    static constexpr size_t kLongest = 4096;  // far beyond any FMT line; longer ones are no FMT
+
+    void take(const char* p, const char* end) {
+        for (; p < end && line_.size() <= kLongest; ++p)
+            if (*p != '\r') line_.push_back(*p);
+    }
+
+    void define() {
+        if (line_.size() <= kLongest && std::string_view(line_).starts_with("FMT, "))
+            if (auto f = parseFmtLine(line_)) formats_.define(std::move(*f));
+        line_.clear();
+        collecting_ = false;
+    }
+
+    FmtCatalogue& formats_;
+    bool atLineStart_ = true;
+    bool collecting_ = false;
+    std::string line_;
 };
 
 }  // namespace
 
 LogScan scanLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
-                size_t blockSize) {
+                size_t blockSize, FmtCatalogue* formats) {
     if (blockSize == 0) blockSize = kLogBlockSize;
     const auto block = std::make_unique<char[]>(blockSize);
     Scanner scanner(selection, onProgress, source.sizeHint());
+    std::optional<FmtLines> fmtLines;
+    if (formats) fmtLines.emplace(*formats);
     for (;;) {
         const size_t n = source.read(block.get(), blockSize);
-        if (n == 0 || !scanner.feed(block.get(), block.get() + n)) break;
+        if (n == 0) break;
+        if (!fmtLines) {
+            if (!scanner.feed(block.get(), block.get() + n)) break;
+            continue;
+        }
+        // The FMT lines are looked for in pieces of the block just scanned, while they are
+        // still in the nearest caches (32 KiB measured best, 4 KiB worst).
+        bool goesOn = true;
+        for (size_t at = 0; goesOn && at < n; at += kFmtPiece) {
+            const char* from = block.get() + at;
+            const char* to = block.get() + std::min(n, at + kFmtPiece);
+            goesOn = scanner.feed(from, to);
+            fmtLines->feed(from, goesOn ? to : scanner.endOfLog());
+        }
+        if (!goesOn) break;
     }
+    if (fmtLines) fmtLines->finish();
     return scanner.finish();
 }
 

@@ -14,14 +14,24 @@
 #include <string>
 #include <string_view>
 
+#include "core/flightlog/message_format.h"
 #include "core/platform/input_file.h"
 
 namespace morvane {
+
+// What a binary log's read skipped; a text log has none.
+struct LogDamage {
+    int64_t places = 0;       // runs of bytes skipped, each told once
+    int64_t bytes = 0;        // bytes in them
+    int64_t undecodable = 0;  // framed messages whose format cannot be decoded
+    bool any() const { return places > 0 || undecodable > 0; }
+};
 
 struct LogScan {
     int64_t linesRead = 0;
     int64_t linesKept = 0;
     std::string kept;  // the kept lines, each followed by CR LF (the join rule)
+    LogDamage damage;
 };
 
 struct LineSelection {
@@ -35,7 +45,9 @@ constexpr size_t kLogBlockSize = size_t{128} << 10;
 constexpr int64_t kReadProgressEvery = 100000;
 
 // onProgress(linesRead) runs each time linesRead reaches a multiple of kReadProgressEvery.
+// formats, when given, receives the FMT lines (lines that begin "FMT, ") of the same pass.
 LogScan scanLog(ByteSource& source, LineSelection selection,
-                const std::function<void(int64_t)>& onProgress = {}, size_t blockSize = kLogBlockSize);
+                const std::function<void(int64_t)>& onProgress = {}, size_t blockSize = kLogBlockSize,
+                FmtCatalogue* formats = nullptr);
 
 }  // namespace morvane

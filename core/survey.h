@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/flightlog/message_format.h"
+#include "core/log_scan.h"
 
 namespace morvane {
 
@@ -35,6 +36,7 @@ struct Survey {
     // and the kept lines exactly as read (the flight check works on these, not on edits).
     FmtCatalogue LogFormats;
     std::string ReadLines;       // the kept lines, each followed by CR LF
+    LogDamage ReadDamage;        // what the read of a binary log skipped
 };
 
 }  // namespace morvane

@@ -8,6 +8,7 @@ namespace {
 
 
 struct Table {
+    std::string notBinary, damagePre, damageMid, damagePost, undecodablePre, undecodablePost;
     std::string tips, hint, waitReading, noLog, waitProcessing, saved;
     std::string readPre, readPost, extractPre, extractPost, totalPre, pairPre, pairPost, photoPre, photoPost;
     std::string unnamedPhotos;
@@ -37,6 +38,12 @@ struct Table {
         unnamedPhotos = c("以下照片名含有代码页936无法表示的字符，POS数据中以“?”代替，这些行将对不上照片文件：");
         showPre = c("正在显示");
         showPost = c("%");
+        notBinary = c("Not a readable binary log: it does not begin with the FMT message of FMT messages");
+        damagePre = c("日志有损坏：跳过了 ");
+        damageMid = c(" 处，共 ");
+        damagePost = c(" 字节");
+        undecodablePre = c("；");
+        undecodablePost = c(" 条消息的格式无法解码，已略过");
     }
 };
 
@@ -58,6 +65,17 @@ std::string readProgress(int64_t n) { return table().readPre + std::to_string(n)
 std::string extractProgress(int64_t i) { return table().extractPre + std::to_string(i) + table().extractPost; }
 std::string extractTotal(int64_t n) { return table().totalPre + std::to_string(n) + table().extractPost; }
 std::string pairProgress(int64_t i) { return table().pairPre + std::to_string(i) + table().pairPost; }
+const std::string& notBinaryLog() { return table().notBinary; }
+std::string logDamage(int64_t places, int64_t bytes, int64_t undecodable) {
+    const Table& t = table();
+    std::string s;
+    if (places > 0) s = t.damagePre + std::to_string(places) + t.damageMid + std::to_string(bytes) + t.damagePost;
+    if (undecodable > 0) {
+        if (!s.empty()) s += t.undecodablePre;
+        s += std::to_string(undecodable) + t.undecodablePost;
+    }
+    return s;
+}
 std::string photoTotal(int32_t n) { return table().photoPre + std::to_string(n) + table().photoPost; }
 std::string showProgress(int percent) { return table().showPre + std::to_string(percent) + table().showPost; }
 

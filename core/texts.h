@@ -26,4 +26,10 @@ std::string showProgress(int percent);         // "正在显示" n "%": the text
 // explanation, then each name's code page form, one per line, joined by CR.
 std::string photoNamesWarning(const std::vector<std::string>& nativeNames);
 
+// A file that begins as a binary log but cannot be read as one.
+const std::string& notBinaryLog();
+// What the read of a binary log skipped: places and bytes of damage, messages whose format
+// could not be decoded (left out when 0).
+std::string logDamage(int64_t places, int64_t bytes, int64_t undecodable);
+
 }  // namespace morvane::texts

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf seeds
-mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec,fuzz_exif}
+mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec,fuzz_exif,fuzz_binary_log}
 
 # fuzz_log_scan: mode, block size, piece count and sizes, keyword length and bytes, log.
 s=seeds/fuzz_log_scan
@@ -65,3 +65,22 @@ printf "\x00Exif\x00\x00$be" >"$s/payload-big-endian"
 printf "\x01\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\xe1\x00\x54Exif\x00\x00$be\xff\xd9" >"$s/file-jfif-then-exif"
 printf '\x022024:02:06 15:33:03' >"$s/date"
 printf '\x02    :  :     :  :  ' >"$s/date-blank"
+# fuzz_binary_log: block size, piece count and sizes, keyword length and bytes, then a
+# binary log from the project's generator (the sample flight, every era and format
+# character, each kind of damage).
+s=seeds/fuzz_binary_log
+gen=$(mktemp -d)
+trap 'rm -rf "$gen"' EXIT
+${CXX:-c++} -std=c++20 -O1 -o "$gen/make_binary_flight" ../bench/make_binary_flight.cpp
+seed() {  # name, prefix, mode, generator options...
+  local name=$1 prefix=$2 mode=$3
+  shift 3
+  "$gen/make_binary_flight" "$mode" "$gen/log.bin" - "$@" >/dev/null
+  { printf "$prefix"; cat "$gen/log.bin"; } >"$s/$name"
+}
+seed sample '\x40\x01\x00\x03CAM' sample
+seed eras '\x07\x02\x05\x59\x04CAM,' eras
+seed eras-all-chars '\x63\x01\x00\x06ALLB, ' eras
+for d in cut garbage unknown overrun shortfmt undecodable early; do
+  seed "damage-$d" '\x11\x01\x0d\x03PRB' sample --damage "$d"
+done

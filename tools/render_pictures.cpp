@@ -61,18 +61,6 @@ bool savedWithFrame(morvane::ui::FormWindow& w, const QString& path, const std::
     return saved(w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()), path);
 }
 
-// Until the fast read keeps its lines and the log's formats itself, they are taken here as
-// it would: the kept lines are the working text it left, the formats the log's FMT lines.
-void keepWhatTheFastReadSaw(morvane::Survey& survey, const QString& log, TF_log_Main& w) {
-    if (!survey.ReadLines.empty()) return;
-    survey.ReadLines = morvane::ui::memoBytes(*w.Memo1);
-    std::ifstream in(nativePath(log), std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (auto f = morvane::parseFmtLine(line)) survey.LogFormats.define(*f);
-    }
-}
-
 // 日志文件 answered with the log, then 快速读取.
 void chooseAndRead(TF_log_Main& w, QString& answer, const QString& log) {
     answer = log;
@@ -87,7 +75,6 @@ bool savedFlightCheck(const QString& exe, QString& answer, const QString& log, c
     TF_log_Main w(survey, nativePath(exe));
     w.show();
     chooseAndRead(w, answer, log);
-    keepWhatTheFastReadSaw(survey, log, w);
     QTest::mouseClick(w.bt_Check, Qt::LeftButton);
     morvane::ui::TF_FlightCheck* check = w.flightCheck();
     if (!check || !QTest::qWaitFor([&] { return !check->running(); }, 60000) || !check->report()) {
@@ -146,7 +133,6 @@ int main(int argc, char* argv[]) {
         // The settings dialog as the main window opens it after that read, 按名称选位置姿态
         // clicked: its preview takes the first trigger line of the working text and the column
         // names of the log's FMT line.
-        keepWhatTheFastReadSaw(survey, log, w);
         for (const morvane::FieldFlagSetting& flag : morvane::kFieldFlags) survey.CamSetV[flag.number] = flag.defaultValue;
         Tf_setup setup(survey);
         w.setSetupDialog(&setup);

@@ -8,6 +8,7 @@
 
 #include "core/commands.h"
 #include "core/failures.h"
+#include "core/fast_read.h"
 #include "core/paths.h"
 #include "core/photo_census.h"
 #include "core/settings_store.h"
@@ -241,6 +242,7 @@ void TF_log_Main::BT_FastClick() {
         return;
     }
     runTextCommand([&] { morvane::BT_FastClick(survey_, *screen_, keyword); });
+    morvane::ui::runGuarded([this] { morvane::tellReadDamage(survey_, *boxes_); });
 }
 
 void TF_log_Main::Button1Click() {

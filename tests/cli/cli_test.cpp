@@ -93,13 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
         // refused (and no line of the sample begins with it).
         StatusCase{"KeywordOfAByteThatIsNoCharacter", {"-q", "-k", "\xEF\x9E\x80", "-f", "5", kLog}, 1,
                    "morvane: " + kLog + ": no line begins with the keyword '\xEF\x9E\x80'; nothing was kept\n"},
-        StatusCase{"ShortOptionsCombined", {"-qf", "4", kLog}, 0, ""},
-        StatusCase{"ShortOptionWithItsValueAttached", {"-qf4", "--no-photos", kLog}, 0, ""},
+        StatusCase{"ShortOptionsCombined", {"-qf", "4-5", kLog}, 0, ""},
+        StatusCase{"ShortOptionWithItsValueAttached", {"-qf4-5", "--no-photos", kLog}, 0, ""},
         StatusCase{"Status", {"-f", "5-7,10-12", "--no-photos", kLog}, 0,
-                   "IMG_0001.JPG  总6图\n291/6\n处理完总6行.\n"},
+                   "IMG_0001.JPG  总6图\n291/6\n处理完总6行.\n"
+                   "morvane: 所选字段不含位置列 Lat（字段 4）：结果中没有这一列的值。可在参数设置中勾选。\n"},
         StatusCase{"StatusWithoutPhotos", {"-k", "GPS", "--no-extract", "--photos", "/nonexistent", kLog}, 0,
                    "总0图\n291/33\nmorvane: 共 33 行，照片 0 张：没有照片，每行前面只有四个空格。\n"},
-        StatusCase{"Quiet", {"-q", "-f", "4", kLog}, 0, ""}),
+        StatusCase{"Quiet", {"-q", "-f", "4-5", kLog}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
@@ -131,7 +132,7 @@ TEST_F(CliTest, AnOutputThatIsADeviceIsWrittenAndLeftADevice) {
 
 TEST_F(CliTest, AnOutputThatCannotBeCreatedFailsWithTheErrorBoxText) {
     const std::string out = (dir_ / "no-such-folder" / "pos.txt").string();
-    const Outcome r = run({"-q", "-f", "5", "-o", out, kLog});
+    const Outcome r = run({"-q", "-f", "4-5", "-o", out, kLog});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "morvane: " + std::string(kCannotCreateFile) + out + ".\n");
     EXPECT_FALSE(fs::exists(out));
@@ -238,7 +239,7 @@ TEST_F(SettingsThatCannotBeWritten, StopTheRunThatNeedsThemWithNoOutput) {
 }
 
 TEST_F(SettingsThatCannotBeWritten, AreNotLoadedByARunThatDoesNotUseThem) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-q", "-f", "5", kLog},
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-q", "-f", "4-5", kLog},
                                                  std::vector<std::string>{"-q", "--no-extract", kLog}}) {
         const Outcome r = run(args, program_.string());
         EXPECT_EQ(r.status, 0) << r.err;

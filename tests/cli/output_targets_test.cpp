@@ -27,7 +27,7 @@ using morvane::testing::readAll;
 class OutputTargets : public ::testing::Test {
 protected:
     void SetUp() override {
-        expected_ = shell("'" MORVANE_CLI "' -q -f 5 '" + kLog + "'");
+        expected_ = shell("'" MORVANE_CLI "' -q -f 4-5 '" + kLog + "'");
         ASSERT_EQ(std::count(expected_.begin(), expected_.end(), '\n'), 6);
     }
 
@@ -37,7 +37,7 @@ protected:
         status_ = std::system(("(" + command + ") >'" + out + "' 2>'" + (dir_ / "shell.err").string() + "'").c_str());
         return readAll(out);
     }
-    std::string morvane(const std::string& output) { return "'" MORVANE_CLI "' -q -f 5 -o '" + output + "' '" + kLog + "'"; }
+    std::string morvane(const std::string& output) { return "'" MORVANE_CLI "' -q -f 4-5 -o '" + output + "' '" + kLog + "'"; }
 
     morvane::testing::TempFolder tmp_;  // a folder of each test's own, removed after it
     fs::path dir_ = tmp_.path();

@@ -63,7 +63,7 @@ TEST_F(UnknownProgramFolder, StopsARunThatNeedsTheSettingsAndWritesNothing) {
 
 TEST_F(UnknownProgramFolder, DoesNotMatterToARunWithItsOwnFields) {
     const fs::path out = dir_ / "pos.txt";
-    const InProcessRun r = runWith({"-q", "-f", "5", "-o", out.string(), kLog}, place_);
+    const InProcessRun r = runWith({"-q", "-f", "4-5", "-o", out.string(), kLog}, place_);
     EXPECT_EQ(r.status, kDone) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::exists(out));

@@ -137,6 +137,10 @@ wait_gone '^Open$' 10 || fail "Enter did not close the file dialog"
 # 41 x 25). Each command runs to its end before the next click is taken.
 click_at 118 20
 click_at 304 20
+# The default fields leave out Lat: 提取POS says so once, in a box of its own.
+note=$(wait_window '^提示$' 10) || fail "提取POS did not say that Lat is not selected"
+key_into "$note" Return
+wait_gone '^提示$' 10 || fail "the note did not close"
 click_at 385 20
 click_at 572 20
 saved=$(wait_window '^提示$' 20) || fail "存盘 showed no confirmation"

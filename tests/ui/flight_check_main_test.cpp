@@ -30,22 +30,6 @@ using morvane::testing::cp936Bytes;
 using morvane::testing::cp936Path;
 namespace synth = morvane::synth;
 
-namespace {
-
-// Until the fast read keeps its lines and the log's formats itself, they are taken here as
-// it would: the kept lines are the working text it left, the formats the log's FMT lines.
-void keepWhatTheFastReadSaw(morvane::Survey& survey, const QString& log, TF_log_Main& w) {
-    if (!survey.ReadLines.empty()) return;
-    survey.ReadLines = morvane::ui::memoBytes(*w.Memo1);
-    std::ifstream in(log.toStdString(), std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (auto f = morvane::parseFmtLine(line)) survey.LogFormats.define(*f);
-    }
-}
-
-}  // namespace
-
 class FlightCheckMainTest : public QObject {
     Q_OBJECT
 
@@ -125,7 +109,6 @@ private slots:
         w.show();
         script_ = std::make_unique<BoxScript>();
         morvane::testing::chooseAndRead(w, *script_, log);
-        keepWhatTheFastReadSaw(*survey_, log, w);
         QTest::mouseClick(w.bt_Check, Qt::LeftButton);
         if (!w.flightCheck()) qFatal("核对 opened no flight-check window");
         if (!QTest::qWaitFor([&] { return !w.flightCheck()->running(); }, 20000)) qFatal("the check did not end");

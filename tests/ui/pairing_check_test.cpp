@@ -80,6 +80,7 @@ private slots:
         f.readLog();
         auto& [flight, survey, w, script] = f;
         // Without the log's format nothing is said.
+        survey.LogFormats.clear();
         QTest::mouseClick(w->Button1, Qt::LeftButton);
         QCOMPARE(script.boxes.size(), size_t{1});
         // As the fast read finds it in the log.

@@ -59,9 +59,12 @@ private slots:
                                     QByteArray("     100.0052345, 571.58, 200.13, 1.74, 91.23,\r\n");
         QCOMPARE(readBytes(output), expected);
 
-        QCOMPARE(script.boxes.size(), size_t{2});
+        // The tips, the note that the default fields leave out Lat, the save's confirmation.
+        QCOMPARE(script.boxes.size(), size_t{3});
         QCOMPARE(script.boxes[1].caption, QStringLiteral("提示"));
-        QCOMPARE(script.boxes[1].text, QStringLiteral("文件已经存盘") + output);
+        QVERIFY(script.boxes[1].text.contains(QStringLiteral("Lat")));
+        QCOMPARE(script.boxes[2].caption, QStringLiteral("提示"));
+        QCOMPARE(script.boxes[2].text, QStringLiteral("文件已经存盘") + output);
         QCOMPARE(script.unansweredDialogs, 0);
         QVERIFY(QFile::exists(exeDir + QStringLiteral("/P_Morvane.ini")));
     }

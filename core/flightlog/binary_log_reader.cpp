@@ -1,0 +1,239 @@
+#include "core/flightlog/binary_log_reader.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/failures.h"
+#include "core/flightlog/compiled_format.h"
+#include "core/flightlog/message_text.h"
+#include "core/flightlog/read_ahead.h"
+#include "core/platform/large_buffer.h"
+#include "core/texts.h"
+
+namespace morvane {
+namespace {
+
+constexpr unsigned char kHead1 = 0xA3;
+constexpr unsigned char kHead2 = 0x95;
+constexpr uint8_t kFmtType = 128;
+constexpr uint8_t kFmtLength = 89;
+// Longer than any message (a length is one byte), so a message never runs past the buffer
+// while more of the file is to come.
+constexpr size_t kLookAhead = 256;
+
+enum class Keep : uint8_t { Never, Always, ByText };
+
+// What the name of a type decides about its lines: its text form begins with the name and,
+// when it has fields, ", ".
+Keep keepOf(const CompiledFormat& f, LineSelection sel) {
+    if (sel.keepAll) return Keep::Always;
+    const std::string_view kw = sel.keyword;
+    if (kw.empty()) return Keep::Never;
+    const std::string_view name = f.name;
+    if (f.fields.empty()) return name.starts_with(kw) ? Keep::Always : Keep::Never;
+    if (kw.size() <= name.size()) return name.starts_with(kw) ? Keep::Always : Keep::Never;
+    if (!kw.starts_with(name)) return Keep::Never;
+    const std::string_view after = kw.substr(name.size(), 2);
+    if (std::string_view(", ").starts_with(after)) return kw.size() <= name.size() + 2 ? Keep::Always : Keep::ByText;
+    return Keep::Never;
+}
+
+struct TypeEntry {
+    CompiledFormat format;
+    Keep keep = Keep::Never;
+};
+
+std::string_view rawText(const unsigned char* p, size_t width) {
+    const auto* s = reinterpret_cast<const char*>(p);
+    const void* nul = std::memchr(s, 0, width);
+    return {s, nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : width};
+}
+
+bool isFmtOfFmt(const unsigned char* m) {
+    return m[3] == kFmtType && m[4] == kFmtLength && rawText(m + 5, 4) == "FMT" && rawText(m + 9, 16) == "BBnNZ";
+}
+
+class BinaryScanner {
+public:
+    BinaryScanner(LineSelection sel, const std::function<void(int64_t)>& onProgress, FmtCatalogue* formats,
+                  size_t sizeHint)
+        : sel_(sel), onProgress_(onProgress), formats_(formats) {
+        // Every line kept (a conversion): the text form is a few times the log, and growing
+        // by doubling would copy it again and again. Address space only until written.
+        if (sel.keepAll && sizeHint > 0) reserveLarge(result_.kept, sizeHint * 4);
+        // The FMT of FMT defines itself: the first message is read before its type is known.
+        TypeEntry& fmt = types_[kFmtType];
+        fmt.format = compileFormat(kFmtLength, "FMT", "BBnNZ");
+        fmt.keep = keepOf(fmt.format, sel_);
+        setQuick(kFmtType);
+    }
+
+    // Walks [base, base + avail) as far as it can decide; returns where it stopped. When
+    // more bytes may follow (!atEnd), it stops kLookAhead bytes before the end.
+    size_t walk(const unsigned char* const base, size_t avail, bool atEnd) {
+        size_t pos = 0;
+        const size_t limit = atEnd ? avail : (avail > kLookAhead ? avail - kLookAhead : 0);
+        while (pos < limit) {
+            const unsigned char* m = base + pos;
+            const size_t left = avail - pos;
+            if (left >= 3 && m[0] == kHead1 && m[1] == kHead2) {
+                // The usual message: a line that is counted and passed over, from one
+                // table entry, with no look at the rest of the type's definition.
+                const uint16_t quick = quick_[m[2]];
+                const size_t length = quick & 0xFF;
+                if (length != 0 && length <= left) {
+                    pos += length;
+                    if (quick & kPassOver) {
+                        inDamage_ = false;
+                        if (--toProgress_ == 0) progress();
+                    } else {
+                        message(types_[m[2]], m);
+                    }
+                    continue;
+                }
+            }
+            // Damage: on to the next byte that may begin a header.
+            if (!inDamage_) {
+                inDamage_ = true;
+                ++result_.damage.places;
+            }
+            const void* next = std::memchr(m + 1, kHead1, limit - pos - 1);
+            const size_t skip = next ? static_cast<size_t>(static_cast<const unsigned char*>(next) - m) : limit - pos;
+            result_.damage.bytes += static_cast<int64_t>(skip);
+            pos += skip;
+        }
+        return pos;
+    }
+
+    LogScan finish() { return std::move(result_); }
+
+private:
+    void message(const TypeEntry& t, const unsigned char* m) {
+        if (m[2] == kFmtType) {
+            fmtMessage(m);
+            return;
+        }
+        inDamage_ = false;
+        if (!t.format.decodable) {
+            ++result_.damage.undecodable;
+            return;
+        }
+        line(t, m);
+    }
+
+    void line(const TypeEntry& t, const unsigned char* m) {
+        switch (t.keep) {
+        case Keep::Never: break;
+        case Keep::Always:
+            appendMessageText(result_.kept, t.format, m);
+            ++result_.linesKept;
+            break;
+        case Keep::ByText:
+            scratch_.clear();
+            appendMessageText(scratch_, t.format, m);
+            if (std::string_view(scratch_).substr(0, scratch_.size() - 2).starts_with(sel_.keyword)) {
+                result_.kept.append(scratch_);
+                ++result_.linesKept;
+            }
+            break;
+        }
+        if (--toProgress_ == 0) progress();
+    }
+
+    void progress() {
+        toProgress_ = kReadProgressEvery;
+        result_.linesRead += kReadProgressEvery;
+        if (onProgress_) onProgress_(result_.linesRead);
+    }
+
+    // A type's entry of quick_: its length (0 while unknown) and whether its messages are
+    // lines that the selection never keeps.
+    void setQuick(uint8_t type) {
+        const TypeEntry& t = types_[type];
+        const bool passOver = type != kFmtType && t.format.decodable && t.keep == Keep::Never;
+        quick_[type] = static_cast<uint16_t>((t.format.known ? t.format.length : 0) | (passOver ? kPassOver : 0));
+    }
+
+    void fmtMessage(const unsigned char* m) {
+        const uint8_t type = m[3];
+        const uint8_t length = m[4];
+        // A length below 3 would frame nothing; the FMT of FMT may not change.
+        if (length < 3 || (type == kFmtType && !isFmtOfFmt(m))) {
+            if (!inDamage_) ++result_.damage.places;
+            inDamage_ = true;
+            result_.damage.bytes += kFmtLength;
+            return;
+        }
+        inDamage_ = false;
+        TypeEntry& t = types_[type];
+        t.format = compileFormat(length, rawText(m + 5, 4), rawText(m + 9, 16));
+        t.keep = keepOf(t.format, sel_);
+        setQuick(type);
+        const TypeEntry& fmt = types_[kFmtType];
+        if (formats_) {
+            scratch_.clear();
+            appendMessageText(scratch_, fmt.format, m);
+            if (auto f = parseFmtLine(std::string_view(scratch_).substr(0, scratch_.size() - 2))) formats_->define(std::move(*f));
+        }
+        line(fmt, m);
+    }
+
+public:
+    int64_t linesRead() const { return result_.linesRead + (kReadProgressEvery - toProgress_); }
+    void settle() { result_.linesRead = linesRead(); toProgress_ = kReadProgressEvery; }
+
+private:
+    LineSelection sel_;
+    const std::function<void(int64_t)>& onProgress_;
+    FmtCatalogue* formats_;
+    static constexpr uint16_t kPassOver = 0x100;
+    std::array<uint16_t, 256> quick_{};
+    std::array<TypeEntry, 256> types_{};
+    bool inDamage_ = false;
+    int64_t toProgress_ = kReadProgressEvery;
+    std::string scratch_;
+    LogScan result_;
+};
+
+}  // namespace
+
+LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
+                      FmtCatalogue* formats, size_t blockSize) {
+    if (blockSize == 0) blockSize = kBinaryBlockSize;
+    BinaryScanner scanner(selection, onProgress, formats, source.sizeHint());
+    ReadAhead ahead(source, blockSize, kLookAhead + kFmtLength);
+    // The bytes not walked yet, at the end of the block before: at most kLookAhead, or less
+    // than the FMT of FMT before it has been checked, so that the next block's headroom
+    // holds them.
+    const unsigned char* rest = nullptr;
+    size_t restSize = 0;
+    ReadAhead::Block* held = nullptr;
+    bool checked = false;
+    for (;;) {
+        ReadAhead::Block* b = ahead.next();
+        unsigned char* const start = b->data - restSize;
+        if (restSize > 0) std::memcpy(start, rest, restSize);
+        if (held) ahead.release(held);
+        held = b;
+        const size_t avail = restSize + b->size;
+        if (!checked) {
+            if (avail < kFmtLength && !b->end) {
+                rest = start;
+                restSize = avail;
+                continue;
+            }
+            if (avail < kFmtLength || !isFmtOfFmt(start) || std::memcmp(start, kBinaryLogStart.data(), 3) != 0)
+                throw Failure(texts::notBinaryLog());
+            checked = true;
+        }
+        const size_t used = scanner.walk(start, avail, b->end);
+        if (b->end) break;
+        rest = start + used;
+        restSize = avail - used;
+    }
+    ahead.release(held);
+    scanner.settle();
+    return scanner.finish();
+}
+
+}  // namespace morvane

@@ -1,0 +1,85 @@
+// The binary log reader: any bytes, read in random block sizes and short reads, give the
+// lines, counts and damage of the same reader reading the whole log at once; the lines that
+// a keyword keeps are exactly the lines of the whole text form that begin with it, so the
+// decision from names never differs from the rule on the formatted line.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/failures.h"
+#include "core/flightlog/binary_log_reader.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+using morvane::LogScan;
+
+class ChoppySource : public morvane::ByteSource {
+public:
+    ChoppySource(std::string_view bytes, std::vector<size_t> pieces) : bytes_(bytes), pieces_(std::move(pieces)) {}
+    size_t read(char* buf, size_t size) override {
+        size_t n = std::min({size, bytes_.size() - at_, pieces_[turn_++ % pieces_.size()]});
+        if (n == 0) n = std::min(size, bytes_.size() - at_);
+        std::copy_n(bytes_.data() + at_, n, buf);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::string_view bytes_;
+    std::vector<size_t> pieces_;
+    size_t at_ = 0;
+    size_t turn_ = 0;
+};
+
+bool read(std::string_view log, std::vector<size_t> pieces, size_t block, morvane::LineSelection sel, LogScan& out) {
+    ChoppySource source(log, std::move(pieces));
+    try {
+        out = morvane::scanBinaryLog(source, sel, {}, nullptr, block);
+        return true;
+    } catch (const morvane::Failure&) {
+        return false;
+    }
+}
+
+bool sameDamage(const morvane::LogDamage& a, const morvane::LogDamage& b) {
+    return a.places == b.places && a.bytes == b.bytes && a.undecodable == b.undecodable;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    morvane::fuzz::FuzzInput in(data, size);
+    const size_t blockSize = 1 + in.byte() % 200;
+    std::vector<size_t> pieces;
+    for (int i = 0, n = 1 + in.byte() % 4; i < n; ++i) pieces.push_back(in.byte());
+    const std::string keyword(in.piece(12));
+    const std::string log(in.rest());
+
+    LogScan all, whole, got;
+    const bool readable = read(log, {log.size()}, 1 << 20, {{}, true}, all);
+    if (read(log, pieces, blockSize, {{}, true}, whole) != readable) __builtin_trap();
+    if (!readable) return 0;
+    if (whole.kept != all.kept || whole.linesRead != all.linesRead || !sameDamage(whole.damage, all.damage))
+        __builtin_trap();
+    if (all.linesKept != all.linesRead) __builtin_trap();
+    if (!read(log, pieces, blockSize, {keyword, false}, got)) __builtin_trap();
+
+    // The keyword rule on the formatted lines.
+    std::string want;
+    int64_t kept = 0;
+    for (size_t pos = 0; pos < all.kept.size();) {
+        const size_t end = all.kept.find("\r\n", pos);
+        if (end == std::string::npos) __builtin_trap();
+        const std::string_view line(all.kept.data() + pos, end - pos);
+        if (line.find_first_of("\r\n") != std::string_view::npos) __builtin_trap();
+        if (!keyword.empty() && line.starts_with(keyword)) {
+            want.append(line).append("\r\n");
+            ++kept;
+        }
+        pos = end + 2;
+    }
+    if (got.kept != want || got.linesKept != kept || got.linesRead != all.linesRead || !sameDamage(got.damage, all.damage))
+        __builtin_trap();
+    return 0;
+}
