@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <fstream>
 #include <map>
 #include <memory>
 
