@@ -8,29 +8,13 @@
 
 #include "core/failures.h"
 #include "core/flightlog/binary_log_reader.h"
+#include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
 
 using morvane::LogScan;
-
-class ChoppySource : public morvane::ByteSource {
-public:
-    ChoppySource(std::string_view bytes, std::vector<size_t> pieces) : bytes_(bytes), pieces_(std::move(pieces)) {}
-    size_t read(char* buf, size_t size) override {
-        size_t n = std::min({size, bytes_.size() - at_, pieces_[turn_++ % pieces_.size()]});
-        if (n == 0) n = std::min(size, bytes_.size() - at_);
-        std::copy_n(bytes_.data() + at_, n, buf);
-        at_ += n;
-        return n;
-    }
-
-private:
-    std::string_view bytes_;
-    std::vector<size_t> pieces_;
-    size_t at_ = 0;
-    size_t turn_ = 0;
-};
+using morvane::fuzz::ChoppySource;
 
 bool read(std::string_view log, std::vector<size_t> pieces, size_t block, morvane::LineSelection sel, LogScan& out) {
     ChoppySource source(log, std::move(pieces));

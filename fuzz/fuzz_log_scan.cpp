@@ -7,32 +7,14 @@
 
 #include "core/line_kernel.h"
 #include "core/log_scan.h"
+#include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/references.h"
 
 namespace {
 
 using morvane::LogScan;
-
-// Hands out the log in pieces whose sizes cycle through a short list, never more than asked.
-class ChoppySource : public morvane::ByteSource {
-public:
-    ChoppySource(std::string_view bytes, std::vector<size_t> pieces) : bytes_(bytes), pieces_(std::move(pieces)) {}
-    size_t read(char* buf, size_t size) override {
-        size_t n = std::min({size, bytes_.size() - at_, pieces_[turn_++ % pieces_.size()]});
-        // A piece of 0 would read as the end of the log; only the real end may give 0.
-        if (n == 0) n = std::min(size, bytes_.size() - at_);
-        std::copy_n(bytes_.data() + at_, n, buf);
-        at_ += n;
-        return n;
-    }
-
-private:
-    std::string_view bytes_;
-    std::vector<size_t> pieces_;
-    size_t at_ = 0;
-    size_t turn_ = 0;
-};
+using morvane::fuzz::ChoppySource;
 
 void checkKernels(std::string_view buf, bool startsLine, std::string_view keyword, uint64_t maxLineEnds) {
     const char* p = buf.data();
