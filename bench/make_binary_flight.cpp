@@ -26,6 +26,8 @@
 
 #include <unistd.h>
 
+#include "size_argument.h"
+
 namespace {
 
 [[noreturn]] void fail(const char* what) {
@@ -448,18 +450,6 @@ void damage(Log& log, std::string_view kind, Damage& d) {
         std::fprintf(stderr, "make_binary_flight: unknown damage '%.*s'\n", int(kind.size()), kind.data());
         std::exit(2);
     }
-}
-
-uint64_t parseSize(const char* s) {
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    switch (*end) {
-    case 'k': case 'K': v *= 1e3; break;
-    case 'm': case 'M': v *= 1e6; break;
-    case 'g': case 'G': v *= 1e9; break;
-    default: break;
-    }
-    return static_cast<uint64_t>(v);
 }
 
 [[noreturn]] void usage() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "size_argument.h"
+
 namespace {
 
 class Rng {
@@ -230,18 +232,6 @@ void header(Writer& w) {
         w.integer(r.below(1000));
         w.end();
     }
-}
-
-uint64_t parseSize(const char* s) {
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    switch (*end) {
-    case 'k': case 'K': v *= 1e3; break;
-    case 'm': case 'M': v *= 1e6; break;
-    case 'g': case 'G': v *= 1e9; break;
-    default: break;
-    }
-    return static_cast<uint64_t>(v);
 }
 
 [[noreturn]] void usage() {
