@@ -10,7 +10,6 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
   xvfb xauth xdotool
-  openbox
   "$@"
 )
 

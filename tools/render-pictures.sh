@@ -7,6 +7,8 @@
 # Usage: tools/render-pictures.sh [BUILD_DIR] [OUT_DIR]     (defaults: build-test, docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Openbox draws the dialogs' frames under Xvfb; only the pictures need it.
+scripts/install-deps.sh openbox
 build=${1:-build-test}
 out=${2:-docs}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
