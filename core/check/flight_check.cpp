@@ -37,6 +37,10 @@ constexpr int64_t kSecond = 1'000'000;
 
 }  // namespace
 
+namespace {
+FlightReport matchTimes(FlightReport report, std::optional<Micros> offset);
+}  // namespace
+
 FlightReport checkFlight(const Survey& survey, const CheckOptions& options, const CheckProgress& progress) {
     const TriggerLog log = readTriggers(survey);
     FlightReport report;
@@ -64,6 +68,19 @@ FlightReport checkFlight(const Survey& survey, const CheckOptions& options, cons
         report.photos.push_back(std::move(row));
         if (progress.onPhotos) progress.onPhotos(i + 1, total);
     }
+    return matchTimes(std::move(report), options.offset);
+}
+
+FlightReport matchFlight(FlightReport read, Micros offset) { return matchTimes(std::move(read), offset); }
+
+namespace {
+
+FlightReport matchTimes(FlightReport report, std::optional<Micros> offset) {
+    // Whatever an earlier match left goes: the times alone decide.
+    for (PhotoRow& p : report.photos) p.correctedTime.reset(), p.trigger = -1;
+    for (TriggerRow& t : report.triggers) t.photo = -1, t.residualSeconds = 0;
+    report.candidates.clear();
+    report.maxResidualSeconds = 0;
 
     // A time without SubSec was truncated to its second: its middle is the best guess.
     ClockMatchInput input;
@@ -84,11 +101,11 @@ FlightReport checkFlight(const Survey& survey, const CheckOptions& options, cons
     }
     input.resolutionUs = resolution ? resolution : kSecond;
     for (const TriggerRow& t : report.triggers) input.triggers.push_back(t.utc.time_since_epoch().count());
-    if (options.offset) input.offsetUs = options.offset->count();
+    if (offset) input.offsetUs = offset->count();
 
     const ClockMatch match = matchClocks(input);
     report.offset = Micros{match.offsetUs};
-    report.offsetGiven = options.offset.has_value();
+    report.offsetGiven = offset.has_value();
     report.driftPpm = match.drift * 1e6;
     report.tolerance = Micros{match.toleranceUs};
     report.tightTolerance = Micros{match.tightToleranceUs};
@@ -109,5 +126,7 @@ FlightReport checkFlight(const Survey& survey, const CheckOptions& options, cons
     report.verdict = verdictOf(report);
     return report;
 }
+
+}  // namespace
 
 }  // namespace morvane::check

@@ -31,6 +31,10 @@ struct CheckCancelled {};
 // Failure that the user must see (no log read, no FMT line for the trigger type, ...).
 FlightReport checkFlight(const Survey& survey, const CheckOptions& options, const CheckProgress& progress = {});
 
+// The pairs again from the photo and trigger times that a report already holds, without
+// reading a photo again: with the given offset (a candidate the user looks at or picks).
+FlightReport matchFlight(FlightReport read, Micros offset);
+
 // The matched trigger lines in the form of 提取POS then 加照片 (each reduced by the flags,
 // its own photo's name and four spaces in front, CR LF), code page 936 bytes; unmatched
 // lines are left out (the report lists them).

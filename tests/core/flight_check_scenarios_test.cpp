@@ -142,6 +142,15 @@ TEST(AmbiguousOffset, TheUsersPickDecides) {
     int64_t wrong = 0;
     rightPairs(c, &wrong);
     EXPECT_EQ(wrong, 0);
+
+    // Matching again from the times the first report read gives the same pairs, for each
+    // candidate the window shows, without reading a photo again.
+    const FlightReport again = matchFlight(first.report, pick->offset);
+    EXPECT_FALSE(again.ambiguous);
+    EXPECT_EQ(again.matched, c.report.matched);
+    ASSERT_EQ(again.photos.size(), c.report.photos.size());
+    for (size_t i = 0; i < again.photos.size(); ++i) EXPECT_EQ(again.photos[i].trigger, c.report.photos[i].trigger) << i;
+    for (const OffsetCandidate& cand : first.report.candidates) EXPECT_GT(matchFlight(first.report, cand.offset).matched, 0);
 }
 
 }  // namespace

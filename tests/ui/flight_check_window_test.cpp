@@ -76,6 +76,9 @@ ui::FlightCheckCalls refusingCalls() {
     calls.check = [](const Survey&, const check::CheckOptions&, const check::CheckProgress&) -> check::FlightReport {
         throw Failure("no check in this test");
     };
+    calls.rematch = [](const check::FlightReport&, check::Micros) -> check::FlightReport {
+        throw Failure("no matching in this test");
+    };
     calls.pair = [](const Survey&, const check::FlightReport&) -> std::string { throw Failure("no pairing in this test"); };
     calls.exportPairs = [](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> std::string {
         throw Failure("no export in this test");
@@ -580,12 +583,19 @@ private slots:
         std::thread::id ranOn;
         ui::FlightCheckCalls calls = refusingCalls();
         int runs = 0;
-        calls.check = [&](const Survey& s, const check::CheckOptions& o, const check::CheckProgress&) {
+        int rematches = 0;
+        calls.check = [&](const Survey& s, const check::CheckOptions&, const check::CheckProgress&) {
             ranOn = std::this_thread::get_id();
             ++runs;
-            check::FlightReport r = o.offset ? handReport({true, false}) : ambiguousReport();
+            check::FlightReport r = ambiguousReport();
             r.verdict = s.LogFileName;
             return r;
+        };
+        // Each candidate's pairs come from the times already read, on the same worker.
+        calls.rematch = [&](const check::FlightReport& read, check::Micros) {
+            if (std::this_thread::get_id() != ranOn || !read.ambiguous) throw Failure("matched from the wrong report");
+            ++rematches;
+            return handReport({true, false});
         };
         TF_FlightCheck w(calls);
         Survey survey;
@@ -595,7 +605,8 @@ private slots:
         survey.LogFileName = "changed";
         QTRY_VERIFY(!w.running());
         QVERIFY(ranOn != std::this_thread::get_id());
-        QCOMPARE(runs, 3);  // the check and one preview per candidate
+        QCOMPARE(runs, 1);       // the photos are read once
+        QCOMPARE(rematches, 2);  // and matched again for each candidate
         QVERIFY(w.report() && w.report()->ambiguous);
         QVERIFY(w.Summary->text().endsWith(QStringLiteral("/data/flight.log")));
         QCOMPARE(w.Candidates->texts.size(), size_t{2});

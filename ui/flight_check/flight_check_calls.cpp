@@ -5,6 +5,7 @@ namespace morvane::ui {
 FlightCheckCalls coreFlightCheckCalls() {
     return {
         [](const Survey& s, const check::CheckOptions& o, const check::CheckProgress& p) { return check::checkFlight(s, o, p); },
+        [](const check::FlightReport& r, check::Micros offset) { return check::matchFlight(r, offset); },
         [](const Survey& s, const check::FlightReport& r) { return check::pairByTime(s, r); },
         [](const Survey& s, const check::FlightReport& r, const check::ExportOptions& o) { return check::exportPairs(s, r, o); },
     };

@@ -13,19 +13,20 @@ namespace morvane::ui {
 
 struct FlightCheckCalls {
     std::function<check::FlightReport(const Survey&, const check::CheckOptions&, const check::CheckProgress&)> check;
+    std::function<check::FlightReport(const check::FlightReport&, check::Micros offset)> rematch;
     std::function<std::string(const Survey&, const check::FlightReport&)> pair;
     std::function<std::string(const Survey&, const check::FlightReport&, const check::ExportOptions&)> exportPairs;
 };
 
-// checkFlight, pairByTime and exportPairs of the core.
+// checkFlight, matchFlight, pairByTime and exportPairs of the core.
 FlightCheckCalls coreFlightCheckCalls();
 
 // What one run of the check leaves for the window to draw.
 struct CheckOutcome {
     std::shared_ptr<const Survey> survey;  // the state the check ran on; pairing and export use it too
     std::shared_ptr<const check::FlightReport> report;
-    // When the offset is ambiguous: the check run again with each candidate as the offset,
-    // so that the user sees what each would pair before choosing.
+    // When the offset is ambiguous: the photos matched again with each candidate as the
+    // offset (no photo read again), so that the user sees what each would pair.
     std::vector<std::shared_ptr<const check::FlightReport>> previews;
 };
 

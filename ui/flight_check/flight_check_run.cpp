@@ -9,11 +9,8 @@ CheckOutcome runFlightCheck(const FlightCheckCalls& calls, std::shared_ptr<const
     auto report = std::make_shared<const check::FlightReport>(calls.check(*out.survey, options, progress));
     out.report = report;
     if (!report->ambiguous) return out;
-    for (const check::OffsetCandidate& c : report->candidates) {
-        check::CheckOptions fixed = options;
-        fixed.offset = c.offset;
-        out.previews.push_back(std::make_shared<const check::FlightReport>(calls.check(*out.survey, fixed, progress)));
-    }
+    for (const check::OffsetCandidate& c : report->candidates)
+        out.previews.push_back(std::make_shared<const check::FlightReport>(calls.rematch(*report, c.offset)));
     return out;
 }
 
