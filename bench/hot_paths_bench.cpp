@@ -77,7 +77,7 @@ void BM_KeywordTest(benchmark::State& state) {
         bool start = true;
         uint64_t lines = 0;
         while (p < end) {
-            const LineStep s = k.run(p, end, start, "CAM", UINT64_MAX);
+            const LineStep s = k.run(p, end, start, {"CAM", true}, UINT64_MAX);
             lines += s.lineEnds;
             p = s.stop;
             start = false;
