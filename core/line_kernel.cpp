@@ -105,19 +105,31 @@ __attribute__((target("avx2,popcnt"))) inline uint64_t mask64(__m256i lo, __m256
            static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
 }
 
-// A line start worth a look: any control byte up to 0x1A (CR and 0x1A among them; the
-// others are weeded out by worthALook), the keyword's first byte followed by its second or
-// by a CR, or the F of an FMT line. Testing two bytes keeps lines such as CTUN and CMD out
-// of the scalar path; lines that begin with F are rare, so one byte does for them.
+// The bytes that make a line start worth a look in the AVX2 kernel: a pair (a first byte
+// followed by a second or by a CR), a lone byte, and every byte below 0x1B taken as signed,
+// which holds CR and 0x1A, the other control bytes and those from 0x80 (rare at a line
+// start; worthALook weeds them out). Testing two bytes keeps lines such as CTUN and CMD out
+// of the scalar path for the keyword CAM; the F of an FMT line is the lone byte then, as
+// lines that begin with F are rare. A keyword of one byte is the lone byte, and the pair is
+// F and M, or 0x1A twice (a candidate anyway) when FMT lines are not looked for.
+struct AvxTargets {
+    char pairFirst, pairSecond, lone;
+};
+
+inline AvxTargets avxTargets(LineTargets t) {
+    const char fmt = t.fmtLines ? kFmtLineStart[0] : kEndOfLog;
+    if (t.keyword.size() >= 2) return {t.keyword[0], t.keyword[1], fmt};
+    return {fmt, t.fmtLines ? kFmtLineStart[1] : kEndOfLog, firstByte(t.keyword)};
+}
+
 __attribute__((target("avx2,popcnt"))) inline __m256i candidates256(__m256i v, __m256i next, __m256i first,
-                                                                     __m256i second, __m256i anySecond,
-                                                                     __m256i eol, __m256i fmt) {
+                                                                     __m256i second, __m256i lone,
+                                                                     __m256i below) {
     const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i secondOk =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, second), _mm256_cmpeq_epi8(next, cr)), anySecond);
+    const __m256i secondOk = _mm256_or_si256(_mm256_cmpeq_epi8(next, second), _mm256_cmpeq_epi8(next, cr));
     return _mm256_or_si256(
-        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(v, first), secondOk), _mm256_cmpeq_epi8(v, fmt)),
-        _mm256_cmpeq_epi8(_mm256_min_epu8(v, eol), v));
+        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(v, first), secondOk), _mm256_cmpeq_epi8(v, lone)),
+        _mm256_cmpgt_epi8(below, v));
 }
 
 // Up to this many 64-byte blocks are counted in one byte-wide accumulator: each block adds
@@ -132,14 +144,12 @@ __attribute__((target("avx2,popcnt"))) inline uint64_t sumOfBytes(__m256i acc) {
 
 __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const char* end, bool startsLine,
                                                            LineTargets targets, uint64_t maxLineEnds) {
-    const std::string_view keyword = targets.keyword;
     const __m256i vLf = _mm256_set1_epi8('\n');
-    const __m256i vFirst = _mm256_set1_epi8(firstByte(keyword));
-    const __m256i vFmt = _mm256_set1_epi8(fmtByte(targets));
-    const bool two = keyword.size() >= 2;
-    const __m256i vSecond = _mm256_set1_epi8(two ? keyword[1] : 0);
-    const __m256i vAnySecond = _mm256_set1_epi8(two ? 0 : -1);
-    const __m256i vEnd = _mm256_set1_epi8(kEndOfLog);
+    const AvxTargets bytes = avxTargets(targets);
+    const __m256i vFirst = _mm256_set1_epi8(bytes.pairFirst);
+    const __m256i vSecond = _mm256_set1_epi8(bytes.pairSecond);
+    const __m256i vLone = _mm256_set1_epi8(bytes.lone);
+    const __m256i vBelow = _mm256_set1_epi8(kEndOfLog + 1);
     uint64_t carry = startsLine ? 1 : 0;
     uint64_t n = 0;
     const char* q = p;
@@ -160,9 +170,9 @@ __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const ch
                 const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
                 const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 31));
                 const __m256i candA = _mm256_and_si256(_mm256_cmpeq_epi8(a0, vLf),
-                                                       candidates256(a, a1, vFirst, vSecond, vAnySecond, vEnd, vFmt));
+                                                       candidates256(a, a1, vFirst, vSecond, vLone, vBelow));
                 const __m256i candB = _mm256_and_si256(_mm256_cmpeq_epi8(b0, vLf),
-                                                       candidates256(b, b1, vFirst, vSecond, vAnySecond, vEnd, vFmt));
+                                                       candidates256(b, b1, vFirst, vSecond, vLone, vBelow));
                 const __m256i cand = _mm256_or_si256(candA, candB);
                 if (!_mm256_testz_si256(cand, cand)) break;  // the exact step below looks at it
                 count = _mm256_sub_epi8(count, _mm256_cmpeq_epi8(a, vLf));
@@ -178,8 +188,8 @@ __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const ch
         const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
         const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 33));
         const uint64_t lf = mask64(_mm256_cmpeq_epi8(a, vLf), _mm256_cmpeq_epi8(b, vLf));
-        const uint64_t cm = mask64(candidates256(a, a1, vFirst, vSecond, vAnySecond, vEnd, vFmt),
-                                   candidates256(b, b1, vFirst, vSecond, vAnySecond, vEnd, vFmt));
+        const uint64_t cm = mask64(candidates256(a, a1, vFirst, vSecond, vLone, vBelow),
+                                   candidates256(b, b1, vFirst, vSecond, vLone, vBelow));
         MORVANE_STEP(popcnt64)
         q += 64;
     }

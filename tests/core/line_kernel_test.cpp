@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KernelCase{"OtherFLinesPassed", "FTN, 1\nFMTU, 2\nFMT,3\n" + kLong, true, 9, 221, 3, false},
                       KernelCase{"FmtCutByTheEnd", "GPS\nFM", true, 9, 4, 1, true},
                       KernelCase{"CrInsideFmt", "GPS\nF\rMT, 1", true, 9, 4, 1, true},
-                      KernelCase{"CamStillFound", kLong + "\nCTUN\nCAM", true, 9, 206, 2, true}),
+                      KernelCase{"CamStillFound", kLong + "\nCTUN\nCAM", true, 9, 206, 2, true},
+                      KernelCase{"HighByteAtALineStartPassed", kLong + "\n\xC3\xA9\n" + kLong, true, 9, 404, 2, false},
+                      KernelCase{"FmtAfterAHighByteLine", kLong + "\n\xC3\n" + kLong + "\nFMT, 1", true, 9, 404, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
