@@ -3,6 +3,7 @@
 // whatever the keyword, and the kept lines the same as without them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ struct FmtCase {
     const char* name;
     std::string log;
     std::string formats;  // describeFormats of what must be defined
+    friend void PrintTo(const FmtCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LogScanFmt : public ::testing::TestWithParam<FmtCase> {};
