@@ -67,6 +67,21 @@ void BM_LineReader(benchmark::State& state) {
 }
 BENCHMARK(BM_LineReader)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// The fast read's blocks, without (0) and with (1) the FMT lines collected in the same pass.
+void BM_LineReaderFmt(benchmark::State& state) {
+    const std::string log = flightLog(64u << 20);
+    const bool withFormats = state.range(0) != 0;
+    state.SetLabel(withFormats ? "FMT lines" : "no FMT lines");
+    for (auto _ : state) {
+        MemorySource src(log);
+        FmtCatalogue formats;
+        LogScan scan = scanLog(src, {"CAM", false}, [](int64_t) {}, kLogBlockSize, withFormats ? &formats : nullptr);
+        benchmark::DoNotOptimize(scan.linesKept);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
+}
+BENCHMARK(BM_LineReaderFmt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_KeywordTest(benchmark::State& state) {
     const std::string log = flightLog(16u << 20);
     const NamedLineKernel k = lineKernels()[static_cast<size_t>(state.range(0))];
@@ -77,7 +92,7 @@ void BM_KeywordTest(benchmark::State& state) {
         bool start = true;
         uint64_t lines = 0;
         while (p < end) {
-            const LineStep s = k.run(p, end, start, "CAM", UINT64_MAX);
+            const LineStep s = k.run(p, end, start, {"CAM", true}, UINT64_MAX);
             lines += s.lineEnds;
             p = s.stop;
             start = false;

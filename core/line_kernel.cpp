@@ -14,23 +14,34 @@ namespace {
 // The byte that makes a line start worth a look; with no keyword only CR and 0x1A are.
 inline char firstByte(std::string_view keyword) { return keyword.empty() ? kEndOfLog : keyword.front(); }
 
-// Whether the line starting at q, whose first byte is the keyword's, a CR or 0x1A, may be
-// kept or end the log. False only when a byte before any CR differs from the keyword.
-inline bool worthALook(const char* q, const char* end, std::string_view keyword) {
-    if (*q == '\r' || *q == kEndOfLog) return true;
-    if (keyword.empty()) return false;
-    for (size_t i = 0; i < keyword.size(); ++i, ++q) {
+// Whether the bytes from q may begin text, CRs left out: false only when a byte before
+// any CR differs from it; the end of the block or a CR leaves it to the slow path.
+inline bool mayBegin(const char* q, const char* end, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i, ++q) {
         if (q == end || *q == '\r') return true;
-        if (*q != keyword[i]) return false;
+        if (*q != text[i]) return false;
     }
     return true;
 }
 
-inline LineStep finishPortable(const char* p, const char* end, bool atStart, std::string_view keyword,
-                               uint64_t n, uint64_t maxLineEnds) {
-    const char first = firstByte(keyword);
+// Whether the line starting at q, whose first byte is the keyword's, an F, a CR or 0x1A,
+// may be kept, be an FMT line or end the log.
+inline bool worthALook(const char* q, const char* end, LineTargets t) {
+    if (*q == '\r' || *q == kEndOfLog) return true;
+    if (t.fmtLines && mayBegin(q, end, kFmtLineStart)) return true;
+    return !t.keyword.empty() && mayBegin(q, end, t.keyword);
+}
+
+// The byte that makes a line start an FMT candidate; 0x1A, a candidate anyway, when FMT
+// lines are not looked for.
+inline char fmtByte(LineTargets t) { return t.fmtLines ? kFmtLineStart.front() : kEndOfLog; }
+
+inline LineStep finishPortable(const char* p, const char* end, bool atStart, LineTargets t, uint64_t n,
+                               uint64_t maxLineEnds) {
+    const char first = firstByte(t.keyword);
+    const char fmt = fmtByte(t);
     for (; p < end; ++p) {
-        if (atStart && (*p == first || *p == '\r' || *p == kEndOfLog) && worthALook(p, end, keyword))
+        if (atStart && (*p == first || *p == fmt || *p == '\r' || *p == kEndOfLog) && worthALook(p, end, t))
             return {p, n, true};
         atStart = *p == '\n';
         if (atStart && ++n == maxLineEnds) return {p + 1, n, false};
@@ -52,7 +63,7 @@ inline int nthSetBit(uint64_t m, uint64_t k) {
 #define MORVANE_STEP(popcount)                                                                     \
     for (uint64_t cand = ((lf << 1) | carry) & cm; cand; cand &= cand - 1) {                       \
         const int at = __builtin_ctzll(cand);                                                      \
-        if (!worthALook(q + at, end, keyword)) continue;                                           \
+        if (!worthALook(q + at, end, targets)) continue;                                           \
         const uint64_t cnt = popcount(lf & ((uint64_t{1} << at) - 1));                             \
         if (n + cnt >= maxLineEnds) return {q + nthSetBit(lf, maxLineEnds - n) + 1, maxLineEnds, false}; \
         return {q + at, n + cnt, true};                                                            \
@@ -62,10 +73,10 @@ inline int nthSetBit(uint64_t m, uint64_t k) {
     n += cnt;                                                                                      \
     carry = lf >> 63;
 
-LineStep scanSse2(const char* p, const char* end, bool startsLine, std::string_view keyword,
-                  uint64_t maxLineEnds) {
+LineStep scanSse2(const char* p, const char* end, bool startsLine, LineTargets targets, uint64_t maxLineEnds) {
     const __m128i vLf = _mm_set1_epi8('\n');
-    const __m128i vFirst = _mm_set1_epi8(firstByte(keyword));
+    const __m128i vFirst = _mm_set1_epi8(firstByte(targets.keyword));
+    const __m128i vFmt = _mm_set1_epi8(fmtByte(targets));
     const __m128i vCr = _mm_set1_epi8('\r');
     const __m128i vEnd = _mm_set1_epi8(kEndOfLog);
     uint64_t carry = startsLine ? 1 : 0;
@@ -76,13 +87,13 @@ LineStep scanSse2(const char* p, const char* end, bool startsLine, std::string_v
         for (int i = 0; i < 4; ++i) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * i));
             const __m128i c = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vFirst), _mm_cmpeq_epi8(v, vCr)),
-                                           _mm_cmpeq_epi8(v, vEnd));
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, vEnd), _mm_cmpeq_epi8(v, vFmt)));
             lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vLf)))) << (16 * i);
             cm |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(c))) << (16 * i);
         }
         MORVANE_STEP(__builtin_popcountll)
     }
-    return finishPortable(q, end, carry != 0, keyword, n, maxLineEnds);
+    return finishPortable(q, end, carry != 0, targets, n, maxLineEnds);
 }
 
 __attribute__((target("avx2,popcnt"))) inline uint64_t popcnt64(uint64_t m) {
@@ -94,17 +105,31 @@ __attribute__((target("avx2,popcnt"))) inline uint64_t mask64(__m256i lo, __m256
            static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
 }
 
-// A line start worth a look: any control byte up to 0x1A (CR and 0x1A among them; the
-// others are weeded out by worthALook), or the keyword's first byte followed by its second
-// or by a CR. Testing two bytes keeps lines such as CTUN and CMD out of the scalar path.
+// The bytes that make a line start worth a look in the AVX2 kernel: a pair (a first byte
+// followed by a second or by a CR), a lone byte, and every byte below 0x1B taken as signed,
+// which holds CR and 0x1A, the other control bytes and those from 0x80 (rare at a line
+// start; worthALook weeds them out). Testing two bytes keeps lines such as CTUN and CMD out
+// of the scalar path for the keyword CAM; the F of an FMT line is the lone byte then, as
+// lines that begin with F are rare. A keyword of one byte is the lone byte, and the pair is
+// F and M, or 0x1A twice (a candidate anyway) when FMT lines are not looked for.
+struct AvxTargets {
+    char pairFirst, pairSecond, lone;
+};
+
+inline AvxTargets avxTargets(LineTargets t) {
+    const char fmt = t.fmtLines ? kFmtLineStart[0] : kEndOfLog;
+    if (t.keyword.size() >= 2) return {t.keyword[0], t.keyword[1], fmt};
+    return {fmt, t.fmtLines ? kFmtLineStart[1] : kEndOfLog, firstByte(t.keyword)};
+}
+
 __attribute__((target("avx2,popcnt"))) inline __m256i candidates256(__m256i v, __m256i next, __m256i first,
-                                                                     __m256i second, __m256i anySecond,
-                                                                     __m256i eol) {
+                                                                     __m256i second, __m256i lone,
+                                                                     __m256i below) {
     const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i secondOk =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, second), _mm256_cmpeq_epi8(next, cr)), anySecond);
-    return _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(v, first), secondOk),
-                           _mm256_cmpeq_epi8(_mm256_min_epu8(v, eol), v));
+    const __m256i secondOk = _mm256_or_si256(_mm256_cmpeq_epi8(next, second), _mm256_cmpeq_epi8(next, cr));
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(_mm256_cmpeq_epi8(v, first), secondOk), _mm256_cmpeq_epi8(v, lone)),
+        _mm256_cmpgt_epi8(below, v));
 }
 
 // Up to this many 64-byte blocks are counted in one byte-wide accumulator: each block adds
@@ -118,13 +143,13 @@ __attribute__((target("avx2,popcnt"))) inline uint64_t sumOfBytes(__m256i acc) {
 }
 
 __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const char* end, bool startsLine,
-                                                           std::string_view keyword, uint64_t maxLineEnds) {
+                                                           LineTargets targets, uint64_t maxLineEnds) {
     const __m256i vLf = _mm256_set1_epi8('\n');
-    const __m256i vFirst = _mm256_set1_epi8(firstByte(keyword));
-    const bool two = keyword.size() >= 2;
-    const __m256i vSecond = _mm256_set1_epi8(two ? keyword[1] : 0);
-    const __m256i vAnySecond = _mm256_set1_epi8(two ? 0 : -1);
-    const __m256i vEnd = _mm256_set1_epi8(kEndOfLog);
+    const AvxTargets bytes = avxTargets(targets);
+    const __m256i vFirst = _mm256_set1_epi8(bytes.pairFirst);
+    const __m256i vSecond = _mm256_set1_epi8(bytes.pairSecond);
+    const __m256i vLone = _mm256_set1_epi8(bytes.lone);
+    const __m256i vBelow = _mm256_set1_epi8(kEndOfLog + 1);
     uint64_t carry = startsLine ? 1 : 0;
     uint64_t n = 0;
     const char* q = p;
@@ -145,9 +170,9 @@ __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const ch
                 const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q - 1));
                 const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 31));
                 const __m256i candA = _mm256_and_si256(_mm256_cmpeq_epi8(a0, vLf),
-                                                       candidates256(a, a1, vFirst, vSecond, vAnySecond, vEnd));
+                                                       candidates256(a, a1, vFirst, vSecond, vLone, vBelow));
                 const __m256i candB = _mm256_and_si256(_mm256_cmpeq_epi8(b0, vLf),
-                                                       candidates256(b, b1, vFirst, vSecond, vAnySecond, vEnd));
+                                                       candidates256(b, b1, vFirst, vSecond, vLone, vBelow));
                 const __m256i cand = _mm256_or_si256(candA, candB);
                 if (!_mm256_testz_si256(cand, cand)) break;  // the exact step below looks at it
                 count = _mm256_sub_epi8(count, _mm256_cmpeq_epi8(a, vLf));
@@ -163,12 +188,12 @@ __attribute__((target("avx2,popcnt"))) LineStep scanAvx2(const char* p, const ch
         const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
         const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 33));
         const uint64_t lf = mask64(_mm256_cmpeq_epi8(a, vLf), _mm256_cmpeq_epi8(b, vLf));
-        const uint64_t cm = mask64(candidates256(a, a1, vFirst, vSecond, vAnySecond, vEnd),
-                                   candidates256(b, b1, vFirst, vSecond, vAnySecond, vEnd));
+        const uint64_t cm = mask64(candidates256(a, a1, vFirst, vSecond, vLone, vBelow),
+                                   candidates256(b, b1, vFirst, vSecond, vLone, vBelow));
         MORVANE_STEP(popcnt64)
         q += 64;
     }
-    return finishPortable(q, end, carry != 0, keyword, n, maxLineEnds);
+    return finishPortable(q, end, carry != 0, targets, n, maxLineEnds);
 }
 
 #undef MORVANE_STEP
@@ -192,15 +217,15 @@ const std::vector<NamedLineKernel>& kernels() {
 
 }  // namespace
 
-LineStep scanLineStartsPortable(const char* p, const char* end, bool startsLine, std::string_view keyword,
+LineStep scanLineStartsPortable(const char* p, const char* end, bool startsLine, LineTargets targets,
                                 uint64_t maxLineEnds) {
-    return finishPortable(p, end, startsLine, keyword, 0, maxLineEnds);
+    return finishPortable(p, end, startsLine, targets, 0, maxLineEnds);
 }
 
-LineStep scanLineStarts(const char* p, const char* end, bool startsLine, std::string_view keyword,
+LineStep scanLineStarts(const char* p, const char* end, bool startsLine, LineTargets targets,
                         uint64_t maxLineEnds) {
     static const LineKernel best = kernels().back().run;
-    return best(p, end, startsLine, keyword, maxLineEnds);
+    return best(p, end, startsLine, targets, maxLineEnds);
 }
 
 std::span<const NamedLineKernel> lineKernels() { return kernels(); }

@@ -6,7 +6,9 @@
 // A candidate is a line start that may hold a kept line or end the log: its byte is a CR
 // (dropped, so the keyword may begin after it) or 0x1A, or its first bytes are the
 // keyword's, up to a CR or the end of the block, where only the slow path can decide.
-// Every other line is counted and passed over.
+// When FMT lines are looked for too, so is a line whose first bytes are "FMT, " in the same
+// sense, so that the one pass over a block finds both. Every other line is counted and
+// passed over.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -22,19 +24,28 @@ struct LineStep {
     bool candidate;     // stop is a candidate line start
 };
 
+// The start of a text log's FMT line, CRs left out.
+constexpr std::string_view kFmtLineStart = "FMT, ";
+
+// What makes a line start a candidate beside CR and 0x1A.
+struct LineTargets {
+    std::string_view keyword;
+    bool fmtLines = false;  // lines that begin kFmtLineStart
+};
+
 // Scans [p, end). p is a line start when startsLine; so is every byte after an LF. Stops
 // at the first candidate, or just after the maxLineEnds-th LF (candidate false, even when
 // the next byte is one), or at end. maxLineEnds must be at least 1.
-using LineKernel = LineStep (*)(const char* p, const char* end, bool startsLine, std::string_view keyword,
+using LineKernel = LineStep (*)(const char* p, const char* end, bool startsLine, LineTargets targets,
                                 uint64_t maxLineEnds);
 
 // The fastest kernel this processor runs.
-LineStep scanLineStarts(const char* p, const char* end, bool startsLine, std::string_view keyword,
+LineStep scanLineStarts(const char* p, const char* end, bool startsLine, LineTargets targets,
                         uint64_t maxLineEnds);
 
 // Byte by byte: the reference that the vector kernels are tested against, and the kernel
 // where no vector unit is known.
-LineStep scanLineStartsPortable(const char* p, const char* end, bool startsLine, std::string_view keyword,
+LineStep scanLineStartsPortable(const char* p, const char* end, bool startsLine, LineTargets targets,
                                 uint64_t maxLineEnds);
 
 struct NamedLineKernel {

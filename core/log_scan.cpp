@@ -21,14 +21,68 @@ void appendWithoutCr(std::string& out, const char* p, const char* end) {
     }
 }
 
+// One FMT line, read beside the keyword scan from the line start where the kernel stopped:
+// its bytes, CRs left out, are compared with "FMT, " and, while they match, gathered up to
+// the LF, which may be blocks later.
+class FmtLine {
+public:
+    explicit FmtLine(FmtCatalogue& formats) : formats_(formats) {}
+
+    bool active() const { return active_; }
+
+    void begin(const char* p, const char* end) {
+        active_ = true;
+        line_.clear();
+        feed(p, end);
+    }
+
+    // Goes on with the line's bytes from p, up to its LF or end.
+    void feed(const char* p, const char* const end) {
+        for (; p < end; ++p) {
+            const char c = *p;
+            if (c == '\r') continue;
+            if (c == '\n') {
+                define();
+                return;
+            }
+            const size_t at = line_.size();
+            if ((at < kFmtLineStart.size() && c != kFmtLineStart[at]) || at == kLongest) {
+                active_ = false;
+                return;
+            }
+            line_.push_back(c);
+        }
+    }
+
+    // The log's last line may be an FMT line without a line end.
+    void finish() {
+        if (active_) define();
+    }
+
+private:
+    static constexpr size_t kLongest = 4096;  // far beyond any FMT line; longer ones are no FMT
+
+    void define() {
+        active_ = false;
+        if (line_.size() < kFmtLineStart.size()) return;
+        if (auto f = parseFmtLine(line_)) formats_.define(std::move(*f));
+    }
+
+    FmtCatalogue& formats_;
+    bool active_ = false;
+    std::string line_;
+};
+
 // Lines that are not kept go through the line kernel in bulk; a candidate line start (see
 // line_kernel.h) is looked at byte by byte until it is known to be kept, passed over or the
 // end of the log.
 class Scanner {
 public:
-    Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress, size_t sizeHint)
+    Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress, size_t sizeHint,
+            FmtCatalogue* formats)
         : sel_(selection),
           onProgress_(onProgress),
+          targets_{selection.keyword, formats != nullptr},
           // A line whose bytes begin with such a keyword is kept: no CR to drop and no LF to
           // end the line in the keyword, and no 0x1A that could end the log instead.
           plainKeyword_(!selection.keyword.empty() && selection.keyword.front() != kEndOfLog &&
@@ -39,15 +93,18 @@ public:
         // of the reservation that no kept line reaches are never touched.
         if (sizeHint > 0 && (sel_.keepAll || !sel_.keyword.empty()))
             reserveLarge(result_.kept, sizeHint + sizeHint / 16 + 2);
+        if (formats) fmtLine_.emplace(*formats);
     }
 
     // Feeds one block; false once the log has ended at a 0x1A line.
     bool feed(const char* p, const char* const end) {
+        if (fmtLine_ && fmtLine_->active()) fmtLine_->feed(p, end);
         while (p < end) {
             switch (state_) {
             case State::Passing:
                 if (sel_.keepAll) {
                     if (*p == kEndOfLog) return stopAt(p);  // only ever at a line start here
+                    lineStart(p, end);
                     state_ = State::Copying;
                     break;
                 }
@@ -76,6 +133,7 @@ public:
                 // without the kernel.
                 if (plainKeyword_ && static_cast<size_t>(end - p) >= sel_.keyword.size() &&
                     std::memcmp(p, sel_.keyword.data(), sel_.keyword.size()) == 0) {
+                    lineStart(p, end);
                     state_ = State::Copying;
                     atLineStart_ = false;
                 }
@@ -87,6 +145,7 @@ public:
     }
 
     LogScan finish() {
+        if (fmtLine_) fmtLine_->finish();
         // Bytes after the last LF form one more line.
         if (state_ == State::Copying) endKeptLine();
         else if (state_ == State::Matching || !atLineStart_) endLine();
@@ -109,7 +168,7 @@ private:
     bool pass(const char*& p, const char* end) {
         const uint64_t toProgress =
             static_cast<uint64_t>(kReadProgressEvery - result_.linesRead % kReadProgressEvery);
-        const LineStep s = scanLineStarts(p, end, atLineStart_, sel_.keyword, toProgress);
+        const LineStep s = scanLineStarts(p, end, atLineStart_, targets_, toProgress);
         if (s.stop != p) atLineStart_ = s.stop[-1] == '\n';
         p = s.stop;
         if (s.lineEnds > 0) {
@@ -118,9 +177,10 @@ private:
         }
         if (!s.candidate) return true;
         if (*p == kEndOfLog) return false;
+        lineStart(p, end);
         atLineStart_ = false;
         if (sel_.keyword.empty()) {
-            ++p;  // a CR at the start of a line that nothing keeps
+            ++p;  // a CR or an F at the start of a line that nothing keeps
         } else {
             state_ = State::Matching;
             matched_ = 0;
@@ -151,6 +211,11 @@ private:
         return p;
     }
 
+    // A line start that may begin an FMT line, known to be none of the log's end.
+    void lineStart(const char* p, const char* end) {
+        if (fmtLine_ && (*p == kFmtLineStart.front() || *p == '\r')) fmtLine_->begin(p, end);
+    }
+
     void endLine() {
         state_ = State::Passing;
         atLineStart_ = true;
@@ -165,74 +230,14 @@ private:
 
     LineSelection sel_;
     const std::function<void(int64_t)>& onProgress_;
+    LineTargets targets_;
     bool plainKeyword_;
+    std::optional<FmtLine> fmtLine_;
     State state_ = State::Passing;
     bool atLineStart_ = true;  // the next byte begins a line
     size_t matched_ = 0;
     const char* endOfLog_ = nullptr;
     LogScan result_;
-};
-
-constexpr size_t kFmtPiece = size_t{32} << 10;
-
-// The FMT lines of a text log, found beside the keyword scan in the same blocks. A line
-// start is rare to be an "F" in a log, so memchr hops from one to the next.
-class FmtLines {
-public:
-    explicit FmtLines(FmtCatalogue& formats) : formats_(formats) {}
-
-    void feed(const char* p, const char* const end) {
-        if (p == end) return;
-        const bool startsLine = atLineStart_;
-        atLineStart_ = end[-1] == '\n';
-        const char* q = p;
-        if (collecting_) {
-            const auto* lf = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(end - q)));
-            take(q, lf ? lf : end);
-            if (!lf) return;
-            define();
-            q = lf + 1;
-        }
-        while (q < end) {
-            const auto* f = static_cast<const char*>(std::memchr(q, 'F', static_cast<size_t>(end - q)));
-            if (!f) return;
-            const bool other = end - f >= 5 && std::memcmp(f, "FMT, ", 5) != 0;
-            if (!other && (f == p ? startsLine : f[-1] == '\n')) {
-                collecting_ = true;
-                const auto* lf = static_cast<const char*>(std::memchr(f, '\n', static_cast<size_t>(end - f)));
-                take(f, lf ? lf : end);
-                if (!lf) return;
-                define();
-                q = lf + 1;
-            } else {
-                q = f + 1;
-            }
-        }
-    }
-
-    void finish() {
-        if (collecting_) define();
-    }
-
-private:
-    static constexpr size_t kLongest = 4096;  // far beyond any FMT line; longer ones are no FMT
-
-    void take(const char* p, const char* end) {
-        for (; p < end && line_.size() <= kLongest; ++p)
-            if (*p != '\r') line_.push_back(*p);
-    }
-
-    void define() {
-        if (line_.size() <= kLongest && std::string_view(line_).starts_with("FMT, "))
-            if (auto f = parseFmtLine(line_)) formats_.define(std::move(*f));
-        line_.clear();
-        collecting_ = false;
-    }
-
-    FmtCatalogue& formats_;
-    bool atLineStart_ = true;
-    bool collecting_ = false;
-    std::string line_;
 };
 
 }  // namespace
@@ -241,28 +246,11 @@ LogScan scanLog(ByteSource& source, LineSelection selection, const std::function
                 size_t blockSize, FmtCatalogue* formats) {
     if (blockSize == 0) blockSize = kLogBlockSize;
     const auto block = std::make_unique<char[]>(blockSize);
-    Scanner scanner(selection, onProgress, source.sizeHint());
-    std::optional<FmtLines> fmtLines;
-    if (formats) fmtLines.emplace(*formats);
+    Scanner scanner(selection, onProgress, source.sizeHint(), formats);
     for (;;) {
         const size_t n = source.read(block.get(), blockSize);
-        if (n == 0) break;
-        if (!fmtLines) {
-            if (!scanner.feed(block.get(), block.get() + n)) break;
-            continue;
-        }
-        // The FMT lines are looked for in pieces of the block just scanned, while they are
-        // still in the nearest caches (32 KiB measured best, 4 KiB worst).
-        bool goesOn = true;
-        for (size_t at = 0; goesOn && at < n; at += kFmtPiece) {
-            const char* from = block.get() + at;
-            const char* to = block.get() + std::min(n, at + kFmtPiece);
-            goesOn = scanner.feed(from, to);
-            fmtLines->feed(from, goesOn ? to : scanner.endOfLog());
-        }
-        if (!goesOn) break;
+        if (n == 0 || !scanner.feed(block.get(), block.get() + n)) break;
     }
-    if (fmtLines) fmtLines->finish();
     return scanner.finish();
 }
 

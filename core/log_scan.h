@@ -45,7 +45,8 @@ constexpr size_t kLogBlockSize = size_t{128} << 10;
 constexpr int64_t kReadProgressEvery = 100000;
 
 // onProgress(linesRead) runs each time linesRead reaches a multiple of kReadProgressEvery.
-// formats, when given, receives the FMT lines (lines that begin "FMT, ") of the same pass.
+// formats, when given, receives the FMT lines (lines that begin "FMT, " once their CRs are
+// dropped, as the line rules read them) of the same pass.
 LogScan scanLog(ByteSource& source, LineSelection selection,
                 const std::function<void(int64_t)>& onProgress = {}, size_t blockSize = kLogBlockSize,
                 FmtCatalogue* formats = nullptr);

@@ -1,6 +1,6 @@
 // The log reader: random contents read with random block sizes and short reads must give
-// the lines that a plain byte-by-byte reader of the line rules gives, and every line
-// kernel must stop where the portable one stops.
+// the lines (and the FMT lines) that a plain byte-by-byte reader of the line rules gives,
+// and every line kernel must stop where the portable one stops.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,12 +16,12 @@ namespace {
 using morvane::LogScan;
 using morvane::fuzz::ChoppySource;
 
-void checkKernels(std::string_view buf, bool startsLine, std::string_view keyword, uint64_t maxLineEnds) {
+void checkKernels(std::string_view buf, bool startsLine, morvane::LineTargets targets, uint64_t maxLineEnds) {
     const char* p = buf.data();
     const char* end = p + buf.size();
-    const morvane::LineStep want = morvane::scanLineStartsPortable(p, end, startsLine, keyword, maxLineEnds);
+    const morvane::LineStep want = morvane::scanLineStartsPortable(p, end, startsLine, targets, maxLineEnds);
     for (const auto& k : morvane::lineKernels()) {
-        const morvane::LineStep got = k.run(p, end, startsLine, keyword, maxLineEnds);
+        const morvane::LineStep got = k.run(p, end, startsLine, targets, maxLineEnds);
         if (got.stop != want.stop || got.lineEnds != want.lineEnds || got.candidate != want.candidate) __builtin_trap();
     }
 }
@@ -38,11 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string keyword(in.piece(5));
     const std::string log(in.rest());
 
-    ChoppySource source(log, pieces);
-    const LogScan got = morvane::scanLog(source, {keyword, keepAll}, {}, blockSize);
+    // The same read with the FMT lines collected and without: the lines must not change.
     const LogScan want = morvane::testing::modelScan(log, {keyword, keepAll});
-    if (got.linesRead != want.linesRead || got.linesKept != want.linesKept || got.kept != want.kept) __builtin_trap();
+    for (const bool withFormats : {false, true}) {
+        ChoppySource source(log, pieces);
+        morvane::FmtCatalogue formats;
+        const LogScan got =
+            morvane::scanLog(source, {keyword, keepAll}, {}, blockSize, withFormats ? &formats : nullptr);
+        if (got.linesRead != want.linesRead || got.linesKept != want.linesKept || got.kept != want.kept)
+            __builtin_trap();
+        if (withFormats && morvane::testing::describeFormats(formats) !=
+                               morvane::testing::describeFormats(morvane::testing::modelFormats(log)))
+            __builtin_trap();
+    }
 
-    checkKernels(log, (mode & 2) != 0, keyword, 1 + (mode >> 2));
+    for (const bool fmtLines : {false, true})
+        checkKernels(log, (mode & 2) != 0, {keyword, fmtLines}, 1 + (mode >> 2));
     return 0;
 }

@@ -13,6 +13,8 @@ printf '\x01\x7f\x01\x40\x00CAM,1\n\x1aCAM,2\n' >"$s/ctrl-z-line"
 printf '\x02\x03\x01\x01\x03CAMCAM,1\rX\n\r' >"$s/lone-cr"
 printf '\x00\x40\x01\x10\x03CAM\x1aCAM,1\n' >"$s/starts-with-ctrl-z"
 printf '\x00\x05\x02\x02\x09\x03CAMCA\x00M,1\n CAM,2\ncam,3\nCAMERA\n' >"$s/nul-and-case"
+printf '\x00\x05\x02\x03\x07\x03CAMFMT, 140, 11, A, Q, T\r\nCAM,1\r\n\rFMT, 141, 11, B, Q, T\nF\rMT, 142, 13, C, QH, T,V\r\n' >"$s/fmt-lines"
+printf '\x01\x09\x01\x11\x01FFMT, 140, 11, A, Q, T\r\nFMT,141\r\nFMT, 141, 11, B, Q, T' >"$s/fmt-keyword-f"
 
 # fuzz_working_text: the whole input is split, then read as (op, length, bytes) steps.
 s=seeds/fuzz_working_text

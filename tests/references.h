@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/boxes.h"
+#include "core/flightlog/message_format.h"
 #include "core/log_scan.h"
 #include "core/survey.h"
 
@@ -36,6 +37,38 @@ inline LogScan modelScan(std::string_view log, const LineSelection& sel, std::ve
         pos = stop == log.size() ? stop : stop + 1;
     }
     return r;
+}
+
+// The FMT lines of a text log as the reader's line rules give its lines: each line before
+// the end of the log that begins "FMT, " once its CRs are dropped, 4096 bytes at most, in
+// the log's order.
+inline FmtCatalogue modelFormats(std::string_view log) {
+    FmtCatalogue formats;
+    size_t pos = 0;
+    while (pos < log.size() && log[pos] != '\x1A') {
+        const size_t lf = log.find('\n', pos);
+        const size_t stop = lf == std::string_view::npos ? log.size() : lf;
+        std::string line;
+        for (size_t i = pos; i < stop; ++i)
+            if (log[i] != '\r') line += log[i];
+        if (line.starts_with("FMT, ") && line.size() <= 4096)
+            if (auto f = parseFmtLine(line)) formats.define(std::move(*f));
+        pos = stop == log.size() ? stop : stop + 1;
+    }
+    return formats;
+}
+
+// A catalogue written out, one line per type, to compare two of them.
+inline std::string describeFormats(const FmtCatalogue& formats) {
+    std::string out;
+    for (int t = 0; t < 256; ++t) {
+        const MessageFormat* f = formats.byType(static_cast<uint8_t>(t));
+        if (!f) continue;
+        out += std::to_string(t) + " " + std::to_string(f->length) + " " + f->name + " " + f->format;
+        for (const std::string& c : f->columns) out += " " + c;
+        out += "\n";
+    }
+    return out;
 }
 
 // The working text's split rule: a line runs to the next CR, LF or NUL; then one CR and then

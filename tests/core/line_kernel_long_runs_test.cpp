@@ -15,12 +15,14 @@ namespace {
 
 std::string logLike(std::mt19937& rng, size_t size, int candidateEvery) {
     static const char* const kLines[] = {"GPS, 1, 2, 3", "IMU, 0.1, 0.2", "CTUN, 5", "CMD, 7", "ATT,,",
-                                         "MSG, CAMERA", "", "x"};
-    static const char* const kCandidates[] = {"CAM, 9", "\rCAM", "\x1A" "end", "CA\rM", "\r", "C"};
+                                         "MSG, CAMERA", "", "x", "FTN, 4"};
+    static const char* const kCandidates[] = {"CAM, 9", "\rCAM", "\x1A" "end", "CA\rM", "\r", "C", "FMT, 1", "F\rMT"};
     std::string s;
     while (s.size() < size) {
-        if (candidateEvery > 0 && rng() % static_cast<unsigned>(candidateEvery) == 0) s += kCandidates[rng() % 6];
-        else s += kLines[rng() % 8];
+        if (candidateEvery > 0 && rng() % static_cast<unsigned>(candidateEvery) == 0)
+            s += kCandidates[rng() % std::size(kCandidates)];
+        else
+            s += kLines[rng() % std::size(kLines)];
         s += rng() % 4 == 0 ? "\n" : "\r\n";
     }
     s.resize(size);
@@ -34,13 +36,13 @@ struct Step {
     bool operator==(const Step&) const = default;
 };
 
-std::vector<Step> steps(LineKernel k, const std::string& s, size_t from, uint64_t limit) {
+std::vector<Step> steps(LineKernel k, const std::string& s, size_t from, uint64_t limit, LineTargets targets) {
     std::vector<Step> out;
     const char* p = s.data() + from;
     const char* const end = s.data() + s.size();
     bool start = from == 0;
     while (p < end && out.size() < 100000) {
-        const LineStep r = k(p, end, start, "CAM", limit);
+        const LineStep r = k(p, end, start, targets, limit);
         out.push_back({r.stop - s.data(), r.lineEnds, r.candidate});
         if (r.stop == end) break;
         start = r.stop[-1] == '\n';
@@ -59,9 +61,13 @@ TEST(LineKernelLongRuns, EveryKernelStepsAsThePortableOne) {
         const std::string s = logLike(rng, 20000 + rng() % 40000, candidateEvery);
         const size_t from = rng() % 3 == 0 ? 0 : rng() % 200;
         for (uint64_t limit : limits) {
-            const std::vector<Step> want = steps(scanLineStartsPortable, s, from, limit);
-            for (const auto& k : kernels)
-                ASSERT_EQ(steps(k.run, s, from, limit), want) << k.name << " round " << round << " limit " << limit;
+            for (const bool fmt : {false, true}) {
+                const LineTargets targets{"CAM", fmt};
+                const std::vector<Step> want = steps(scanLineStartsPortable, s, from, limit, targets);
+                for (const auto& k : kernels)
+                    ASSERT_EQ(steps(k.run, s, from, limit, targets), want)
+                        << k.name << " round " << round << " limit " << limit << " fmt " << fmt;
+            }
         }
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 // Random bytes drawn mostly from those the scan treats specially.
 std::string randomBytes(std::mt19937& rng, size_t size, int lfPercent) {
-    static const char special[] = {'\n', '\r', 0x1A, 'C', 'A', 'M', '\0', ','};
+    static const char special[] = {'\n', '\r', 0x1A, 'C', 'A', 'M', '\0', ',', 'F', 'T', ' '};
     std::string s(size, 'x');
     std::uniform_int_distribution<int> pct(0, 99), pick(0, sizeof special - 1), any(0, 255);
     for (char& c : s) {
@@ -42,13 +42,15 @@ TEST(LineKernel, EveryKernelAgreesWithThePortableOne) {
         // Offsets that are not aligned, and ends short of a vector.
         const size_t from = size ? std::uniform_int_distribution<size_t>(0, std::min<size_t>(size, 70))(rng) : 0;
         const bool startsLine = round % 2 == 0;
-        const std::string_view keyword = std::array<std::string_view, 4>{"C", "CAM", "", "\n"}[static_cast<size_t>(round % 4)];
+        const std::string_view keyword =
+            std::array<std::string_view, 5>{"C", "CAM", "", "\n", "FMT"}[static_cast<size_t>(round % 5)];
         const uint64_t limit = limits[static_cast<size_t>(round) % std::size(limits)];
         const char* p = data.data() + from;
         const char* end = data.data() + data.size();
-        const LineStep want = scanLineStartsPortable(p, end, startsLine, keyword, limit);
+        const LineTargets targets{keyword, round % 3 != 0};
+        const LineStep want = scanLineStartsPortable(p, end, startsLine, targets, limit);
         for (const auto& k : kernels) {
-            const LineStep got = k.run(p, end, startsLine, keyword, limit);
+            const LineStep got = k.run(p, end, startsLine, targets, limit);
             SCOPED_TRACE(std::string(k.name) + " round " + std::to_string(round));
             EXPECT_EQ(got.stop - p, want.stop - p);
             EXPECT_EQ(got.lineEnds, want.lineEnds);
@@ -67,18 +69,24 @@ struct KernelCase {
     bool candidate;
 };
 
-class LineKernelCases : public ::testing::TestWithParam<KernelCase> {};
-
-TEST_P(LineKernelCases, StopsWhereTheRulesSay) {
-    const KernelCase& c = GetParam();
+void expectStop(const KernelCase& c, LineTargets targets) {
     for (const auto& k : lineKernels()) {
         SCOPED_TRACE(k.name);
-        const LineStep s = k.run(c.bytes.data(), c.bytes.data() + c.bytes.size(), c.startsLine, "CAM", c.limit);
+        const LineStep s = k.run(c.bytes.data(), c.bytes.data() + c.bytes.size(), c.startsLine, targets, c.limit);
         EXPECT_EQ(s.stop - c.bytes.data(), c.stop);
         EXPECT_EQ(s.lineEnds, c.lineEnds);
         EXPECT_EQ(s.candidate, c.candidate);
     }
 }
+
+class LineKernelCases : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(LineKernelCases, StopsWhereTheRulesSay) { expectStop(GetParam(), {"CAM", false}); }
+
+// The same kernels looking for FMT lines as well, keyword CAM.
+class LineKernelFmtCases : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(LineKernelFmtCases, StopAtFmtLinesToo) { expectStop(GetParam(), {"CAM", true}); }
 
 const std::string kLong(200, 'x');
 
@@ -100,6 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                     KernelCase{"CrInsideTheKeyword", "CA\rM, 1", true, 9, 0, 0, true},
                     KernelCase{"KeywordCutByTheEnd", "GPS\nCA", true, 9, 4, 1, true},
                     KernelCase{"OtherCLineAfterAVector", kLong + "\nCTUN\n" + kLong, true, 9, 406, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineKernelFmtCases,
+    ::testing::Values(KernelCase{"FmtAtTheStart", "FMT, 1\n", true, 5, 0, 0, true},
+                      KernelCase{"FmtAfterLf", "GPS\nFMT, 1", true, 5, 4, 1, true},
+                      KernelCase{"FmtAfterAVector", kLong + "\nFMT, 1", true, 9, 201, 1, true},
+                      KernelCase{"FmtInsideALine", "GPS, FMT, 1\n", true, 9, 12, 1, false},
+                      KernelCase{"OtherFLinesPassed", "FTN, 1\nFMTU, 2\nFMT,3\n" + kLong, true, 9, 221, 3, false},
+                      KernelCase{"FmtCutByTheEnd", "GPS\nFM", true, 9, 4, 1, true},
+                      KernelCase{"CrInsideFmt", "GPS\nF\rMT, 1", true, 9, 4, 1, true},
+                      KernelCase{"CamStillFound", kLong + "\nCTUN\nCAM", true, 9, 206, 2, true},
+                      KernelCase{"HighByteAtALineStartPassed", kLong + "\n\xC3\xA9\n" + kLong, true, 9, 404, 2, false},
+                      KernelCase{"FmtAfterAHighByteLine", kLong + "\n\xC3\n" + kLong + "\nFMT, 1", true, 9, 404, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
