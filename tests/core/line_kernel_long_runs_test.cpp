@@ -45,7 +45,8 @@ std::vector<Step> steps(LineKernel k, const std::string& s, size_t from, uint64_
         const LineStep r = k(p, end, start, targets, limit);
         out.push_back({r.stop - s.data(), r.lineEnds, r.candidate});
         if (r.stop == end) break;
-        start = r.stop[-1] == '\n';
+        // A candidate at the text's very first byte stops where it began.
+        start = r.stop == s.data() ? from == 0 : r.stop[-1] == '\n';
         p = r.candidate ? r.stop + 1 : r.stop;
         if (r.candidate) start = false;
     }
