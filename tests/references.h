@@ -17,11 +17,10 @@
 
 namespace morvane::testing {
 
-// The log reader: LF ends a line, every CR is dropped, a line that begins with 0x1A ends the
-// log, bytes after the last LF form one more line. progress, when given, receives linesRead
-// at each multiple of kReadProgressEvery.
-inline LogScan modelScan(std::string_view log, const LineSelection& sel, std::vector<int64_t>* progress = nullptr) {
-    LogScan r;
+// The log reader's lines: LF ends a line, every CR is dropped, a line that begins with 0x1A
+// ends the log, bytes after the last LF form one more line.
+template <class F>
+void forEachModelLine(std::string_view log, F&& onLine) {
     size_t pos = 0;
     while (pos < log.size() && log[pos] != '\x1A') {
         const size_t lf = log.find('\n', pos);
@@ -29,13 +28,22 @@ inline LogScan modelScan(std::string_view log, const LineSelection& sel, std::ve
         std::string line;
         for (size_t i = pos; i < stop; ++i)
             if (log[i] != '\r') line += log[i];
+        onLine(line);
+        pos = stop == log.size() ? stop : stop + 1;
+    }
+}
+
+// The keyword read on those lines. progress, when given, receives linesRead at each multiple
+// of kReadProgressEvery.
+inline LogScan modelScan(std::string_view log, const LineSelection& sel, std::vector<int64_t>* progress = nullptr) {
+    LogScan r;
+    forEachModelLine(log, [&](const std::string& line) {
         if (++r.linesRead % kReadProgressEvery == 0 && progress != nullptr) progress->push_back(r.linesRead);
         if (sel.keepAll || (!sel.keyword.empty() && line.starts_with(sel.keyword))) {
             r.kept += line + "\r\n";
             ++r.linesKept;
         }
-        pos = stop == log.size() ? stop : stop + 1;
-    }
+    });
     return r;
 }
 
@@ -44,17 +52,10 @@ inline LogScan modelScan(std::string_view log, const LineSelection& sel, std::ve
 // the log's order.
 inline FmtCatalogue modelFormats(std::string_view log) {
     FmtCatalogue formats;
-    size_t pos = 0;
-    while (pos < log.size() && log[pos] != '\x1A') {
-        const size_t lf = log.find('\n', pos);
-        const size_t stop = lf == std::string_view::npos ? log.size() : lf;
-        std::string line;
-        for (size_t i = pos; i < stop; ++i)
-            if (log[i] != '\r') line += log[i];
+    forEachModelLine(log, [&](const std::string& line) {
         if (line.starts_with("FMT, ") && line.size() <= 4096)
             if (auto f = parseFmtLine(line)) formats.define(std::move(*f));
-        pos = stop == log.size() ? stop : stop + 1;
-    }
+    });
     return formats;
 }
 
