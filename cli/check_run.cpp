@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cli/result_output.h"
+#include "cli/survey_checks.h"
 #include "core/check/flight_check.h"
 #include "core/check/report_text.h"
 #include "core/commands.h"
@@ -58,18 +59,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     const bool exports = o.format != "pos";
     Survey survey;
     // The POS text reduces the lines by the flags; the report and the exports need none.
-    if (o.pairByTime && !exports) {
-        if (o.fields) {
-            survey.CamSetV = *o.fields;
-        } else {
-            try {
-                survey.ExeDir = extractFileDir(programFilePath(place.selfLink));
-                LoadCamSetV(survey);
-            } catch (const Failure& f) {
-                throw RunStopped{failureText(f, {})};
-            }
-        }
-    }
+    takeFlags(survey, o, place);
     chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
     try {
         BT_FastClick(survey, screen, o.keyword);
@@ -78,6 +68,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         throw RunStopped{failureText(f, o.log)};
     }
     screen.endProgress();
+    if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
 
     CheckOptions options;
     options.photoDir = survey.LogDir.size() > 1 && survey.LogDir.ends_with('/') ? survey.LogDir.substr(0, survey.LogDir.size() - 1)

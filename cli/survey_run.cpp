@@ -34,11 +34,7 @@ std::string failureText(const Failure& failure, const std::string& shownPath) {
     return fullStop ? text + "." : text;
 }
 
-std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
-    auto status = [&](std::string_view line) {
-        if (!o.quiet) screen.printStatus(line);
-    };
-    Survey survey;
+void takeFlags(Survey& survey, const Options& o, const RunPlace& place) {
     if (needsSettings(o)) {
         try {
             survey.ExeDir = extractFileDir(programFilePath(place.selfLink));
@@ -49,6 +45,14 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     } else if (o.fields) {
         survey.CamSetV = *o.fields;
     }
+}
+
+std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+    auto status = [&](std::string_view line) {
+        if (!o.quiet) screen.printStatus(line);
+    };
+    Survey survey;
+    takeFlags(survey, o, place);
 
     chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
     const StatusPanels& panels = screen.status();

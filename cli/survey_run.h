@@ -22,6 +22,10 @@ struct RunPlace {
     std::string selfLink = "/proc/self/exe";
 };
 
+// The flags of the run: -f, or P_Morvane.ini when the run takes its fields from it (loaded
+// and repaired as the window's start-up does; a failure stops the run). Throws RunStopped.
+void takeFlags(Survey& survey, const Options& options, const RunPlace& place);
+
 // Throws RunStopped. Prints one status line per command unless quiet, and the warnings
 // (always) on err.
 std::string runSurvey(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});

@@ -106,6 +106,8 @@ TEST_F(CheckCli, PairByTimeGivesEachLineItsOwnPhoto) {
         EXPECT_TRUE(lines[i].starts_with(names[i] + "     ")) << lines[i];
         EXPECT_TRUE(lines[i].ends_with(",\r")) << lines[i];
     }
+    // The fields may be named as for the order pairing.
+    EXPECT_EQ(run({"-q", "--columns", "Lat,Lng,Alt", "--pair-by-time", kLog}).out, r.out);
     // By order, the first line gets the first ground shot.
     const Outcome byOrder = run({"-q", "-f", "4-6", kLog});
     EXPECT_TRUE(byOrder.out.starts_with("DSC00001.JPG    ")) << byOrder.out;
