@@ -5,7 +5,7 @@
 
 #include "core/commands.h"
 #include "core/failures.h"
-#include "core/log_read.h"
+#include "core/flightlog/log_read.h"
 #include "core/platform/native_path.h"
 #include "core/texts.h"
 

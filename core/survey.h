@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/flightlog/message_format.h"
-#include "core/log_scan.h"
+#include "core/flightlog/log_lines.h"
 
 namespace morvane {
 

@@ -12,7 +12,7 @@
 
 #include "core/boxes.h"
 #include "core/flightlog/message_format.h"
-#include "core/log_scan.h"
+#include "core/flightlog/text_log_reader.h"
 #include "core/survey.h"
 
 namespace morvane::testing {

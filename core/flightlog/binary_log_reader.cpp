@@ -55,7 +55,7 @@ bool isFmtOfFmt(const unsigned char* m) {
 
 class BinaryScanner {
 public:
-    BinaryScanner(LineSelection sel, const std::function<void(int64_t)>& onProgress, FmtCatalogue* formats,
+    BinaryScanner(LineSelection sel, const ReadProgress& onProgress, FmtCatalogue* formats,
                   size_t sizeHint)
         : sel_(sel), onProgress_(onProgress), formats_(formats) {
         // Every line kept (a conversion): the text form is a few times the log, and growing
@@ -184,7 +184,7 @@ public:
 
 private:
     LineSelection sel_;
-    const std::function<void(int64_t)>& onProgress_;
+    const ReadProgress& onProgress_;
     FmtCatalogue* formats_;
     static constexpr uint16_t kPassOver = 0x100;
     std::array<uint16_t, 256> quick_{};
@@ -197,7 +197,7 @@ private:
 
 }  // namespace
 
-LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
+LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
                       FmtCatalogue* formats, size_t blockSize) {
     if (blockSize == 0) blockSize = kBinaryBlockSize;
     BinaryScanner scanner(selection, onProgress, formats, source.sizeHint());

@@ -7,6 +7,7 @@
 
 #include "core/failures.h"
 #include "core/flightlog/binary_log_reader.h"
+#include "core/flightlog/text_log_reader.h"
 #include "core/platform/codec.h"
 #include "tests/core/binary_log_builder.h"
 #include "tests/core/byte_sources.h"

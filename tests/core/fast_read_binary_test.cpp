@@ -12,7 +12,7 @@
 #include "core/failures.h"
 #include "core/fast_read.h"
 #include "core/flightlog/compiled_format.h"
-#include "core/log_scan.h"
+#include "core/flightlog/text_log_reader.h"
 #include "core/paths.h"
 #include "core/texts.h"
 #include "tests/core/binary_log_builder.h"
@@ -116,7 +116,7 @@ TEST_P(TextFmtLines, AreCollectedInTheSamePass) {
     for (const size_t block : {size_t{1}, size_t{3}, size_t{17}, kLogBlockSize}) {
         FmtCatalogue formats;
         testing::ChunkedSource source(GetParam().log, 1 << 20);
-        const LogScan scan = scanLog(source, {"CAM", false}, {}, block, &formats);
+        const LogScan scan = scanTextLog(source, {"CAM", false}, {}, &formats, block);
         std::vector<std::string> names;
         for (int t = 0; t < 256; ++t)
             if (const MessageFormat* f = formats.byType(static_cast<uint8_t>(t))) names.push_back(f->name);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/line_kernel.h"
+#include "core/flightlog/line_kernel.h"
 
 namespace morvane {
 namespace {

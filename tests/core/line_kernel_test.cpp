@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/line_kernel.h"
-#include "core/log_scan.h"
+#include "core/flightlog/line_kernel.h"
+#include "core/flightlog/text_log_reader.h"
 #include "tests/core/byte_sources.h"
 #include "tests/references.h"
 
@@ -134,7 +134,7 @@ TEST(LogScanKernel, RandomLogsReadAsTheRulesSay) {
         const LineSelection& sel = selections[static_cast<size_t>(round) % std::size(selections)];
         const size_t block = std::uniform_int_distribution<size_t>(1, 130)(rng);
         testing::ChunkedSource src(log, block);
-        const LogScan got = scanLog(src, sel, {}, block);
+        const LogScan got = scanTextLog(src, sel, {}, nullptr, block);
         const LogScan want = testing::modelScan(log, sel);
         SCOPED_TRACE("round " + std::to_string(round) + " block " + std::to_string(block));
         EXPECT_EQ(got.linesRead, want.linesRead);
@@ -156,7 +156,7 @@ TEST(LogScanKernel, ProgressFiresAtEveryHundredThousandLinesExactly) {
     for (size_t block : {size_t{4096}, size_t{1000003}, kLogBlockSize}) {
         std::vector<int64_t> marks;
         testing::ChunkedSource src(log, block);
-        const LogScan scan = scanLog(src, {"CAM", false}, [&](int64_t n) { marks.push_back(n); }, block);
+        const LogScan scan = scanTextLog(src, {"CAM", false}, [&](int64_t n) { marks.push_back(n); }, nullptr, block);
         EXPECT_EQ(scan.linesRead, 300001);
         EXPECT_EQ(marks, (std::vector<int64_t>{100000, 200000, 300000}));
     }

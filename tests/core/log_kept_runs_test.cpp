@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log_scan.h"
+#include "core/flightlog/text_log_reader.h"
 #include "tests/core/byte_sources.h"
 
 namespace morvane {
@@ -25,7 +25,7 @@ TEST_P(KeptRuns, KeepWhatTheLineRulesKeep) {
     const RunCase& c = GetParam();
     for (size_t chunk : {size_t{1}, size_t{5}, size_t{4096}}) {
         testing::ChunkedSource source(c.log, chunk);
-        const LogScan s = scanLog(source, {c.keyword, false});
+        const LogScan s = scanTextLog(source, {c.keyword, false});
         EXPECT_EQ(s.kept, c.kept) << chunk;
         EXPECT_EQ(s.linesRead, c.linesRead) << chunk;
     }
@@ -49,7 +49,7 @@ TEST(KeptRuns, ShowProgressEveryHundredThousandLines) {
     for (int i = 0; i < 200001; ++i) log += "CAM,1\r\n";
     testing::ChunkedSource source(log, 1 << 16);
     std::vector<int64_t> progress;
-    const LogScan s = scanLog(source, {"CAM", false}, [&](int64_t n) { progress.push_back(n); });
+    const LogScan s = scanTextLog(source, {"CAM", false}, [&](int64_t n) { progress.push_back(n); });
     EXPECT_EQ(s.linesKept, 200001);
     EXPECT_EQ(s.kept, log);
     EXPECT_EQ(progress, (std::vector<int64_t>{100000, 200000}));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/log_scan.h"
+#include "core/flightlog/text_log_reader.h"
 #include "tests/core/byte_sources.h"
 
 namespace morvane {
@@ -38,7 +38,7 @@ class SizeHint : public ::testing::TestWithParam<HintCase> {};
 TEST_P(SizeHint, NeverChangesTheKeptLines) {
     const HintCase& c = GetParam();
     HintedSource source(c.log, c.hint);
-    const LogScan s = scanLog(source, {c.keyword, false});
+    const LogScan s = scanTextLog(source, {c.keyword, false});
     EXPECT_EQ(s.kept, c.kept);
 }
 
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Scan, SizeHint,
 TEST(SizeHint, OfAHugeLogWithFewKeptLinesLeavesASmallText) {
     const std::string log = lines("GPS,1", 1000, "\r\n") + "CAM,1\r\n";
     HintedSource source(log, size_t{4} << 30);
-    const LogScan s = scanLog(source, {"CAM", false});
+    const LogScan s = scanTextLog(source, {"CAM", false});
     EXPECT_EQ(s.kept, "CAM,1\r\n");
     EXPECT_LT(s.kept.capacity(), size_t{1} << 20);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log_scan.h"
+#include "core/flightlog/text_log_reader.h"
 #include "tests/core/byte_sources.h"
 #include "tests/references.h"
 
@@ -28,7 +28,7 @@ void expectFormats(const std::string& log, const std::string& wantFormats, const
                          " block " + std::to_string(block));
             FmtCatalogue formats;
             testing::ChunkedSource source(log, block);
-            const LogScan got = scanLog(source, sel, {}, block, &formats);
+            const LogScan got = scanTextLog(source, sel, {}, &formats, block);
             EXPECT_EQ(testing::describeFormats(formats), wantFormats);
             EXPECT_EQ(got.linesRead, want.linesRead);
             EXPECT_EQ(got.linesKept, want.linesKept);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/failures.h"
-#include "core/log_scan.h"
+#include "core/flightlog/text_log_reader.h"
 #include "tests/core/byte_sources.h"
 #include "tests/references.h"
 
@@ -44,7 +44,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 Outcome scan(std::string_view log, LineSelection sel, size_t chunk = kWhole, size_t block = kLogBlockSize) {
     ChunkedSource source(log, chunk);
     Outcome o;
-    LogScan s = scanLog(source, sel, [&](int64_t n) { o.progress.push_back(n); }, block);
+    LogScan s = scanTextLog(source, sel, [&](int64_t n) { o.progress.push_back(n); }, nullptr, block);
     o.linesRead = s.linesRead;
     o.linesKept = s.linesKept;
     o.kept = std::move(s.kept);
@@ -195,7 +195,7 @@ TEST(ReadProgress, CountsALastLineWithoutLineEnd) {
 TEST(ReadFailure, LeavesTheScanWithTheFailure) {
     testing::FailingSource source("CAM,1\r\nCAM,2\r\nCAM,3\r\n", 10, 1117);
     try {
-        scanLog(source, {"CAM", false});
+        scanTextLog(source, {"CAM", false});
         ADD_FAILURE() << "no failure";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.code(), 1117);

@@ -1,9 +1,9 @@
-#include "core/log_read.h"
+#include "core/flightlog/log_read.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/flightlog/binary_log_reader.h"
+#include "core/flightlog/log_kind.h"
 
 namespace morvane {
 namespace {
@@ -29,9 +29,8 @@ private:
 
 }  // namespace
 
-LogScan readLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
-                FmtCatalogue* formats) {
-    char head[3];
+LogScan readLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress, FmtCatalogue* formats) {
+    char head[kLogHeadSize];
     size_t have = 0;
     while (have < sizeof head) {
         const size_t n = source.read(head + have, sizeof head - have);
@@ -39,9 +38,7 @@ LogScan readLog(ByteSource& source, LineSelection selection, const std::function
         have += n;
     }
     PeekedSource whole(source, {head, have});
-    if (std::string_view(head, have) == kBinaryLogStart)
-        return scanBinaryLog(whole, selection, onProgress, formats);
-    return scanLog(whole, selection, onProgress, kLogBlockSize, formats);
+    return logKindOf({head, have}).read(whole, LogPart{}, selection, onProgress, formats);
 }
 
 }  // namespace morvane

@@ -1,11 +1,11 @@
-#include "core/log_scan.h"
+#include "core/flightlog/text_log_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 
-#include "core/line_kernel.h"
+#include "core/flightlog/line_kernel.h"
 #include "core/platform/large_buffer.h"
 
 namespace morvane {
@@ -78,7 +78,7 @@ private:
 // end of the log.
 class Scanner {
 public:
-    Scanner(LineSelection selection, const std::function<void(int64_t)>& onProgress, size_t sizeHint,
+    Scanner(LineSelection selection, const ReadProgress& onProgress, size_t sizeHint,
             FmtCatalogue* formats)
         : sel_(selection),
           onProgress_(onProgress),
@@ -229,7 +229,7 @@ private:
     }
 
     LineSelection sel_;
-    const std::function<void(int64_t)>& onProgress_;
+    const ReadProgress& onProgress_;
     LineTargets targets_;
     bool plainKeyword_;
     std::optional<FmtLine> fmtLine_;
@@ -242,8 +242,8 @@ private:
 
 }  // namespace
 
-LogScan scanLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
-                size_t blockSize, FmtCatalogue* formats) {
+LogScan scanTextLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress, FmtCatalogue* formats,
+                    size_t blockSize) {
     if (blockSize == 0) blockSize = kLogBlockSize;
     const auto block = std::make_unique<char[]>(blockSize);
     Scanner scanner(selection, onProgress, source.sizeHint(), formats);

@@ -1,4 +1,4 @@
-#include "core/line_kernel.h"
+#include "core/flightlog/line_kernel.h"
 
 #include <algorithm>
 #include <vector>
