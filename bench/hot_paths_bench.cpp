@@ -8,13 +8,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/flightlog/line_kernel.h"
 #include "core/flightlog/text_log_reader.h"
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
 #include "core/screen.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane {
 namespace {
@@ -114,7 +114,7 @@ void BM_ExtractionPerLine(benchmark::State& state) {
         MemoryScreen screen;
         screen.memo().setText(cams);
         state.ResumeTiming();
-        Button1Click(survey, screen);
+        extractPos(survey, screen);
         benchmark::DoNotOptimize(screen.memo().text().data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 100000);
@@ -140,7 +140,7 @@ void BM_PairingPerEntry(benchmark::State& state) {
         MemoryScreen screen;
         screen.memo().setText(lines);
         state.ResumeTiming();
-        bt_CreatPosClick(survey, screen);
+        addPhotoNames(survey, screen);
         benchmark::DoNotOptimize(screen.memo().text().data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * photos);

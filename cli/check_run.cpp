@@ -7,12 +7,12 @@
 #include "cli/survey_checks.h"
 #include "core/check/flight_check.h"
 #include "core/check/report_text.h"
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/log_choice.h"
+#include "core/survey/log_choice.h"
 #include "core/platform/program_folder.h"
 #include "core/paths.h"
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 
 namespace morvane::cli {
 bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
@@ -62,7 +62,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     takeFlags(survey, o, place);
     chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
     try {
-        BT_FastClick(survey, screen, o.keyword);
+        fastRead(survey, screen, o.keyword);
     } catch (const Failure& f) {
         screen.endProgress();
         throw RunStopped{failureText(f, o.log)};

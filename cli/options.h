@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::cli {
 

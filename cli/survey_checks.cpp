@@ -1,7 +1,7 @@
 #include "cli/survey_checks.h"
 
 #include "core/columns_by_name.h"
-#include "core/count_check.h"
+#include "core/survey/count_check.h"
 #include "core/platform/codec.h"
 #include "core/position_note.h"
 

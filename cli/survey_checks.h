@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::cli {
 

@@ -13,7 +13,7 @@
 #include "core/boxes.h"
 #include "core/flightlog/message_format.h"
 #include "core/flightlog/text_log_reader.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::testing {
 

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/fast_read.h"
+#include "core/survey/fast_read.h"
 #include "core/paths.h"
-#include "core/photo_census.h"
-#include "core/settings_store.h"
+#include "core/survey/photo_census.h"
+#include "core/survey/settings_store.h"
 #include "core/texts.h"
 #include "ui/U_About.h"
 #include "ui/command_runner.h"
@@ -200,7 +200,7 @@ void TF_log_Main::onWorkingText(Command&& command) {
 }
 
 void TF_log_Main::Button2Click() {
-    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button2Click(survey_, *screen_, *boxes_); }); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::chooseLog(survey_, *screen_, *boxes_); }); });
 }
 
 void TF_log_Main::runTextCommand(const std::function<void()>& command) {
@@ -241,12 +241,12 @@ void TF_log_Main::BT_FastClick() {
         morvane::ui::handleException(std::current_exception());
         return;
     }
-    runTextCommand([&] { morvane::BT_FastClick(survey_, *screen_, keyword); });
+    runTextCommand([&] { morvane::fastRead(survey_, *screen_, keyword); });
     morvane::ui::runGuarded([this] { morvane::tellReadDamage(survey_, *boxes_); });
 }
 
 void TF_log_Main::Button1Click() {
-    runTextCommand([this] { morvane::Button1Click(survey_, *screen_); });
+    runTextCommand([this] { morvane::extractPos(survey_, *screen_); });
     morvane::ui::runGuarded([this] {
         if (const auto note = positionNote_.take(survey_, morvane::ui::toCp936(Edit1->text())))
             boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
@@ -265,7 +265,7 @@ void TF_log_Main::bt_CreatPosClick() {
         const std::vector<std::string> unnamed = morvane::photoNamesOutsideCodePage(survey_.LogDir);
         if (!unnamed.empty())
             boxes_->messageBox(morvane::texts::photoNamesWarning(unnamed), morvane::texts::hintCaption(), morvane::MB_OK);
-        morvane::bt_CreatPosClick(survey_, *screen_);
+        morvane::addPhotoNames(survey_, *screen_);
     });
 }
 
@@ -292,7 +292,7 @@ void TF_log_Main::replaceWorkingText(std::string cp936Text) {
 }
 
 void TF_log_Main::Button3Click() {
-    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button3Click(survey_, *screen_, *boxes_); }); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::saveResult(survey_, *screen_, *boxes_); }); });
 }
 
 void TF_log_Main::sbtSetupClick() {

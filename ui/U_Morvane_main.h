@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/position_note.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/dialog_boxes.h"
 #include "ui/memo_history.h"
 #include "ui/memo_screen.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/check/flight_report.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::check {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/columns_by_name.h"
-#include "core/field_flag_table.h"
+#include "core/survey/field_flag_table.h"
 #include "core/platform/codec.h"
 #include "core/pos_preview.h"
 #include "core/position_note.h"

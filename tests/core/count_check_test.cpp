@@ -1,7 +1,7 @@
 // The count check before "加照片": the numbers it compares and the texts it says.
 #include <gtest/gtest.h>
 
-#include "core/count_check.h"
+#include "core/survey/count_check.h"
 #include "core/platform/codec.h"
 #include "tests/core/temp_folder.h"
 

@@ -2,9 +2,9 @@
 // 提取POS itself, the core command on a screen in memory, run on one line.
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/screen.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::testing {
 
@@ -14,7 +14,7 @@ inline std::string extractionOfLine(const std::string& line, const FieldFlags& f
     survey.CamSetV = flags;
     MemoryScreen screen;
     screen.memo().setText(line + "\r\n");
-    Button1Click(survey, screen);
+    extractPos(survey, screen);
     return screen.memo().text();
 }
 

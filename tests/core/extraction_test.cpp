@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/platform/codec.h"
-#include "core/field_flag_table.h"
+#include "core/survey/field_flag_table.h"
 #include "core/texts.h"
 #include "tests/core/extraction_command.h"
 #include "tests/core/recording_screen.h"
@@ -38,7 +38,7 @@ RecordingScreen runExtraction(const std::string& text, const FieldFlags& flags) 
     survey.CamSetV = flags;
     RecordingScreen screen;
     screen.memo().setText(text);
-    Button1Click(survey, screen);
+    extractPos(survey, screen);
     return screen;
 }
 
@@ -137,7 +137,7 @@ TEST(Extraction, ThreeLinesShowOneProgressLineThatIsGoneAfterwards) {
     RecordingScreen screen;
     screen.memo().setText("CAM,1,2,3,4,5\nx\rlast line without break");
     const int32_t widthBefore = screen.status()[0].width;
-    Button1Click(survey, screen);
+    extractPos(survey, screen);
     EXPECT_EQ(screen.memo().text(), "5,\r\n\r\n\r\n");
     EXPECT_EQ(screen.status()[0].text, utf8ToCp936("处理完总3行."));
     EXPECT_EQ(screen.status()[0].width, widthBefore);

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/screen.h"
 #include "tests/references.h"
 
@@ -20,7 +20,7 @@ std::string extracted(const std::string& text, const FieldFlags& flags) {
     survey.CamSetV = flags;
     MemoryScreen screen;
     screen.memo().setText(text);
-    Button1Click(survey, screen);
+    extractPos(survey, screen);
     return screen.memo().text();
 }
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/fast_read.h"
+#include "core/survey/fast_read.h"
 #include "core/flightlog/compiled_format.h"
 #include "core/flightlog/text_log_reader.h"
 #include "core/paths.h"
@@ -49,7 +49,7 @@ class FastReadBinary : public ::testing::Test {
 protected:
     void readFile(const std::string& name, const std::string& bytes, std::string_view keyword = "CAM") {
         survey.LogFileName = tmp.write(name, bytes).string();
-        BT_FastClick(survey, screen, keyword);
+        fastRead(survey, screen, keyword);
     }
 
     testing::TempFolder tmp;
@@ -145,11 +145,11 @@ std::string roadOn(const fs::path& log, const testing::TempFolder& exe) {
     MemoryScreen screen;
     testing::ScriptedBoxes boxes;
     boxes.choose(log.string());
-    Button2Click(survey, screen, boxes);
-    BT_FastClick(survey, screen, "CAM");
-    Button1Click(survey, screen);
-    bt_CreatPosClick(survey, screen);
-    Button3Click(survey, screen, boxes);
+    chooseLog(survey, screen, boxes);
+    fastRead(survey, screen, "CAM");
+    extractPos(survey, screen);
+    addPhotoNames(survey, screen);
+    saveResult(survey, screen, boxes);
     return readAll(outputFilePath(survey.ExeDir));
 }
 
@@ -170,8 +170,8 @@ TEST(SampleFlight, TheBinaryLogReadsAsTheTextLogLineForLine) {
         MemoryScreen ts, bs;
         text.LogFileName = (examples / "flight/flight.log").string();
         binary.LogFileName = (examples / "flight-bin/flight.bin").string();
-        BT_FastClick(text, ts, keyword);
-        BT_FastClick(binary, bs, keyword);
+        fastRead(text, ts, keyword);
+        fastRead(binary, bs, keyword);
         EXPECT_EQ(bs.memo().text(), ts.memo().text()) << keyword;
         EXPECT_EQ(bs.status()[0].text, ts.status()[0].text) << keyword;
         EXPECT_FALSE(binary.ReadDamage.any());
@@ -185,7 +185,7 @@ TEST(SampleFlight, EachFmtLineSaysTheLengthOfItsFormat) {
     Survey survey;
     MemoryScreen screen;
     survey.LogFileName = (examples / "flight/flight.log").string();
-    BT_FastClick(survey, screen, "FMT, ");
+    fastRead(survey, screen, "FMT, ");
     const std::vector<std::string> lines = testing::splitLines(screen.memo().text());
     ASSERT_EQ(lines.size(), 9u);
     for (const std::string& line : lines) {
@@ -196,7 +196,7 @@ TEST(SampleFlight, EachFmtLineSaysTheLengthOfItsFormat) {
         EXPECT_EQ(f->length, length) << line;
     }
     EXPECT_EQ(survey.LogFormats.byName("CAM")->length, 43);
-    BT_FastClick(survey, screen, "GPS, ");
+    fastRead(survey, screen, "GPS, ");
     const std::vector<std::string> gps = testing::splitLines(screen.memo().text());
     ASSERT_EQ(gps.size(), 33u);
     EXPECT_EQ(gps[0], "GPS, 377212686, 3, 282674400, 1946, 14, 0.71, 30.3484544, 100.004582, 571.06, 5.01, 89.7, -0.02, 1");

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/fast_read.h"
+#include "core/survey/fast_read.h"
 #include "core/platform/codec.h"
 #include "tests/core/byte_sources.h"
 #include "tests/core/recording_screen.h"
@@ -26,7 +26,7 @@ protected:
     // Writes the log beside the test, chooses it and runs the fast read.
     void readLog(const std::string& bytes, std::string_view keyword = "CAM") {
         survey.LogFileName = tmp.write("flight.log", bytes).string();
-        BT_FastClick(survey, screen, keyword);
+        fastRead(survey, screen, keyword);
     }
     const StatusPanel& panel0() { return screen.status()[0]; }
 
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(FastRead, WithoutALogSaysSoAndStops) {
     screen.status().setText(0, "7/1");
-    BT_FastClick(survey, screen, "CAM");
+    fastRead(survey, screen, "CAM");
     EXPECT_EQ(screen.memo().text(), kWait + "\r\n" + kNoLog + "\r\n");
     EXPECT_EQ(screen.shownTexts, (std::vector<std::string>{kWait + "\r\n"}));
     EXPECT_EQ(panel0().text, "7/1");
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FastRead, TheSampleFlightHasSixCamLines) {
     const auto log = std::filesystem::path(__FILE__).parent_path() / "../../examples/flight/flight.log";
     survey.LogFileName = log.string();
-    BT_FastClick(survey, screen, "CAM");
+    fastRead(survey, screen, "CAM");
     EXPECT_EQ(panel0().text, "291/6");
     const auto lines = testing::splitLines(screen.memo().text());
     ASSERT_EQ(lines.size(), 6u);
@@ -118,7 +118,7 @@ TEST_P(FastReadCannotOpen, FailsWithTheMessageOfTheCode) {
     screen.memo().setText(edited);
     survey.LogFileName = GetParam().path(tmp);
     try {
-        BT_FastClick(survey, screen, "CAM");
+        fastRead(survey, screen, "CAM");
         ADD_FAILURE() << "no failure";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.message(), GetParam().message);
@@ -154,7 +154,7 @@ TEST_F(FastRead, AReadErrorShowsTheProgressThenPutsBackTheTextItFound) {
         return std::make_unique<testing::FailingSource>(log, 8 * 210000 + 3, 1117);
     };
     try {
-        BT_FastClick(survey, screen, "CAM", openFailing);
+        fastRead(survey, screen, "CAM", openFailing);
         ADD_FAILURE() << "no failure";
     } catch (const EInOutError& e) {
         EXPECT_EQ(errorBoxText(e.message(), e.file()), "I/O error 1117.\r\n/media/card/flight.log");
@@ -167,7 +167,7 @@ TEST_F(FastRead, AReadErrorShowsTheProgressThenPutsBackTheTextItFound) {
 
 TEST_F(FastRead, RunsAgainFromTheLogsStart) {
     readLog("CAM,1\r\n");
-    BT_FastClick(survey, screen, "CAM");
+    fastRead(survey, screen, "CAM");
     EXPECT_EQ(panel0().text, "1/1");
     EXPECT_EQ(screen.memo().text(), "CAM,1\r\n");
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/platform/codec.h"
 #include "tests/core/temp_folder.h"
 #include "tests/references.h"
@@ -14,7 +14,7 @@ namespace {
 
 class LogChoice : public ::testing::Test {
 protected:
-    void click() { Button2Click(survey, screen, boxes); }
+    void click() { chooseLog(survey, screen, boxes); }
     const StatusPanel& panel(int i) { return screen.status()[i]; }
     // A panel's text and width, compared in one.
     using Shown = std::pair<std::string, int32_t>;

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/field_flag_table.h"
-#include "core/settings_store.h"
+#include "core/survey/field_flag_table.h"
+#include "core/survey/settings_store.h"
 
 namespace morvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 #include "tests/core/temp_folder.h"
 
 namespace morvane {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/platform/codec.h"
 #include "core/texts.h"
 #include "tests/core/recording_screen.h"
@@ -23,7 +23,7 @@ protected:
     std::string pair(const std::string& text) {
         survey.LogDir = folder.dir();
         screen.memo().setText(text);
-        bt_CreatPosClick(survey, screen);
+        addPhotoNames(survey, screen);
         return screen.memo().text();
     }
     void photos(std::initializer_list<const char*> names) const {
@@ -64,7 +64,7 @@ TEST_F(PhotoPairing, NoPhotoGivesFourSpacesAndNoProgressLine) {
     EXPECT_TRUE(progressShown().empty());
     survey.LogDir = folder.dir() + "missing/";
     screen.memo().setText("a");
-    bt_CreatPosClick(survey, screen);
+    addPhotoNames(survey, screen);
     EXPECT_EQ(screen.memo().text(), "    a\r\n");
 }
 
@@ -132,7 +132,7 @@ TEST_F(PhotoPairing, NoLogDirListsTheCurrentFolder) {
     ASSERT_EQ(::chdir(folder.path().c_str()), 0);
     survey.LogDir.clear();
     screen.memo().setText("a");
-    bt_CreatPosClick(survey, screen);
+    addPhotoNames(survey, screen);
     EXPECT_EQ(::chdir(before), 0);
     ::free(before);
     EXPECT_EQ(screen.memo().text(), "P1.jpg    a\r\n");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/pos_preview.h"
 #include "core/screen.h"
 #include "tests/core/cam_formats.h"

@@ -6,7 +6,7 @@
 
 #include "core/failures.h"
 #include "core/platform/codec.h"
-#include "core/save_as.h"
+#include "core/survey/save_as.h"
 #include "core/texts.h"
 #include "tests/core/file_bytes.h"
 #include "tests/references.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/paths.h"
 #include "core/platform/codec.h"
@@ -31,7 +31,7 @@ protected:
     std::string saved() const { return readBytes(path()); }
     void save(const std::string& text) {
         screen.memo().setText(text);
-        Button3Click(survey, screen, boxes);
+        saveResult(survey, screen, boxes);
     }
     // Each box shown so far is the confirmation of a save to path().
     void expectConfirmations(size_t count) const {
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(SaveResult, InitialTextIsSavedAndConfirmed) {
-    Button3Click(survey, screen, boxes);
+    saveResult(survey, screen, boxes);
     EXPECT_EQ(saved(), "Memo1\r\n");
     expectConfirmations(1);
     EXPECT_EQ(boxes.shown[0].text, utf8ToCp936("文件已经存盘") + folder.path().string() + "/P_Morvane.txt");

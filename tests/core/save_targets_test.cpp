@@ -14,11 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/paths.h"
 #include "core/platform/file_writer.h"
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 #include "tests/core/child_process.h"
 #include "tests/core/file_bytes.h"
 #include "tests/references.h"
@@ -188,7 +188,7 @@ TEST_F(FilesBesideTheProgram, AnOutputFifoCannotBeCreatedAndStaysAFifo) {
         testing::ScriptedBoxes boxes;
         screen.memo().setText("P1.jpg    5,\r\n");
         try {
-            Button3Click(survey, screen, boxes);
+            saveResult(survey, screen, boxes);
             return 1;
         } catch (const EFCreateError& e) {
             return e.message() == "Cannot create file " + outputFilePath(survey.ExeDir) && boxes.shown.empty() ? 0 : 2;

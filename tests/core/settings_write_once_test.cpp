@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/failures.h"
-#include "core/field_flag_table.h"
+#include "core/survey/field_flag_table.h"
 #include "core/paths.h"
 #include "core/platform/private_profile.h"
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 #include "tests/core/child_process.h"
 #include "tests/core/file_bytes.h"
 #include "tests/core/temp_folder.h"

@@ -16,7 +16,7 @@
 
 #include "box_script.h"
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "flight_window.h"
 #include "tools/check_flight_synth.h"
 #include "ui/flight_check/candidates_panel.h"

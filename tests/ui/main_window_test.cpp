@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "box_script.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "flight_window.h"
 #include "ui/U_About.h"
 #include "ui/U_Morvane_main.h"

@@ -9,7 +9,7 @@
 
 #include "box_script.h"
 #include "core/error_texts.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 #include "window_files.h"
 

@@ -11,7 +11,7 @@
 
 #include "box_script.h"
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/u_Setup.h"
 #include "window_files.h"

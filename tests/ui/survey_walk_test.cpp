@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "box_script.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 #include "window_files.h"
 

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/extraction.h"
+#include "core/survey/extraction.h"
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/texts.h"
 
 #if defined(__SSE2__)
@@ -173,7 +173,7 @@ std::string extractFields(std::string_view text, const FieldFlags& flags) {
     return out;
 }
 
-void Button1Click(Survey& survey, Screen& screen) {
+void extractPos(Survey& survey, Screen& screen) {
     WorkingText& memo = screen.memo();
     std::string text = memo.take();
     memo.add(texts::waitProcessing());

@@ -1,5 +1,5 @@
 // "存盘": the working text to the output file beside the program.
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/paths.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/native_path.h"
@@ -7,7 +7,7 @@
 
 namespace morvane {
 
-void Button3Click(Survey& survey, Screen& screen, Boxes& boxes) {
+void saveResult(Survey& survey, Screen& screen, Boxes& boxes) {
     const std::string path = outputFilePath(survey.ExeDir);
     saveFile(path, screen.memo().text());
     boxes.messageBox(texts::savedPrefix() + pathText(path), texts::hintCaption(), MB_OK);

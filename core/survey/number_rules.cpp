@@ -3,7 +3,7 @@
 // stored flag must not take.
 #include <string_view>
 
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 
 namespace morvane {
 namespace {

@@ -1,10 +1,10 @@
 // "加照片": the next photo name of the log's folder before every working line.
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/platform/large_buffer.h"
 #include "core/platform/native_path.h"
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -14,7 +14,7 @@ constexpr std::string_view kAfterName = "    ";
 
 }  // namespace
 
-void bt_CreatPosClick(Survey& survey, Screen& screen) {
+void addPhotoNames(Survey& survey, Screen& screen) {
     WorkingText& memo = screen.memo();
     const std::string text = memo.take();
     memo.add(texts::waitProcessing());

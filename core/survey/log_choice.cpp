@@ -1,9 +1,9 @@
 // "日志文件": choosing the log, and the census of the photos beside it.
-#include "core/log_choice.h"
+#include "core/survey/log_choice.h"
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/paths.h"
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 #include "core/platform/native_path.h"
 #include "core/texts.h"
 
@@ -25,7 +25,7 @@ void chooseLog(Survey& survey, Screen& screen, const std::string& logFileName, c
     status.setTextAndWidth(4, texts::photoTotal(survey.PhotoCount));
 }
 
-void Button2Click(Survey& survey, Screen& screen, Boxes& boxes) {
+void chooseLog(Survey& survey, Screen& screen, Boxes& boxes) {
     boxes.messageBox(texts::tips(), texts::hintCaption(), MB_OK);
     const std::string fileName = boxes.chooseLogFile();
     if (fileName.empty()) return;

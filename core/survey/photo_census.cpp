@@ -1,4 +1,4 @@
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 
 #include "core/platform/native_path.h"
 

@@ -1,9 +1,9 @@
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 
 #include <string>
 
 #include "core/failures.h"
-#include "core/field_flag_table.h"
+#include "core/survey/field_flag_table.h"
 #include "core/paths.h"
 #include "core/platform/private_profile.h"
 

@@ -1,11 +1,11 @@
-#include "core/save_as.h"
+#include "core/survey/save_as.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "core/failures.h"
 #include "core/paths.h"
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
 #include "core/platform/dir_listing.h"
 #include "core/platform/file_writer.h"

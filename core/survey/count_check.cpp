@@ -1,6 +1,6 @@
-#include "core/count_check.h"
+#include "core/survey/count_check.h"
 
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
 #include "core/working_text.h"

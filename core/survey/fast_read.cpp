@@ -1,9 +1,9 @@
 // "快速读取": the keyword read of the chosen log.
-#include "core/fast_read.h"
+#include "core/survey/fast_read.h"
 
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/flightlog/log_read.h"
 #include "core/platform/native_path.h"
@@ -11,12 +11,12 @@
 
 namespace morvane {
 
-void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword) {
-    BT_FastClick(survey, screen, keyword,
+void fastRead(Survey& survey, Screen& screen, std::string_view keyword) {
+    fastRead(survey, screen, keyword,
                  [](const std::string& name) -> std::unique_ptr<ByteSource> { return std::make_unique<InputFile>(name); });
 }
 
-void BT_FastClick(Survey& survey, Screen& screen, std::string_view keyword, const LogOpener& open) {
+void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const LogOpener& open) {
     WorkingText& memo = screen.memo();
     // Held aside while the wait message shows: a log that cannot be read must not cost the
     // user the text (and the edits) that the command found.

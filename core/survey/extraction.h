@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/screen.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane {
 
