@@ -5,6 +5,7 @@
 #include "core/check/flight_check.h"
 #include "core/check/trigger_lines.h"
 #include "core/failures.h"
+#include "core/flightlog/column_names.h"
 #include "core/platform/native_path.h"
 
 namespace morvane::check {
@@ -67,21 +68,21 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
         const MessageFormat* format = survey.LogFormats.ofLine(line);
         if (!format) throw Failure("The log has no FMT line for line " + std::to_string(t.line));
-        const auto value = [&](std::initializer_list<std::string_view> names) {
-            const int field = columnOf(*format, names);
-            if (field == 0) throw Failure("The " + format->name + " lines have no " + std::string(*names.begin()) + " column");
+        const auto value = [&](std::string_view name) {
+            const int field = fieldOfColumn(*format, name);
+            if (field == 0) throw Failure("The " + format->name + " lines have no " + std::string(name) + " column");
             const std::string_view v = fieldText(line, field);
-            if (v.empty()) throw Failure("Line " + std::to_string(t.line) + " has no " + std::string(*names.begin()) + " value");
+            if (v.empty()) throw Failure("Line " + std::to_string(t.line) + " has no " + std::string(name) + " value");
             return v;
         };
-        const std::string_view lat = value({"Lat"}), lng = value({"Lng", "Lon"}), alt = value({altitudeName(options.altitude)});
+        const std::string_view lat = value("Lat"), lng = value("Lng"), alt = value(altitudeName(options.altitude));
         out += report.photos[static_cast<size_t>(t.photo)].name;
         for (const std::string_view v : {layout.lonFirst ? lng : lat, layout.lonFirst ? lat : lng, alt}) {
             out += sep;
             out += v;
         }
         if (options.withAngles)
-            for (const std::string_view v : {value({"Yaw", "Y"}), value({"Pitch", "P"}), value({"Roll", "R"})}) {
+            for (const std::string_view v : {value("Yaw"), value("Pitch"), value("Roll")}) {
                 out += sep;
                 out += v;
             }

@@ -27,7 +27,4 @@ struct TriggerLog {
 // no GPSTime or GPSWeek column.
 TriggerLog readTriggers(const Survey& survey);
 
-// The column of a line's format by name (the first of names that the format has), or 0.
-int columnOf(const MessageFormat& format, std::initializer_list<std::string_view> names);
-
 }  // namespace morvane::check

@@ -101,6 +101,18 @@ TEST(ColumnsByName, AnglesCountUnderEitherName) {
     EXPECT_EQ(fieldOfColumn(newest, "I"), 2);
 }
 
+// Longitude under either spelling, whichever the log's format uses: the same table serves
+// the fields chosen by name, the flight check and the exports.
+TEST(ColumnsByName, LongitudeCountsUnderLngAndLon) {
+    const MessageFormat lng = camFormat("FMT, 1, 23, CAM, QIHLLe, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt");
+    const MessageFormat lon = camFormat("FMT, 1, 23, CAM, QIHLLe, TimeUS,GPSTime,GPSWeek,Lat,Lon,Alt");
+    for (const char* name : {"Lng", "Lon"}) {
+        EXPECT_EQ(fieldOfColumn(lng, name), 5) << name;
+        EXPECT_EQ(fieldOfColumn(lon, name), 5) << name;
+    }
+    EXPECT_EQ(fieldsOf(chooseColumns(lon, splitColumnList("Lat,Lon,Alt"), 20).chosen), (std::vector<int>{4, 5, 6}));
+}
+
 TEST(ColumnsByName, LackingAndBeyondAreSaid) {
     const MessageFormat newest = camFormat(kCamEras[4].fmtLine);
     const ColumnChoice c = chooseColumns(newest, {"Lat", "Speed", "Yaw", "Foo"}, 12);
