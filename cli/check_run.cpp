@@ -5,6 +5,7 @@
 
 #include "cli/result_output.h"
 #include "cli/survey_checks.h"
+#include "core/check/export_layouts.h"
 #include "core/check/flight_check.h"
 #include "core/check/report_text.h"
 #include "core/survey/commands.h"
@@ -40,13 +41,13 @@ std::optional<int64_t> parseSecondsUs(std::string_view s) {
 std::optional<std::string> checkOptionsError(const Options& o) {
     const bool exports = o.format != "pos";
     const bool pairing = o.pairByTime || exports;
-    if (o.format != "pos" && o.format != "odm" && o.format != "pix4d" && o.format != "metashape")
-        return "bad format '" + o.format + "' (pos, odm, pix4d or metashape)";
+    if (exports && !check::exportLayoutNamed(o.format))
+        return "bad format '" + o.format + "' (" + check::layoutOptionList("pos") + ")";
     if (o.check && pairing) return "'--check' prints the report only; it goes with neither '--pair-by-time' nor '--format'";
     if ((o.altitude || o.withAngles) && !exports)
-        return "'--altitude' and '--with-angles' go with '--format odm|pix4d|metashape' only";
-    if (o.altitude && *o.altitude != "alt" && *o.altitude != "relalt" && *o.altitude != "gpsalt")
-        return "bad altitude '" + *o.altitude + "' (alt, relalt or gpsalt)";
+        return "'--altitude' and '--with-angles' go with '--format " + check::layoutOptionList({}, "|", "|") + "' only";
+    if (o.altitude && !check::altitudeChoiceNamed(*o.altitude))
+        return "bad altitude '" + *o.altitude + "' (" + check::altitudeOptionList() + ")";
     if ((o.camera || o.offset) && !o.check && !pairing)
         return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";
     if (pairing && (!o.extract || !o.photos)) return "'--no-extract' and '--no-photos' do not go with pairing by time";
@@ -111,10 +112,8 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         return 0;
     }
     ExportOptions e;
-    e.format = o.format == "odm" ? ExportFormat::Odm : o.format == "pix4d" ? ExportFormat::Pix4d : ExportFormat::Metashape;
-    e.altitude = !o.altitude || *o.altitude == "alt" ? AltitudeColumn::Alt
-                 : *o.altitude == "relalt"           ? AltitudeColumn::RelAlt
-                                                     : AltitudeColumn::GpsAlt;
+    e.format = exportLayoutNamed(o.format)->format;
+    e.altitude = o.altitude ? altitudeChoiceNamed(*o.altitude)->altitude : AltitudeColumn::Alt;
     e.withAngles = o.withAngles;
     writeResult(o.output, exportPairs(survey, report, e));
     return 0;

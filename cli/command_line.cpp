@@ -16,7 +16,7 @@ namespace morvane::cli {
 int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (std::holds_alternative<ShowHelp>(parsed)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return kDone;
     }
     if (std::holds_alternative<ShowVersion>(parsed)) {

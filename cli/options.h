@@ -48,7 +48,7 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv);
 // Whether the run takes its fields from P_Morvane.ini: only then is the file loaded.
 bool needsSettings(const Options& options);
 
-extern const char* const kUsage;
+std::string usageText();
 extern const char* const kVersion;
 
 }  // namespace morvane::cli
