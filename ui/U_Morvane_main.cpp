@@ -53,14 +53,6 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QImage& pict
     return b;
 }
 
-// The keyword as the bytes it is compared with; refused before anything changes when the
-// code page cannot hold it.
-std::string keywordOf(const QLineEdit& box) {
-    std::optional<std::string> keyword = morvane::ui::toCp936Strict(box.text());
-    if (!keyword) throw morvane::EKeywordError();
-    return std::move(*keyword);
-}
-
 }  // namespace
 
 QString mainWindowCaption() { return QStringLiteral("【Morvane】无人机照片POS数据处理 V1.2"); }
@@ -226,16 +218,23 @@ void TF_log_Main::setSetupDialog(Tf_setup* dialog) {
     if (!dialog) return;
     dialog->setWorkingLineSource([this] {
         Tf_setup::WorkingLine w;
-        w.keyword = morvane::ui::toCp936(Edit1->text());
+        w.keyword = keywordBytes(KeywordUse::Look);
         w.line = morvane::ui::firstMemoLineWithKeyword(*Memo1, screen_->memo(), w.keyword);
         return w;
     });
 }
 
+std::string TF_log_Main::keywordBytes(KeywordUse use) const {
+    if (use == KeywordUse::Look) return morvane::ui::toCp936(Edit1->text());
+    std::optional<std::string> keyword = morvane::ui::toCp936Strict(Edit1->text());
+    if (!keyword) throw morvane::EKeywordError();
+    return std::move(*keyword);
+}
+
 void TF_log_Main::BT_FastClick() {
     std::string keyword;
     try {
-        keyword = keywordOf(*Edit1);
+        keyword = keywordBytes(KeywordUse::Read);
     } catch (...) {
         // Refused before the command runs, so the working text stays as it is.
         morvane::ui::handleException(std::current_exception());
@@ -248,7 +247,7 @@ void TF_log_Main::BT_FastClick() {
 void TF_log_Main::Button1Click() {
     runTextCommand([this] { morvane::extractPos(survey_, *screen_); });
     morvane::ui::runGuarded([this] {
-        if (const auto note = positionNote_.take(survey_, morvane::ui::toCp936(Edit1->text())))
+        if (const auto note = positionNote_.take(survey_, keywordBytes(KeywordUse::Look)))
             boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
     });
 }

@@ -61,6 +61,12 @@ public:
     void replaceWorkingText(std::string cp936Text);
     morvane::ui::TF_FlightCheck* flightCheck() const { return flightCheck_.get(); }
 
+    // The keyword box as the code page bytes that the fast read compares, the one way the
+    // window reads it. Read: a character that the code page cannot hold is refused
+    // (EKeywordError) before anything changes; Look (previews and notes): it stands as "?".
+    enum class KeywordUse { Read, Look };
+    std::string keywordBytes(KeywordUse use) const;
+
     QFrame* Panel1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* BT_Fast = nullptr;
