@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/check_run.h"
 #include "cli/field_list.h"
 #include "core/check/export_layouts.h"
 #include "core/failures.h"

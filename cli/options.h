@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "core/survey/survey.h"
@@ -49,6 +50,12 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv);
 bool needsSettings(const Options& options);
 
 std::string usageText();
+
+// "-3.25", "+28800", "0.5": decimal seconds as microseconds; nullopt when malformed.
+std::optional<int64_t> parseSecondsUs(std::string_view text);
+
+// The usage error of a combination of the check's options, or nullopt when they fit.
+std::optional<std::string> checkOptionsError(const Options& options);
 extern const char* const kVersion;
 
 }  // namespace morvane::cli

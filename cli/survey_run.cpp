@@ -40,7 +40,7 @@ void takeFlags(Survey& survey, const Options& o, const RunPlace& place) {
             survey.ExeDir = extractFileDir(programFilePath(place.selfLink));
             LoadCamSetV(survey);
         } catch (const Failure& f) {
-            throw RunStopped{failureText(f, {})};
+            throw CliFailure::stop(failureText(f, {}));
         }
     } else if (o.fields) {
         survey.CamSetV = *o.fields;
@@ -62,13 +62,13 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
         fastRead(survey, screen, o.keyword);
     } catch (const Failure& f) {
         screen.endProgress();
-        throw RunStopped{failureText(f, o.log)};
+        throw CliFailure::stop(failureText(f, o.log));
     }
     status(panels[0].text);
     warnDamage(err, o.log, survey.ReadDamage);
     if (screen.memo().text().empty()) {
         screen.endProgress();
-        throw RunStopped{o.log + ": no line begins with the keyword '" + o.typedKeyword + "'; nothing was kept"};
+        throw CliFailure::stop(o.log + ": no line begins with the keyword '" + o.typedKeyword + "'; nothing was kept");
     }
     if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
 
