@@ -75,4 +75,22 @@ std::optional<MessageFormat> parseFmtLine(std::string_view line) {
     return f;
 }
 
+std::optional<MessageFormat> formatOfFields(uint8_t type, uint8_t length, std::string_view name, std::string_view format,
+                                            std::string_view columns) {
+    // A comma in the name or the format would move the text form's later parts.
+    if (name.find(',') != std::string_view::npos || format.find(',') != std::string_view::npos) return std::nullopt;
+    name = trimmedPart(name);
+    if (name.empty()) return std::nullopt;
+    MessageFormat f;
+    f.type = type;
+    f.length = length;
+    f.name = name;
+    f.format = trimmedPart(format);
+    // The text form writes ", " before the columns even when there are none: one empty column.
+    std::string_view rest = columns;
+    do f.columns.emplace_back(nextPart(rest));
+    while (!rest.empty());
+    return f;
+}
+
 }  // namespace morvane
