@@ -19,8 +19,8 @@
 #include "core/screen.h"
 #include "core/survey/settings_store.h"
 #include "core/survey/survey.h"
-#include "tests/cli/program_run.h"
-#include "tests/references.h"
+#include "tests/support/program_run.h"
+#include "tests/support/references.h"
 
 namespace fs = std::filesystem;
 

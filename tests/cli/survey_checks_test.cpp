@@ -14,8 +14,8 @@
 #include "cli/cli_failure.h"
 #include "cli/survey_checks.h"
 #include "core/flightlog/message_format.h"
-#include "tests/cli/program_run.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

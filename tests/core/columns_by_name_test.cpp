@@ -9,7 +9,7 @@
 #include "core/platform/codec.h"
 #include "core/pos_preview.h"
 #include "core/position_note.h"
-#include "tests/core/cam_formats.h"
+#include "tests/support/cam_formats.h"
 
 namespace morvane {
 namespace {

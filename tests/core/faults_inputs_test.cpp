@@ -15,9 +15,9 @@
 #include "core/platform/native_path.h"
 #include "core/platform/private_profile.h"
 #include "core/survey/settings_store.h"
-#include "tests/core/file_bytes.h"
-#include "tests/core/temp_folder.h"
-#include "tests/references.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {

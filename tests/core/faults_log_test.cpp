@@ -17,8 +17,8 @@
 #include "core/platform/error_codes.h"
 #include "core/platform/input_file.h"
 #include "core/texts.h"
-#include "tests/core/temp_folder.h"
-#include "tests/references.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {

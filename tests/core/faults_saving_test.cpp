@@ -18,10 +18,10 @@
 #include "core/failures.h"
 #include "core/paths.h"
 #include "core/survey/settings_store.h"
-#include "tests/core/faults_child.h"
-#include "tests/core/file_bytes.h"
-#include "tests/core/temp_folder.h"
-#include "tests/references.h"
+#include "tests/support/faults_child.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {

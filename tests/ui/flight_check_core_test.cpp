@@ -13,11 +13,11 @@
 
 #include "core/survey/commands.h"
 #include "core/flightlog/message_format.h"
-#include "flight_fixture.h"
+#include "tests/support/flight_fixture.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/export_dialog.h"
 #include "ui/modal_runner.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using namespace morvane;
 
