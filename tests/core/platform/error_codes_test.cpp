@@ -1,22 +1,75 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "core/failures.h"
 #include "core/platform/error_codes.h"
+#include "tests/support/temp_folder.h"
 
 namespace morvane {
 namespace {
 
-// Every row of the one table: its errno gives its code, and the code its message.
-TEST(ErrnoTable, EveryRowGivesItsCodeAndMessage) {
-    for (const ErrnoCode& row : kErrnoCodes) {
-        EXPECT_EQ(windowsErrorCode(row.err), row.code) << "errno " << row.err;
-        EXPECT_EQ(EInOutError(windowsErrorCode(row.err)).message(), inOutErrorMessage(row.code));
-    }
+// The failures that the system itself reports, each as the user sees it: the errno of a
+// real call, its code and its message.
+struct SystemCase {
+    const char* name;
+    int (*call)(const std::string& dir);  // returns -1 with errno set
+    int err;
+    int code;
+    const char* message;
+};
+
+class SystemErrno : public ::testing::TestWithParam<SystemCase> {};
+
+TEST_P(SystemErrno, GivesItsCodeAndMessage) {
+    testing::TempFolder folder;
+    folder.write("file", "x");
+    errno = 0;
+    ASSERT_EQ(GetParam().call(folder.path().string()), -1);
+    const int err = errno;
+    ASSERT_EQ(err, GetParam().err) << std::strerror(err);
+    EXPECT_EQ(windowsErrorCode(err), GetParam().code);
+    EXPECT_EQ(EInOutError(windowsErrorCode(err)).message(), GetParam().message);
 }
+
+int openRead(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) ::close(fd);
+    return fd < 0 ? -1 : 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SystemErrno,
+    ::testing::Values(
+        SystemCase{"Missing", [](const std::string& d) { return openRead(d + "/none"); }, ENOENT, 2, "File not found"},
+        SystemCase{"UnderAFile", [](const std::string& d) { return openRead(d + "/file/x"); }, ENOTDIR, 3, "Invalid filename"},
+        SystemCase{"FolderForWriting",
+                   [](const std::string& d) {
+                       const int fd = ::open(d.c_str(), O_WRONLY);
+                       if (fd >= 0) ::close(fd);
+                       return fd < 0 ? -1 : 0;
+                   },
+                   EISDIR, 5, "File access denied"},
+        SystemCase{"NameTooLong", [](const std::string& d) { return openRead(d + "/" + std::string(300, 'n')); }, ENAMETOOLONG,
+                   206, "I/O error 206"},
+        SystemCase{"DiskFull",
+                   [](const std::string&) {
+                       const int fd = ::open("/dev/full", O_WRONLY);
+                       if (fd < 0) return 0;  // no /dev/full: the errno check fails
+                       const ssize_t n = ::write(fd, "x", 1);
+                       const int saved = errno;
+                       ::close(fd);
+                       errno = saved;
+                       return n < 0 ? -1 : 0;
+                   },
+                   ENOSPC, 112, "I/O error 112"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RawCase {
     const char* name;
