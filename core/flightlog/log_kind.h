@@ -39,7 +39,8 @@ public:
 // Every kind, most particular first: a text log recognises anything, so it stands last.
 std::span<const LogKind* const> logKinds();
 
-// The kind that reads a log beginning with head.
-const LogKind& logKindOf(std::string_view head);
+// The kind of kinds (logKinds() unless given) that reads a log beginning with head: the
+// first that recognises it, else the last.
+const LogKind& logKindOf(std::string_view head, std::span<const LogKind* const> kinds = logKinds());
 
 }  // namespace morvane

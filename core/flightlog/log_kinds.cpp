@@ -13,10 +13,10 @@ std::span<const LogKind* const> logKinds() {
     return kinds;
 }
 
-const LogKind& logKindOf(std::string_view head) {
-    for (const LogKind* k : logKinds())
+const LogKind& logKindOf(std::string_view head, std::span<const LogKind* const> kinds) {
+    for (const LogKind* k : kinds)
         if (k->recognises(head)) return *k;
-    return *logKinds().back();
+    return *kinds.back();
 }
 
 }  // namespace morvane

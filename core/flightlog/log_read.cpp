@@ -30,6 +30,11 @@ private:
 }  // namespace
 
 LogScan readLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress, FmtCatalogue* formats) {
+    return readLog(source, logKinds(), selection, onProgress, formats);
+}
+
+LogScan readLog(ByteSource& source, std::span<const LogKind* const> kinds, LineSelection selection,
+                const ReadProgress& onProgress, FmtCatalogue* formats) {
     char head[kLogHeadSize];
     size_t have = 0;
     while (have < sizeof head) {
@@ -38,7 +43,7 @@ LogScan readLog(ByteSource& source, LineSelection selection, const ReadProgress&
         have += n;
     }
     PeekedSource whole(source, {head, have});
-    return logKindOf({head, have}).read(whole, LogPart{}, selection, onProgress, formats);
+    return logKindOf({head, have}, kinds).read(whole, LogPart{}, selection, onProgress, formats);
 }
 
 }  // namespace morvane
