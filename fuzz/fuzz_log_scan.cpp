@@ -9,7 +9,7 @@
 #include "core/flightlog/text_log_reader.h"
 #include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/references.h"
+#include "tests/support/references.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/survey/commands.h"
 #include "core/texts.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/references.h"
+#include "tests/support/references.h"
 
 namespace {
 
