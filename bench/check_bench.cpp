@@ -33,13 +33,13 @@ int64_t bytesRead() {
 
 int readOurs(const std::string& dir) {
     int withTime = 0;
-    for (const std::string& name : listPhotos(dir)) withTime += readPhotoExif(dir + "/" + name).time ? 1 : 0;
+    for (const std::string& name : listPhotos(dir).photos) withTime += readPhotoExif(dir + "/" + name).time ? 1 : 0;
     return withTime;
 }
 
 int readLibexif(const std::string& dir) {
     int withTime = 0;
-    for (const std::string& name : listPhotos(dir)) {
+    for (const std::string& name : listPhotos(dir).photos) {
         ExifData* d = exif_data_new_from_file((dir + "/" + name).c_str());
         if (!d) continue;
         withTime += exif_content_get_entry(d->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL) ? 1 : 0;
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         if (what == "read") std::printf("%d photos with a time\n", readOurs(dir));
         if (what == "read-libexif") std::printf("%d photos with a time\n", readLibexif(dir));
         if (what == "bytes") {
-            const size_t files = listPhotos(dir).size();
+            const size_t files = listPhotos(dir).photos.size();
             int64_t before = bytesRead();
             const double ours = secondsOf([&] { readOurs(dir); });
             const int64_t oursBytes = bytesRead() - before;

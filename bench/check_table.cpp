@@ -61,12 +61,10 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < f.photos.size() && i < r.photos.size(); ++i) {
                 const int t = r.photos[i].trigger;
                 const int64_t truth = f.photos[i].line;
-#ifdef MORVANE_CHECK_UNCERTAIN
-                if (r.photos[i].uncertain) {
+                if (r.photos[i].uncertain()) {
                     ++row.uncertain;
                     continue;
                 }
-#endif
                 if (t < 0) {
                     (truth ? row.unpaired : row.right) += 1;
                 } else if (r.triggers[static_cast<size_t>(t)].line == truth) {

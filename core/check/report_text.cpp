@@ -89,7 +89,7 @@ std::string reportText(const FlightReport& r) {
                "), photo clock minus UTC at the first trigger" + (r.offsetGiven ? ", as given" : "") + "\n";
         // Below a twentieth of a ppm it is rounding, and "-0.0" would only puzzle.
         out += format("Clock drift: %+.1f ppm\n", std::abs(r.driftPpm) < 0.05 ? 0.0 : r.driftPpm);
-        if (r.matched) out += format("Largest residual: %.3f s\n", r.maxResidualSeconds);
+        if (r.matched) out += "Largest residual: " + secondsText(r.maxResidual) + "\n";
     }
     const int64_t lonePhotos = countIf(r.photos, [](const PhotoRow& p) { return p.trigger < 0; });
     if (lonePhotos) {

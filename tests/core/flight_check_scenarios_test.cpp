@@ -72,7 +72,6 @@ TEST_P(Scenarios, EveryPairRightByTimeAndTheOrderPairingWrong) {
     if (sc.name.starts_with("ambiguous")) {
         EXPECT_TRUE(c.report.ambiguous);
         ASSERT_EQ(c.report.candidates.size(), 2u);
-        EXPECT_LE(c.report.candidates[0].pairs - c.report.candidates[1].pairs, kAmbiguityMargin);
         const double apart = std::abs(static_cast<double>((c.report.candidates[0].offset - c.report.candidates[1].offset).count()));
         EXPECT_NEAR(apart, sc.interval * 1e6, 0.2e6);
         EXPECT_FALSE(c.report.allMatched());

@@ -12,7 +12,7 @@ QString summaryText(const check::FlightReport& r) {
     parts << QStringLiteral("照片 %1").arg(r.photos.size()) << QStringLiteral("触发 %1").arg(r.triggers.size())
           << QStringLiteral("配对 %1").arg(r.matched) << QStringLiteral("时钟偏差 %1").arg(offsetText(r.offset));
     if (r.driftPpm != 0) parts << QStringLiteral("漂移 %1 ppm").arg(r.driftPpm, 0, 'f', 1);
-    if (r.matched > 0) parts << QStringLiteral("最大残差 %1 s").arg(r.maxResidualSeconds, 0, 'f', 3);
+    if (r.matched > 0) parts << QStringLiteral("最大残差 %1 s").arg(static_cast<double>(r.maxResidual.count()) / 1e6, 0, 'f', 3);
     if (r.untimedTriggers > 0) parts << QStringLiteral("无GPS时间的触发 %1").arg(r.untimedTriggers);
     if (r.cameras.size() > 1) {
         QStringList all;
