@@ -484,8 +484,8 @@ inline Scenario flightOfKind(const std::string& kind, uint32_t seed) {
     else if (kind == "timer-turns-gaps") timer(), s.missed = between(1, 4), either();
     else if (kind == "timer-straight-end-missed") timer(), s.legLength = 0, either(), s.missed = between(0, 3);
     else if (kind == "distance-one-leg-end-missed")
-        // Distance triggering: the interval follows the ground speed, a few per cent either way.
-        s.legLength = 0, s.intervalJitter = 0.1, s.subSec = true, either(), s.triggers = between(200, 320);
+        // Distance triggering: the interval follows the ground speed, up to 7.5 % either way.
+        s.legLength = 0, s.intervalJitter = 0.15, s.subSec = true, either(), s.triggers = between(200, 320);
     else if (kind == "interval-0.5s") interval(0.5), faults();
     else if (kind == "interval-0.7s") interval(0.7), faults();
     else if (kind == "interval-1s") interval(1), faults();

@@ -55,7 +55,7 @@ struct Alignment {
     int pairs = 0;
 };
 
-Alignment align(const Triggers& trig, const Photos& photo, const ClockModel& clock, int64_t tol) {
+Alignment align(const Triggers& trig, const Photos& photo, const ClockModel& clock, int64_t tol, int64_t pairWeight = kPairWeight) {
     const size_t n = photo.a.size(), m = trig.t.size();
     struct Edge {
         int photo, trigger, prev;
@@ -82,7 +82,7 @@ Alignment align(const Triggers& trig, const Photos& photo, const ClockModel& clo
             const auto before = query(i);
             const int id = static_cast<int>(edges.size());
             edges.push_back({static_cast<int>(j), static_cast<int>(i), before.second});
-            pending.push_back({i, {before.first + kPairWeight - costOf(s, *it), id}});
+            pending.push_back({i, {before.first + pairWeight - costOf(s, *it), id}});
         }
         // A photo's own pairs must not build on each other: update after all are scored.
         for (const auto& [i, v] : pending) update(i, v);
@@ -120,19 +120,18 @@ int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clo
 // The clock through the pairs. A reading stands for its whole span: each round takes the
 // value in the span nearest to the line so far, so that the line may pass anywhere through
 // the spans (truncation at a steady phase makes a staircase that a plain fit would follow).
-// A drift is kept only when the pairs show it: beyond three standard errors and beyond one
-// resolution over the flight. With fixOffset, only the drift is fitted.
+// A drift is kept only when the pairs show it: beyond three standard errors (the truncation
+// counted as noise), within the largest searched, and tilting the clock by more than half a
+// reading over the flight. With fixOffset, only the drift is fitted.
 ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, ClockModel clock,
                     bool fixOffset) {
     std::vector<double> x, lo, hi;
-    double maxRes = 0;
     for (size_t j = 0; j < pairOf.size(); ++j) {
         if (pairOf[j] < 0) continue;
         const int64_t t = trig.t[static_cast<size_t>(pairOf[j])];
         x.push_back(static_cast<double>(t - clock.t0));
         lo.push_back(static_cast<double>(photo.a[j] - t));
         hi.push_back(static_cast<double>(photo.a[j] + photo.r[j] - t));
-        maxRes = std::max(maxRes, static_cast<double>(photo.r[j]));
     }
     const size_t n = x.size();
     if (n == 0) return clock;
@@ -141,6 +140,8 @@ ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector
         const double mid = (lo[i] + hi[i]) / 2;
         return round == 0 ? mid : std::clamp(off + drift * x[i], lo[i], hi[i]);
     };
+    double widest = 0;  // the coarsest reading: a staircase of them tilts a fit by up to its width
+    for (size_t i = 0; i < n; ++i) widest = std::max(widest, hi[i] - lo[i]);
     const auto [xMin, xMax] = std::minmax_element(x.begin(), x.end());
     const double span = *xMax - *xMin;
     bool withDrift = n >= 3 && span > 0;
@@ -172,7 +173,7 @@ ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector
         }
         const double varX = sxx - sx * sx / static_cast<double>(n);
         const double se = varX > 0 ? std::sqrt(sse / std::max<double>(1, static_cast<double>(n) - 2) / varX) : 1;
-        if (std::abs(drift) > 3 * se && std::abs(drift) * span > maxRes && std::abs(drift) <= 2 * kMaxDrift) break;
+        if (std::abs(drift) > 3 * se && std::abs(drift) <= kMaxDrift && std::abs(drift) * span > widest / 2) break;
         withDrift = false;
         drift = 0;
     }
@@ -185,6 +186,7 @@ struct Scored {
     ClockModel clock;
     Alignment pairs;
     int64_t spread = 0;
+    int64_t within = 0;  // the tolerance the pairs met
 };
 
 int64_t spreadOf(const Triggers& trig, const Photos& photo, const ClockModel& clock, const std::vector<int>& pairOf) {
@@ -200,7 +202,11 @@ int64_t spreadOf(const Triggers& trig, const Photos& photo, const ClockModel& cl
     return std::llround(std::sqrt(var));
 }
 
-// Align, fit, align again until the pairs stand still.
+// Align, fit, align again until the pairs stand still. Then the last alignment weighs a
+// pair against the residuals instead of above them: a pair is worth as much as the cost of a
+// residual at the tolerance, so that a run of pairs slipped by one interval, each a little
+// beyond its span (coarse readings allow it), cannot buy one pair more; a single pair
+// within the tolerance is still always worth taking.
 Scored settle(const Triggers& trig, const Photos& photo, ClockModel clock, int64_t tol, bool fixOffset) {
     Alignment a = align(trig, photo, clock, tol);
     for (int round = 0; round < 6; ++round) {
@@ -212,7 +218,12 @@ Scored settle(const Triggers& trig, const Photos& photo, ClockModel clock, int64
         a = std::move(again);
         if (same) break;
     }
-    return {clock, a, spreadOf(trig, photo, clock, a.pairOf)};
+    const int64_t worth = 12 * tol + *std::max_element(photo.r.begin(), photo.r.end()) / 2 + 1;
+    for (int round = 0; round < 2; ++round) {
+        a = align(trig, photo, clock, tol, worth);
+        if (round == 0) clock = fitClock(trig, photo, a.pairOf, clock, fixOffset);
+    }
+    return {clock, a, spreadOf(trig, photo, clock, a.pairOf), tol};
 }
 
 bool better(const Scored& a, const Scored& b) {
@@ -314,13 +325,14 @@ Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, 
         for (size_t j = 0; j < moved.size(); ++j) {
             const int i = chosen.pairs.pairOf[j];
             if (i < 0 || i + shift < 0 || i + shift >= h) continue;
-            if (beyond(spanOf(s.clock, photo, j), trig.t[static_cast<size_t>(i + shift)]) <= tol) moved[j] = i + shift;
+            if (beyond(spanOf(s.clock, photo, j), trig.t[static_cast<size_t>(i + shift)]) <= chosen.within) moved[j] = i + shift;
         }
         if (round < 2) s.clock = fitClock(trig, photo, moved, s.clock, false);
     }
     s.pairs.pairOf = moved;
     s.pairs.pairs = static_cast<int>(std::count_if(moved.begin(), moved.end(), [](int i) { return i >= 0; }));
     s.spread = spreadOf(trig, photo, s.clock, moved);
+    s.within = chosen.within;
     return s;
 }
 
@@ -364,6 +376,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
     result.triggerOfPhoto.assign(inputPhotos, -1);
     result.residualUs.assign(inputPhotos, 0);
     result.uncertainWith.assign(inputPhotos, -1);
+    result.uncertainTrigger.assign(inputPhotos, -1);
 
     // The triggers by UTC; one that follows the one before closer than closeUs is the same
     // event logged again and takes no part.
@@ -474,6 +487,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
     }
 
     result.clock = chosen.clock;
+    result.toleranceUs = chosen.within;
     result.driftShown = chosen.clock.driftPpb != 0;
     result.candidates.push_back(candidateOf(chosen, photo, trig, inputPhotos));
     if (away) result.candidates.push_back(candidateOf(*away, photo, trig, inputPhotos));
@@ -489,19 +503,36 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         result.photoOfTrigger[static_cast<size_t>(t)] = p;
         ++result.matched;
     }
-    // An unmatched photo within the time resolution of a matched one, that would fit its
-    // trigger as well: which of the two took it, times cannot tell.
+    // An unmatched photo within the time resolution of a matched one (readings a resolution
+    // apart may stand for times closer than that), that would fit its trigger too: which of
+    // the two took it, times cannot tell.
     for (size_t j = 0; j < pairOf.size(); ++j) {
         if (pairOf[j] >= 0) continue;
         for (const int step : {-1, 1}) {
             for (int64_t k = static_cast<int64_t>(j) + step; k >= 0 && k < static_cast<int64_t>(pairOf.size()); k += step) {
                 const size_t m = static_cast<size_t>(k);
-                if (std::abs(photo.a[m] - photo.a[j]) >= std::max(photo.r[m], photo.r[j])) break;
+                if (std::abs(photo.a[m] - photo.a[j]) > std::max(photo.r[m], photo.r[j])) break;
                 if (pairOf[m] < 0) continue;
                 const int64_t t = trig.t[static_cast<size_t>(pairOf[m])];
-                if (beyond(spanOf(chosen.clock, photo, j), t) <= tol)
+                // Coarse readings: a run of neighbours may have slipped by one to make room.
+                if (result.coarse || beyond(spanOf(chosen.clock, photo, j), t) <= chosen.within)
                     result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
             }
+        }
+    }
+    // Likewise a trigger without a photo beside a matched one, within the photo's resolution
+    // and within the tolerance of it: which of the two the photo belongs to, times cannot tell.
+    std::vector<char> taken(trig.t.size(), 0);
+    for (const int i : pairOf)
+        if (i >= 0) taken[static_cast<size_t>(i)] = 1;
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        if (pairOf[j] < 0) continue;
+        const size_t i = static_cast<size_t>(pairOf[j]);
+        const Span s = spanOf(chosen.clock, photo, j);
+        for (const size_t k : {i - 1, i + 1}) {
+            if (k >= trig.t.size() || taken[k] || std::abs(trig.t[k] - trig.t[i]) > photo.r[j] + chosen.within) continue;
+            if (beyond(s, trig.t[k]) <= chosen.within)
+                result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[k];
         }
     }
     return result;

@@ -44,6 +44,9 @@ struct ClockMatch {
     // Per input photo: the unmatched photo within the time resolution of this matched one
     // (which of the two took the trigger, times cannot tell), or -1.
     std::vector<int> uncertainWith;
+    // Per input photo: the trigger without a photo within its resolution that fits it as well
+    // as its own, or -1.
+    std::vector<int> uncertainTrigger;
     int matched = 0;
     ClockModel clock;
     bool driftShown = false;      // the pairs show a drift beyond its uncertainty

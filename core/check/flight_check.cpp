@@ -79,7 +79,7 @@ namespace {
 
 FlightReport matchTimes(FlightReport report, std::optional<Micros> offset) {
     // Whatever an earlier match left goes: the times alone decide.
-    for (PhotoRow& p : report.photos) p.correctedTime.reset(), p.trigger = -1, p.uncertainWith = -1;
+    for (PhotoRow& p : report.photos) p.correctedTime.reset(), p.trigger = -1, p.uncertainWith = -1, p.uncertainTrigger = -1;
     for (TriggerRow& t : report.triggers) t.photo = -1, t.residual = Micros{0}, t.close = false;
     report.candidates.clear();
     report.maxResidual = Micros{0};
@@ -127,6 +127,7 @@ FlightReport matchTimes(FlightReport report, std::optional<Micros> offset) {
         PhotoRow& p = report.photos[static_cast<size_t>(photoOfInput[k])];
         p.correctedTime = UtcTime{Micros{match.clock.utcOf(input.photos[k] + input.photoResolutionsUs[k] / 2)}};
         if (match.uncertainWith[k] >= 0) p.uncertainWith = photoOfInput[static_cast<size_t>(match.uncertainWith[k])];
+        p.uncertainTrigger = match.uncertainTrigger[k];
         const int t = match.triggerOfPhoto[k];
         if (t < 0) continue;
         TriggerRow& trig = report.triggers[static_cast<size_t>(t)];

@@ -36,7 +36,9 @@ struct PhotoRow {
     // Another photo within the time resolution that could as well have taken this photo's
     // trigger: the pair is uncertain, listed, and kept out of every pairing and export.
     int uncertainWith = -1;
-    bool uncertain() const { return uncertainWith >= 0; }
+    // Or a trigger without a photo that the photo fits as well as its own (index into triggers).
+    int uncertainTrigger = -1;
+    bool uncertain() const { return uncertainWith >= 0 || uncertainTrigger >= 0; }
     int subSecDigits = 0;    // digits of SubSecTimeOriginal, 0 when the photo has none
     std::optional<Micros> zone;            // OffsetTimeOriginal, when the photo has it
     std::optional<double> gpsLat, gpsLng, gpsAlt;  // the photo's own GPS tags, when present
