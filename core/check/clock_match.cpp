@@ -478,7 +478,14 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                 Scored s = shifted(trig, photo, chosen, shift, legInterval, tol);
                 if (s.pairs.pairs > 0 && (!away || better(s, *away))) away = std::move(s);
             }
-            if (!away || !better(*away, chosen)) break;
+            if (!away) break;
+            // Aligned afresh under its own clock, the shifted one may hold more than moved.
+            Scored afresh = settle(trig, photo, away->clock, tol, false);
+            if (better(afresh, chosen)) {
+                chosen = std::move(afresh);
+                continue;
+            }
+            if (!better(*away, chosen)) break;
             chosen = settle(trig, photo, away->clock, tol, false);
         }
         if (away)
@@ -508,14 +515,21 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
     // the two took it, times cannot tell.
     for (size_t j = 0; j < pairOf.size(); ++j) {
         if (pairOf[j] >= 0) continue;
+        // Coarse readings: the order alone places the neighbours, and a run of them a couple
+        // of intervals long may have moved by one to make room.
+        const int64_t reach = result.coarse ? 2 * result.resolutionUs + 2 * result.intervalUs : 0;
         for (const int step : {-1, 1}) {
             for (int64_t k = static_cast<int64_t>(j) + step; k >= 0 && k < static_cast<int64_t>(pairOf.size()); k += step) {
                 const size_t m = static_cast<size_t>(k);
-                if (std::abs(photo.a[m] - photo.a[j]) > std::max(photo.r[m], photo.r[j])) break;
+                const int64_t apart = std::abs(photo.a[m] - photo.a[j]);
+                if (apart > std::max({photo.r[m], photo.r[j], reach})) break;
                 if (pairOf[m] < 0) continue;
+                if (result.coarse) {
+                    result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
+                    continue;
+                }
                 const int64_t t = trig.t[static_cast<size_t>(pairOf[m])];
-                // Coarse readings: a run of neighbours may have slipped by one to make room.
-                if (result.coarse || beyond(spanOf(chosen.clock, photo, j), t) <= chosen.within)
+                if (beyond(spanOf(chosen.clock, photo, j), t) <= chosen.within)
                     result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
             }
         }
