@@ -18,6 +18,9 @@ namespace {
 
 int chosenCamera(const TriggerLog& log, const std::optional<int>& wanted) {
     if (wanted) {
+        if (log.cameras == std::vector<int>{0} && *wanted != 0)
+            throw Failure("The log has one camera: its trigger lines have no column I, so --camera " + std::to_string(*wanted) +
+                          " does not apply");
         if (std::find(log.cameras.begin(), log.cameras.end(), *wanted) != log.cameras.end()) return *wanted;
         std::string have;
         for (const int c : log.cameras) have += (have.empty() ? "" : ", ") + std::to_string(c);

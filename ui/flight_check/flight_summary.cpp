@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/check/report_text.h"
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
 
@@ -19,7 +20,8 @@ QString summaryText(const check::FlightReport& r) {
         for (const int c : r.cameras) all << QString::number(c);
         parts << QStringLiteral("相机 %1 (共 %2)").arg(r.camera).arg(all.join(QStringLiteral(", ")));
     }
-    parts << fromUtf8(r.verdict);
+    // The verdict in the window's language, like its labels.
+    parts << fromUtf8(check::verdictOf(r, check::Language::Chinese));
     return parts.join(QStringLiteral(" · "));
 }
 
