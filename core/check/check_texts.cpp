@@ -68,7 +68,7 @@ constexpr Entry kTable[] = {
     {Text::AllMatched, "每张照片都有其触发：%1 对，按顺序配对结果相同；可“按时间配对”、按顺序配对或“导出…”。",
      "Every photo has its trigger: %1 pairs, the same as by order; pair by time (--pair-by-time) or by order, or export (--format odm|pix4d|metashape)."},
     {Text::LeftoverTriggers, "每张照片都有其触发，最后 %1 个触发没有照片：按顺序配对每张照片都对，但其最后 %1 行重复最后一张照片的名字（与加照片相同），须删除；或“按时间配对”。",
-     "Every photo has its trigger and the last %1 triggers have none: pairing by order puts every photo right, but its last %1 lines repeat the last photo's name (as 加照片 does) and must be deleted; or pair by time (--pair-by-time)."},
+     "Every photo has its trigger; no photo for %1 triggers after the last one: pairing by order puts every photo right, but in its last %1 lines the last photo's name is repeated (as 加照片 does): delete them; or pair by time (--pair-by-time)."},
     {Text::Unmatched, "%1 张照片没有触发，%2 个触发没有照片", "%1 photos without a trigger, %2 triggers without a photo"},
     {Text::UnmatchedUncertain, "，%1 对不确定", ", %1 uncertain pairs"},
     {Text::OrderWrong, "：按顺序配对会出错", ": pairing by order would be wrong"},
@@ -92,7 +92,7 @@ std::string say(Text text, Language language, std::initializer_list<std::string>
             ++p;
             // English counts: "1 photo", not "1 photos".
             if (language == Language::English && n < v.size() && v[n] == "1")
-                for (const char* word : {" photos", " triggers", " pairs", " kept lines", " uncertain pairs"}) {
+                for (const char* word : {" photos", " triggers", " pairs", " kept lines", " lines", " uncertain pairs"}) {
                     const std::string_view w(word);
                     if (std::string_view(p + 1).starts_with(w)) {
                         out += w.substr(0, w.size() - 1);

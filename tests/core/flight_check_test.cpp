@@ -318,3 +318,47 @@ TEST(CheckProgressAndCancel, ReportsEachPhotoAndStopsWhenAsked) {
 
 }  // namespace
 }  // namespace morvane::check
+
+namespace morvane::check {
+namespace {
+
+// What the report says in the cases a pilot must act on: a line logged twice, triggers left
+// over after the last photo, no photo with a time.
+TEST_F(HandFlight, DuplicatedLineIsSetApartAndNamed) {
+    // Line 4 logged again 1 ms later.
+    std::string lines = kLines;
+    const size_t fifth = lines.find("CAM, 68800000");
+    lines.insert(fifth, "CAM, 67801000, 200007801, 2300, 30.3491044, 100.00461, 573.00, 201.55, 572.43, 1.10, 0.20, 92.30\r\n");
+    survey_.ReadLines = lines;
+    const FlightReport r = check();
+    EXPECT_EQ(r.matched, 5);
+    ASSERT_EQ(r.triggers.size(), 7u);
+    EXPECT_TRUE(r.triggers[4].close);
+    EXPECT_EQ(r.triggers[3].photo, 3);  // the first of the two keeps its photo
+    const std::string text = reportText(r);
+    EXPECT_NE(text.find("one event logged twice; not paired):\n  line ? (kept line 5)\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Triggers without a photo (2)"), std::string::npos) << text;
+}
+
+TEST(LeftoverTriggers, AfterTheLastPhotoAreSaid) {
+    synth::Scenario sc;
+    sc.triggers = 40, sc.legLength = 10, sc.missLast = true;
+    WrittenFlight flight(sc);
+    const FlightReport r = checkFlight(flight.survey, flight.options);
+    ASSERT_FALSE(r.ambiguous);
+    EXPECT_EQ(r.matched, 39);
+    EXPECT_EQ(verdictOf(r), "Every photo has its trigger; no photo for 1 trigger after the last one: pairing by order puts "
+                            "every photo right, but in its last 1 line the last photo's name is repeated (as 加照片 "
+                            "does): delete them; or pair by time (--pair-by-time).");
+}
+
+TEST_F(HandFlight, NoPhotoWithATimeChecksNothing) {
+    for (const PhotoSpec& p : kPhotos) dir_.write(p.name, synth::jpegWithExif(std::nullopt));
+    const FlightReport r = check();
+    EXPECT_EQ(r.matched, 0);
+    EXPECT_EQ(verdictOf(r), "No photo has a readable time: nothing can be checked.");
+    EXPECT_EQ(reportText(r).find("pairing by order would be wrong"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvane::check
