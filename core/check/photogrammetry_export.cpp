@@ -20,7 +20,7 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
     // would split or cut is refused, all of them named at once.
     std::string bad;
     for (const TriggerRow& t : report.triggers) {
-        if (t.photo < 0) continue;
+        if (!report.written(t)) continue;
         const std::string& name = report.photos[static_cast<size_t>(t.photo)].name;
         // A package that takes a first line beginning with this character for a comment.
         const bool comment = layout.refusedFirst != 0 && name.starts_with(layout.refusedFirst);
@@ -32,7 +32,7 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
     std::string out(options.withAngles ? layout.angleHeader : layout.header);
     const char sep = layout.separator;
     for (const TriggerRow& t : report.triggers) {
-        if (t.photo < 0 || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
+        if (!report.written(t) || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
         const MessageFormat* format = survey.LogFormats.ofLine(line);
         if (!format) throw Failure("The log has no FMT line for line " + std::to_string(t.line));

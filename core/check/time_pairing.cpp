@@ -18,7 +18,7 @@ std::string pairByTime(const Survey& survey, const FlightReport& report) {
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
     std::string out;
     for (const TriggerRow& t : report.triggers) {
-        if (t.photo < 0 || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
+        if (!report.written(t) || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
         out += pathText(report.photos[static_cast<size_t>(t.photo)].name);
         out += kAfterName;

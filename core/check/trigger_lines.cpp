@@ -57,6 +57,7 @@ TriggerLog readTriggers(const Survey& survey) {
         }
         TriggerRow row;
         row.line = static_cast<int64_t>(i) + 1;
+        if (i < survey.ReadLineNumbers.size()) row.fileLine = survey.ReadLineNumbers[i];
         row.utc = gpsToUtc(week, ms);
         if (const int f = format->fieldOf("I")) parseNumber(fieldText(line, f), row.camera);
         const auto text = [&](std::string_view name, double& value) {
