@@ -47,6 +47,11 @@ std::optional<std::string> checkOptionsError(const Options& o) {
         return "'--altitude' and '--with-angles' go with '--format odm|pix4d|metashape' only";
     if (o.altitude && *o.altitude != "alt" && *o.altitude != "relalt" && *o.altitude != "gpsalt")
         return "bad altitude '" + *o.altitude + "' (alt, relalt or gpsalt)";
+    if ((o.height || o.crs || o.accuracy) && !exports)
+        return "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape' only";
+    if (o.height && o.altitude == "relalt")
+        return "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "
+               "the ellipsoid";
     if ((o.camera || o.offset) && !o.check && !pairing)
         return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";
     if (pairing && (!o.extract || !o.photos)) return "'--no-extract' and '--no-photos' do not go with pairing by time";
@@ -116,7 +121,22 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
                  : *o.altitude == "relalt"           ? AltitudeColumn::RelAlt
                                                      : AltitudeColumn::GpsAlt;
     e.withAngles = o.withAngles;
-    writeResult(o.output, exportPairs(survey, report, e));
+    e.height = o.height == "ellipsoid" ? HeightDatum::Ellipsoid : HeightDatum::Msl;
+    if (o.crs) e.crs = *o.crs;
+    if (o.accuracy) e.accuracy = Accuracy{o.accuracy->first, o.accuracy->second};
+    // The second pass over the log, for the GPA messages that the fast read left behind.
+    else
+        try {
+            e.gpsAccuracies = std::make_shared<const GpsAccuracyLog>(readGpsAccuracies(survey.LogFileName));
+        } catch (const Failure& f) {
+            throw RunStopped{failureText(f, o.log)};
+        }
+    const ExportResult result = exportPositions(survey, report, e);
+    for (const std::string& w : result.warnings) std::fprintf(err, "morvane: %s\n", w.c_str());
+    if (!o.quiet)
+        std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
+                     result.accuracies.c_str());
+    writeResult(o.output, result.bytes);
     return 0;
 }
 

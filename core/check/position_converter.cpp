@@ -81,6 +81,7 @@ struct PositionConverter::Proj {
         const char* area = nullptr;
         hasArea = proj_get_area_of_use(ctx, crs.get(), &west, &south, &east, &north, &area) && west > -1000;
         areaName = area ? area : "";
+        while (areaName.ends_with('.')) areaName.pop_back();
 
         // Millimetres in the system's unit: metres (or feet) of a projection, degrees of a
         // geographic system taken along the equator.

@@ -73,12 +73,16 @@ TEST_F(CheckCli, ExportsPairByTimeAndListWhatIsLeftOut) {
     struct Case {
         std::string format, header;
         char separator;
+        std::string warning;
     };
-    for (const Case& c : {Case{"odm", "EPSG:4326", ' '}, Case{"pix4d", "", ','},
-                          Case{"metashape", "label,longitude,latitude,altitude", ','}}) {
+    // The example's log holds GPA accuracies, which Pix4D takes only after the angles.
+    for (const Case& c : {Case{"odm", "EPSG:4326", ' ', ""},
+                          Case{"pix4d", "", ',',
+                               "morvane: the Pix4D file holds accuracies only after the angles (--with-angles): none written\n"},
+                          Case{"metashape", "label,longitude,latitude,altitude,accuracy_xy,accuracy_z", ',', ""}}) {
         const Outcome r = run({"-q", "--format", c.format, kLog});
         EXPECT_EQ(r.status, 0) << c.format << r.err;
-        EXPECT_EQ(r.err, kUnmatched) << c.format;
+        EXPECT_EQ(r.err, kUnmatched + c.warning) << c.format;
         std::vector<std::string> lines = linesOf(r.out);
         if (!c.header.empty()) {
             ASSERT_FALSE(lines.empty());
