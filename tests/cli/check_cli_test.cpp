@@ -166,7 +166,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "'--check' prints the report only; it goes with neither '--pair-by-time' nor '--format'"},
         UsageCase{"OffsetAlone", {"--offset", "1.5", kLog}, "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'"},
         UsageCase{"NoExtractByTime", {"--pair-by-time", "--no-extract", kLog},
-                  "'--no-extract' and '--no-photos' do not go with pairing by time"}),
+                  "'--no-extract' and '--no-photos' do not go with pairing by time"},
+        UsageCase{"HeightWithPos", {"--pair-by-time", "--height", "ellipsoid", kLog},
+                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape' only"},
+        UsageCase{"CrsWithCheck", {"--check", "--crs", "utm", kLog},
+                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape' only"},
+        UsageCase{"BadHeight", {"--format", "odm", "--height", "geoid", kLog}, "bad height 'geoid' (msl or ellipsoid)"},
+        UsageCase{"HeightOfRelAlt", {"--format", "odm", "--altitude", "relalt", "--height", "msl", kLog},
+                  "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "
+                  "the ellipsoid"},
+        UsageCase{"BadCrs", {"--format", "odm", "--crs", "WGS84", kLog}, "bad coordinate system 'WGS84' (EPSG:N or utm)"},
+        UsageCase{"CrsWithoutNumber", {"--format", "odm", "--crs", "EPSG:", kLog}, "bad coordinate system 'EPSG:' (EPSG:N or utm)"},
+        UsageCase{"AccuracyOfOne", {"--format", "odm", "--accuracy", "0.05", kLog},
+                  "bad accuracy '0.05' (H,V: two metres above zero, e.g. 0.05,0.1)"},
+        UsageCase{"AccuracyOfZero", {"--format", "odm", "--accuracy", "0,0.1", kLog},
+                  "bad accuracy '0,0.1' (H,V: two metres above zero, e.g. 0.05,0.1)"},
+        UsageCase{"AccuracyNotANumber", {"--format", "odm", "--accuracy", "nan,1", kLog},
+                  "bad accuracy 'nan,1' (H,V: two metres above zero, e.g. 0.05,0.1)"},
+        UsageCase{"ConvertWithCrs", {"--convert", "--crs", "utm", kLog},
+                  "'--convert' takes no keyword, field, photo, extraction or check option"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,7 +29,7 @@ inline std::optional<std::vector<Triple>> cs2cs(const std::string& from, const s
         f.precision(12);
         for (const Triple& p : points) f << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
     }
-    const std::string command = "PROJ_NETWORK=OFF cs2cs -f %.6f " + from + " " + to + " < " + input.string();
+    const std::string command = "PROJ_NETWORK=OFF cs2cs -f %.10f " + from + " " + to + " < " + input.string();
     std::FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     if (pipe) {
