@@ -64,6 +64,9 @@ struct ExportResult {
     std::string coordinates;  // "EPSG:32647 (WGS 84 / UTM zone 47N), easting and northing"
     std::string accuracies;   // accuracySourceText
     std::vector<std::string> warnings;  // what was asked but could not be written
+    HeightDatum datum = HeightDatum::Msl;  // of the heights written
+    std::string system = "EPSG:4326";      // the system written
+    bool accuracyWritten = false;          // whether any accuracy column was written
 };
 
 // The import file of a photogrammetry package from the matched pairs, UTF-8, LF line ends.

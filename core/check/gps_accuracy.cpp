@@ -37,10 +37,10 @@ std::optional<Accuracy> nearest(const Samples& samples, Key key, int64_t at) {
 
 }  // namespace
 
-GpsAccuracyLog readGpsAccuracies(ByteSource& source) {
+GpsAccuracyLog readGpsAccuracies(ByteSource& source, const std::function<void(int64_t)>& onProgress) {
     FmtCatalogue formats;
     // GPS and GPA lines alike begin so; which is which comes from the formats.
-    const LogScan scan = readLog(source, {"GP", false}, {}, &formats);
+    const LogScan scan = readLog(source, {"GP", false}, onProgress, &formats);
     std::map<int64_t, UtcTime> gpsTimes;  // of the first instance's GPS messages, by TimeUS
     GpsAccuracyLog log;
     forEachLine(scan.kept, [&](std::string_view line) {
@@ -74,9 +74,9 @@ GpsAccuracyLog readGpsAccuracies(ByteSource& source) {
     return log;
 }
 
-GpsAccuracyLog readGpsAccuracies(const std::string& logFileName) {
+GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, const std::function<void(int64_t)>& onProgress) {
     InputFile file(logFileName);
-    return readGpsAccuracies(file);
+    return readGpsAccuracies(file, onProgress);
 }
 
 TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& report, const std::optional<Accuracy>& given,

@@ -4,6 +4,7 @@
 // HAcc and VAcc) said nearest to each trigger. The fast read keeps only the trigger lines,
 // so the GPA messages take a second pass over the log.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,11 @@ struct GpsAccuracyLog {
     bool empty() const { return byTimeUs.empty(); }
 };
 
-GpsAccuracyLog readGpsAccuracies(ByteSource& log);
+// onProgress runs as the read's progress does (every kReadProgressEvery lines); it may throw
+// to stop the read.
+GpsAccuracyLog readGpsAccuracies(ByteSource& log, const std::function<void(int64_t)>& onProgress = {});
 // Opens the log by its native path; throws the EInOutError of a log that cannot be read.
-GpsAccuracyLog readGpsAccuracies(const std::string& logFileName);
+GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, const std::function<void(int64_t)>& onProgress = {});
 
 // A GPA message further from the trigger than this says nothing about it.
 constexpr Micros kAccuracyReach{2'000'000};

@@ -100,10 +100,13 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
     ExportResult result;
     result.heights = heightDatumText(columns.heights);
     result.coordinates = columns.coordinates;
+    result.datum = columns.heights;
+    result.system = columns.code;
     // Pix4D reads accuracies only after the angles.
     const bool accuracyColumns = accuracies.source != AccuracySource::None &&
                                  (options.format != ExportFormat::Pix4d || options.withAngles);
     result.accuracies = accuracySourceText(accuracies);
+    result.accuracyWritten = accuracyColumns;
     if (accuracies.source != AccuracySource::None && !accuracyColumns) {
         result.accuracies = "none written (" + result.accuracies + ")";
         result.warnings.push_back("the Pix4D file holds accuracies only after the angles (--with-angles): none written");
