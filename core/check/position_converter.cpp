@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 
 #include "core/failures.h"
 #include "core/platform/codec.h"
@@ -86,7 +87,7 @@ struct PositionConverter::Proj {
         // Millimetres in the system's unit: metres (or feet) of a projection, degrees of a
         // geographic system taken along the equator.
         const Pj cs(proj_crs_get_coordinate_system(ctx, crs.get()));
-        double factor = projected ? 1.0 : M_PI / 180;
+        double factor = projected ? 1.0 : std::numbers::pi / 180;
         if (cs) proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &factor, nullptr, nullptr, nullptr);
         const double metresPerUnit = projected ? factor : factor * kEquatorialRadius;
         decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(0.001 / metresPerUnit) - 1e-9)));
