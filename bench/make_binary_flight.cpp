@@ -465,7 +465,8 @@ void damage(Log& log, std::string_view kind, Damage& d) {
 }
 
 [[noreturn]] void usage() {
-    std::fputs("usage: make_binary_flight sample|eras|big BIN TEXT [--accuracies] [--size N[K|M|G]] [--cam-every N] [--damage KIND]...\n"
+    std::fputs("usage: make_binary_flight sample|eras|big BIN TEXT [--accuracies] [--size N[K|M|G]] [--cam-every N]\n"
+               "       [--damage KIND]...\n"
                "  KIND: cut garbage unknown overrun shortfmt undecodable early\n",
                stderr);
     std::exit(2);

@@ -89,7 +89,11 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
         };
         positions.push_back({value({"Lat"}), value({"Lng", "Lon"}), value({altitudeName(options.altitude)}), t.line});
         Row row{i, {}};
-        if (options.withAngles) row.angles[0] = value({"Yaw", "Y"}), row.angles[1] = value({"Pitch", "P"}), row.angles[2] = value({"Roll", "R"});
+        if (options.withAngles) {
+            row.angles[0] = value({"Yaw", "Y"});
+            row.angles[1] = value({"Pitch", "P"});
+            row.angles[2] = value({"Roll", "R"});
+        }
         rows.push_back(row);
     }
 
