@@ -127,7 +127,8 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     // The second pass over the log, for the GPA messages that the fast read left behind.
     else
         try {
-            e.gpsAccuracies = std::make_shared<const GpsAccuracyLog>(readGpsAccuracies(survey.LogFileName));
+            e.gpsAccuracies =
+                std::make_shared<const GpsAccuracyLog>(readGpsAccuracies(survey.LogFileName, needsGpsTimes(survey)));
         } catch (const Failure& f) {
             throw RunStopped{failureText(f, o.log)};
         }

@@ -37,10 +37,10 @@ std::optional<Accuracy> nearest(const Samples& samples, Key key, int64_t at) {
 
 }  // namespace
 
-GpsAccuracyLog readGpsAccuracies(ByteSource& source, const std::function<void(int64_t)>& onProgress) {
+GpsAccuracyLog readGpsAccuracies(ByteSource& source, bool withGpsTimes, const std::function<void(int64_t)>& onProgress) {
     FmtCatalogue formats;
-    // GPS and GPA lines alike begin so; which is which comes from the formats.
-    const LogScan scan = readLog(source, {"GP", false}, onProgress, &formats);
+    // GPS and GPA lines alike begin "GP"; which is which comes from the formats.
+    const LogScan scan = readLog(source, {withGpsTimes ? "GP" : "GPA", false}, onProgress, &formats);
     std::map<int64_t, UtcTime> gpsTimes;  // of the first instance's GPS messages, by TimeUS
     GpsAccuracyLog log;
     forEachLine(scan.kept, [&](std::string_view line) {
@@ -74,9 +74,19 @@ GpsAccuracyLog readGpsAccuracies(ByteSource& source, const std::function<void(in
     return log;
 }
 
-GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, const std::function<void(int64_t)>& onProgress) {
+GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, bool withGpsTimes,
+                                 const std::function<void(int64_t)>& onProgress) {
     InputFile file(logFileName);
-    return readGpsAccuracies(file, onProgress);
+    return readGpsAccuracies(file, withGpsTimes, onProgress);
+}
+
+bool needsGpsTimes(const Survey& survey) {
+    bool needed = false;
+    forEachLine(survey.ReadLines, [&](std::string_view line) {
+        const MessageFormat* f = needed ? nullptr : survey.LogFormats.ofLine(line);
+        if (f && f->fieldOf("TimeUS") == 0) needed = true;
+    });
+    return needed;
 }
 
 TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& report, const std::optional<Accuracy>& given,
@@ -115,7 +125,7 @@ TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& 
 
 TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& report, const std::optional<Accuracy>& given) {
     if (given || survey.LogFileName.empty()) return accuracyForTriggers(survey, report, given, GpsAccuracyLog{});
-    return accuracyForTriggers(survey, report, given, readGpsAccuracies(survey.LogFileName));
+    return accuracyForTriggers(survey, report, given, readGpsAccuracies(survey.LogFileName, needsGpsTimes(survey)));
 }
 
 std::string accuracySourceText(const TriggerAccuracies& a) {

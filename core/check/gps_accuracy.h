@@ -36,11 +36,17 @@ struct GpsAccuracyLog {
     bool empty() const { return byTimeUs.empty(); }
 };
 
-// onProgress runs as the read's progress does (every kReadProgressEvery lines); it may throw
-// to stop the read.
-GpsAccuracyLog readGpsAccuracies(ByteSource& log, const std::function<void(int64_t)>& onProgress = {});
+// withGpsTimes: the GPS messages are read too, for the GPS times of byUtc (GPS lines are as
+// many as GPA lines: keeping them doubles the read's cost). onProgress runs as the read's
+// progress does (every kReadProgressEvery lines); it may throw to stop the read.
+GpsAccuracyLog readGpsAccuracies(ByteSource& log, bool withGpsTimes = true,
+                                 const std::function<void(int64_t)>& onProgress = {});
 // Opens the log by its native path; throws the EInOutError of a log that cannot be read.
-GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, const std::function<void(int64_t)>& onProgress = {});
+GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, bool withGpsTimes = true,
+                                 const std::function<void(int64_t)>& onProgress = {});
+
+// Whether some kept trigger line has no TimeUS, so that its accuracy is found by GPS time.
+bool needsGpsTimes(const Survey& survey);
 
 // A GPA message further from the trigger than this says nothing about it.
 constexpr Micros kAccuracyReach{2'000'000};

@@ -93,6 +93,12 @@ TEST_P(HandAccuracies, NearestOfTheFirstReceiverWithinReach) {
     EXPECT_DOUBLE_EQ(a.byTrigger[2]->vertical, 1.00);
     EXPECT_EQ(a.matchedWith, 2);
     EXPECT_EQ(accuracySourceText(a), "the log's GPA messages (HAcc, VAcc): 2 of 3 photos");
+    // The GPS messages are read only when a trigger line has no TimeUS.
+    EXPECT_EQ(needsGpsTimes(survey_), std::string_view(GetParam().label) == "GpsTime");
+    testing::ChunkedSource again(log_, 7);
+    const GpsAccuracyLog gpaOnly = readGpsAccuracies(again, false);
+    EXPECT_EQ(gpaOnly.byTimeUs.size(), 3u);
+    EXPECT_TRUE(gpaOnly.byUtc.empty());
 }
 
 TEST_P(HandAccuracies, TheUsersAccuracyStandsForEveryPhoto) {

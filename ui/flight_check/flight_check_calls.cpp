@@ -10,7 +10,7 @@ FlightCheckCalls coreFlightCheckCalls() {
         [](const Survey& s, const check::FlightReport& r, const check::ExportOptions& o) { return check::exportPositions(s, r, o); },
         [](const Survey& s, const check::CheckProgress& p) {
             if (s.LogFileName.empty()) return check::GpsAccuracyLog{};
-            return check::readGpsAccuracies(s.LogFileName, [&p](int64_t) {
+            return check::readGpsAccuracies(s.LogFileName, check::needsGpsTimes(s), [&p](int64_t) {
                 if (p.cancel && p.cancel->load()) throw check::CheckCancelled{};
             });
         },
