@@ -1,5 +1,6 @@
 #pragma once
-// The one table of the photogrammetry import layouts and of the altitude columns they can
+// The one table of the photogrammetry import layouts (their first line, which depends on the
+// coordinate system, is the writer's) and of the altitude columns they can
 // take: the writer, the export dialog, the command line's options and its help all read
 // here, so that a new layout is one row (and its ExportFormat value).
 #include <array>
@@ -16,8 +17,6 @@ struct ExportLayout {
     std::string_view helpName;    // how the help names it in the list of formats
     std::string_view caption;     // the export dialog's choice
     std::string_view fileName;    // the name the file dialog proposes
-    std::string_view header;      // written first, "" for none
-    std::string_view angleHeader; // the header when the angles are written too
     char separator;
     bool lonFirst;                // x = longitude before y = latitude
     std::string_view refused;     // characters that a photo name of this layout cannot hold
@@ -26,12 +25,11 @@ struct ExportLayout {
 };
 
 inline constexpr std::array<ExportLayout, 3> kExportLayouts{{
-    {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", "EPSG:4326\n", "EPSG:4326\n", ' ', true,
+    {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", ' ', true,
      " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)"},
-    {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", "", "", ',', false, ",\r\n", '#',
+    {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", ',', false, ",\r\n", '#',
      "the Pix4D file (names with a comma or a line break)"},
-    {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv",
-     "label,longitude,latitude,altitude\n", "label,longitude,latitude,altitude,yaw,pitch,roll\n", ',', true, ",\r\n", 0,
+    {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv", ',', true, ",\r\n", 0,
      "the Metashape file (names with a comma or a line break)"},
 }};
 

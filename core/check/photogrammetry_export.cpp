@@ -1,8 +1,10 @@
 // The import files of OpenDroneMap, Pix4D and Metashape from the pairs by time.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "core/check/export_layouts.h"
+#include "core/check/export_positions.h"
 #include "core/check/flight_check.h"
 #include "core/check/trigger_lines.h"
 #include "core/failures.h"
@@ -10,8 +12,24 @@
 #include "core/platform/native_path.h"
 
 namespace morvane::check {
+namespace {
 
-std::string exportPairs(const Survey& survey, const FlightReport& report, const ExportOptions& options) {
+// The first line: geo.txt's coordinate system, Metashape's column names; "" for none. The
+// rest of each layout is its row of kExportLayouts.
+std::string layoutHeader(ExportFormat f, const PositionColumns& c, bool angles, bool accuracies) {
+    switch (f) {
+    case ExportFormat::Odm: return c.code + "\n";
+    case ExportFormat::Pix4d: return {};
+    case ExportFormat::Metashape:
+        return std::string(c.projected ? "label,easting,northing,altitude" : "label,longitude,latitude,altitude") +
+               (angles ? ",yaw,pitch,roll" : "") + (accuracies ? ",accuracy_xy,accuracy_z" : "") + "\n";
+    }
+    return {};
+}
+
+}  // namespace
+
+ExportResult exportPositions(const Survey& survey, const FlightReport& report, const ExportOptions& options) {
     if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before exporting the pairs");
     const ExportLayout& layout = exportLayout(options.format);
     const std::string_view refused = layout.refused;
@@ -29,9 +47,14 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
     if (!bad.empty()) throw Failure(std::string("These photo names cannot be written in ") + std::string(layout.what) + ": " + bad);
 
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
-    std::string out(options.withAngles ? layout.angleHeader : layout.header);
-    const char sep = layout.separator;
-    for (const TriggerRow& t : report.triggers) {
+    struct Row {
+        size_t trigger;
+        std::string_view angles[3];
+    };
+    std::vector<Row> rows;
+    std::vector<PositionTexts> positions;
+    for (size_t i = 0; i < report.triggers.size(); ++i) {
+        const TriggerRow& t = report.triggers[i];
         if (!report.written(t) || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
         const MessageFormat* format = survey.LogFormats.ofLine(line);
@@ -43,20 +66,66 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
             if (v.empty()) throw Failure("Line " + std::to_string(t.line) + " has no " + std::string(name) + " value");
             return v;
         };
-        const std::string_view lat = value("Lat"), lng = value("Lng"), alt = value(altitudeChoice(options.altitude).column);
-        out += report.photos[static_cast<size_t>(t.photo)].name;
-        for (const std::string_view v : {layout.lonFirst ? lng : lat, layout.lonFirst ? lat : lng, alt}) {
+        positions.push_back({value("Lat"), value("Lng"), value(altitudeChoice(options.altitude).column), t.line});
+        Row row{i, {}};
+        if (options.withAngles) {
+            row.angles[0] = value("Yaw");
+            row.angles[1] = value("Pitch");
+            row.angles[2] = value("Roll");
+        }
+        rows.push_back(row);
+    }
+
+    // The conversions and the accuracies, all before a byte is written.
+    const PositionColumns columns = positionColumns(positions, columnDatum(altitudeChoice(options.altitude).column), options);
+    const TriggerAccuracies accuracies =
+        accuracyForTriggers(survey, report, options.accuracy, options.gpsAccuracies ? *options.gpsAccuracies : GpsAccuracyLog{});
+    ExportResult result;
+    result.heights = heightDatumText(columns.heights);
+    result.coordinates = columns.coordinates;
+    result.datum = columns.heights;
+    result.system = columns.code;
+    // Pix4D reads accuracies only after the angles.
+    const bool accuracyColumns = accuracies.source != AccuracySource::None &&
+                                 (options.format != ExportFormat::Pix4d || options.withAngles);
+    result.accuracies = accuracySourceText(accuracies);
+    result.accuracyWritten = accuracyColumns;
+    if (accuracies.source != AccuracySource::None && !accuracyColumns) {
+        result.accuracies = "none written (" + result.accuracies + ")";
+        result.warnings.push_back("the Pix4D file holds accuracies only after the angles (--with-angles): none written");
+    }
+
+    std::string out = layoutHeader(options.format, columns, options.withAngles, accuracyColumns);
+    const char sep = layout.separator;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::array<std::string, 3>& xyz = columns.xyz[r];
+        const bool xFirst = layout.lonFirst || columns.projected;
+        out += report.photos[static_cast<size_t>(report.triggers[rows[r].trigger].photo)].name;
+        for (const std::string_view v : {std::string_view(xFirst ? xyz[0] : xyz[1]), std::string_view(xFirst ? xyz[1] : xyz[0]),
+                                         std::string_view(xyz[2])}) {
             out += sep;
             out += v;
         }
-        if (options.withAngles)
-            for (const std::string_view v : {value("Yaw"), value("Pitch"), value("Roll")}) {
+        const std::optional<Accuracy>& accuracy = accuracies.byTrigger[rows[r].trigger];
+        // geo.txt takes the 8th and 9th columns only after three angles: NaN stands for none.
+        if (options.withAngles || (accuracy && accuracyColumns && options.format == ExportFormat::Odm))
+            for (const std::string_view v : rows[r].angles) {
+                out += sep;
+                out += options.withAngles ? v : std::string_view("nan");
+            }
+        if (accuracyColumns && (accuracy || options.format == ExportFormat::Metashape))
+            for (const std::string& v : accuracy ? accuracyTexts(*accuracy) : std::array<std::string, 2>{}) {
                 out += sep;
                 out += v;
             }
         out += '\n';
     }
-    return out;
+    result.bytes = std::move(out);
+    return result;
+}
+
+std::string exportPairs(const Survey& survey, const FlightReport& report, const ExportOptions& options) {
+    return exportPositions(survey, report, options).bytes;
 }
 
 }  // namespace morvane::check

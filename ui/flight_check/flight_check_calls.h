@@ -15,10 +15,12 @@ struct FlightCheckCalls {
     std::function<check::FlightReport(const Survey&, const check::CheckOptions&, const check::CheckProgress&)> check;
     std::function<check::FlightReport(const check::FlightReport&, check::Micros offset)> rematch;
     std::function<std::string(const Survey&, const check::FlightReport&)> pair;
-    std::function<std::string(const Survey&, const check::FlightReport&, const check::ExportOptions&)> exportPairs;
+    std::function<check::ExportResult(const Survey&, const check::FlightReport&, const check::ExportOptions&)> exportPairs;
+    // The second pass over the log for its GPA accuracies; none when empty.
+    std::function<check::GpsAccuracyLog(const Survey&, const check::CheckProgress&)> accuracies;
 };
 
-// checkFlight, matchFlight, pairByTime and exportPairs of the core.
+// checkFlight, matchFlight, pairByTime, exportPositions and readGpsAccuracies of the core.
 FlightCheckCalls coreFlightCheckCalls();
 
 // What one run of the check leaves for the window to draw.
@@ -28,6 +30,8 @@ struct CheckOutcome {
     // When the offset is ambiguous: the photos matched again with each candidate as the
     // offset (no photo read again), so that the user sees what each would pair.
     std::vector<std::shared_ptr<const check::FlightReport>> previews;
+    // The log's GPA accuracies, read after the check on the same worker; null when none were read.
+    std::shared_ptr<const check::GpsAccuracyLog> accuracies;
 };
 
 // The whole run, for a worker thread: the check, then each candidate's preview.

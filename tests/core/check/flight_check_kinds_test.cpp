@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/check/flight_check.h"
-#include "temp_folder.h"
-#include "tools/check_flight_synth.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/check_flight_synth.h"
 
 namespace morvane::check {
 namespace {
