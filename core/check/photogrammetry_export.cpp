@@ -31,27 +31,8 @@ std::string layoutHeader(ExportFormat f, const PositionColumns& c, bool angles, 
 
 ExportResult exportPositions(const Survey& survey, const FlightReport& report, const ExportOptions& options) {
     if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before exporting the pairs");
-    const ExportLayout& layout = exportLayout(options.format);
-    const std::string_view refused = layout.refused;
-
-    // Photo names are written as the file system holds them, so a name that the layout
-    // would split or cut is refused, all of them named at once.
-    std::string bad;
-    for (const TriggerRow& t : report.triggers) {
-        if (!report.written(t)) continue;
-        const std::string& name = report.photos[static_cast<size_t>(t.photo)].name;
-        // A package that takes a first line beginning with this character for a comment.
-        const bool comment = layout.refusedFirst != 0 && name.starts_with(layout.refusedFirst);
-        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + pathText(name);
-    }
-    if (!bad.empty()) throw Failure(std::string("These photo names cannot be written in ") + std::string(layout.what) + ": " + bad);
-
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
-    struct Row {
-        size_t trigger;
-        std::string_view angles[3];
-    };
-    std::vector<Row> rows;
+    std::vector<ExportRow> rows;
     std::vector<PositionTexts> positions;
     for (size_t i = 0; i < report.triggers.size(); ++i) {
         const TriggerRow& t = report.triggers[i];
@@ -67,7 +48,7 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
             return v;
         };
         positions.push_back({value("Lat"), value("Lng"), value(altitudeChoice(options.altitude).column), t.line});
-        Row row{i, {}};
+        ExportRow row{i, {}};
         if (options.withAngles) {
             row.angles[0] = value("Yaw");
             row.angles[1] = value("Pitch");
@@ -76,10 +57,32 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
         rows.push_back(row);
     }
 
-    // The conversions and the accuracies, all before a byte is written.
-    const PositionColumns columns = positionColumns(positions, columnDatum(altitudeChoice(options.altitude).column), options);
-    const TriggerAccuracies accuracies =
-        accuracyForTriggers(survey, report, options.accuracy, options.gpsAccuracies ? *options.gpsAccuracies : GpsAccuracyLog{});
+    return exportRows(report, rows, positions, columnDatum(altitudeChoice(options.altitude).column),
+                      accuracyForTriggers(survey, report, options.accuracy,
+                                          options.gpsAccuracies ? *options.gpsAccuracies : GpsAccuracyLog{}),
+                      options);
+}
+
+ExportResult exportRows(const FlightReport& report, const std::vector<ExportRow>& rows, const std::vector<PositionTexts>& positions,
+                        HeightDatum source, const TriggerAccuracies& accuracies, const ExportOptions& options) {
+    if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before exporting the pairs");
+    const ExportLayout& layout = exportLayout(options.format);
+    const std::string_view refused = layout.refused;
+
+    // Photo names are written as the file system holds them, so a name that the layout
+    // would split or cut is refused, all of them named at once.
+    std::string bad;
+    for (const TriggerRow& t : report.triggers) {
+        if (!report.written(t)) continue;
+        const std::string& name = report.photos[static_cast<size_t>(t.photo)].name;
+        // A package that takes a first line beginning with this character for a comment.
+        const bool comment = layout.refusedFirst != 0 && name.starts_with(layout.refusedFirst);
+        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + pathText(name);
+    }
+    if (!bad.empty()) throw Failure(std::string("These photo names cannot be written in ") + std::string(layout.what) + ": " + bad);
+
+    // The conversions, all before a byte is written.
+    const PositionColumns columns = positionColumns(positions, source, options);
     ExportResult result;
     result.heights = heightDatumText(columns.heights);
     result.coordinates = columns.coordinates;
