@@ -18,36 +18,10 @@
 #include "core/survey/settings_store.h"
 
 namespace morvane::cli {
-bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
+bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos" || o.positions; }
 
-int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+std::optional<int> reportUnmatched(const check::FlightReport& report, const Options& o, std::FILE* err) {
     using namespace morvane::check;
-    const bool exports = o.format != "pos";
-    Survey survey;
-    // The POS text reduces the lines by the flags; the report and the exports need none.
-    takeFlags(survey, o, place);
-    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
-    try {
-        fastRead(survey, screen, o.keyword);
-    } catch (const Failure& f) {
-        screen.endProgress();
-        throw CliFailure::stop(failureText(f, o.log));
-    }
-    screen.endProgress();
-    if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
-
-    CheckOptions options;
-    options.photoDir = survey.LogDir.size() > 1 && survey.LogDir.ends_with('/') ? survey.LogDir.substr(0, survey.LogDir.size() - 1)
-                                                                              : survey.LogDir;
-    options.camera = o.camera;
-    if (o.offset) options.offset = Micros{*o.offset};
-    const FlightReport report = checkFlight(survey, options);
-
-    if (o.check) {
-        // The verdict ends with the next step (--offset with the two values when ambiguous).
-        writeResult(o.output, reportText(report));
-        return report.allMatched() ? kDone : kFailed;
-    }
     if (report.ambiguous) {
         std::string c;
         for (const OffsetCandidate& cand : report.candidates)
@@ -81,6 +55,39 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
                      lonePhotos, loneTriggers, report.uncertain);
         return kFailed;
     }
+    return std::nullopt;
+}
+
+int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+    using namespace morvane::check;
+    if (o.positions) return runEventCheck(o, screen, err, place);
+    const bool exports = o.format != "pos";
+    Survey survey;
+    // The POS text reduces the lines by the flags; the report and the exports need none.
+    takeFlags(survey, o, place);
+    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    try {
+        fastRead(survey, screen, o.keyword);
+    } catch (const Failure& f) {
+        screen.endProgress();
+        throw CliFailure::stop(failureText(f, o.log));
+    }
+    screen.endProgress();
+    if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
+
+    CheckOptions options;
+    options.photoDir = survey.LogDir.size() > 1 && survey.LogDir.ends_with('/') ? survey.LogDir.substr(0, survey.LogDir.size() - 1)
+                                                                              : survey.LogDir;
+    options.camera = o.camera;
+    if (o.offset) options.offset = Micros{*o.offset};
+    const FlightReport report = checkFlight(survey, options);
+
+    if (o.check) {
+        // The verdict ends with the next step (--offset with the two values when ambiguous).
+        writeResult(o.output, reportText(report));
+        return report.allMatched() ? kDone : kFailed;
+    }
+    if (const std::optional<int> stop = reportUnmatched(report, o, err)) return *stop;
     if (!exports) {
         writeResult(o.output, pairByTime(survey, report));
         return kDone;

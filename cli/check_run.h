@@ -2,10 +2,12 @@
 // The flight check on the command line: --check prints the report; --pair-by-time and the
 // photogrammetry formats pair the trigger lines with the photos by time.
 #include <cstdio>
+#include <optional>
 
 #include "cli/options.h"
 #include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
+#include "core/check/flight_report.h"
 
 namespace morvane::cli {
 
@@ -16,5 +18,13 @@ bool isCheckRun(const Options& options);
 // --output, the rest to err. Returns the exit status (0, or 1 when something does not match
 // or the offset is ambiguous); throws the Failure of a command that failed.
 int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
+
+// The same with a PPK solution's events as the triggers (--positions), cli/event_check_run.cpp.
+int runEventCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
+
+// Before pairing or exporting: an ambiguous offset, the photos and triggers without a match
+// and the uncertain pairs, each named on err; the exit status to stop with (ambiguous, or
+// anything unmatched under --strict), or nullopt to go on.
+std::optional<int> reportUnmatched(const check::FlightReport& report, const Options& options, std::FILE* err);
 
 }  // namespace morvane::cli

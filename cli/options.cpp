@@ -10,6 +10,7 @@
 #include "cli/field_list.h"
 #include "core/check/export_layouts.h"
 #include "core/check/position_converter.h"
+#include "core/check/ppk_check.h"
 #include "core/failures.h"
 #include "core/keyword_text.h"
 
@@ -47,6 +48,7 @@ std::string countWord(size_t n) {
 std::string usageText() {
     return std::string(
     "Usage: morvane [OPTION]... LOG\n"
+    "  or:  morvane --positions FILE (--check|--pair-by-time|--format F) [--photos DIR] [LOG]\n"
     "Keeps the lines of a flight log that begin with a keyword, reduces them to the chosen\n"
     "fields and puts the photo names in front, as P_Morvane's survey commands do.\n"
     "\n"
@@ -86,6 +88,10 @@ std::string usageText() {
     "                       zone of the first photo, WGS 84); default EPSG:4326, degrees\n"
     "      --accuracy H,V   horizontal and vertical accuracy in metres for every photo;\n"
     "                       without it, the log's GPA messages (HAcc, VAcc), if any\n"
+    "      --positions FILE the events of a PPK solution (RTKLIB .pos) as the triggers,\n"
+    "                       with their positions and deviations; with a LOG, also\n"
+    "                       compared with its trigger lines; needs --photos or a LOG\n"
+    "      --min-quality Q  fix (default), float or single: worse events are left out\n"
     "      --strict         fail (exit 1, no output) when the lines and the photos differ\n"
     "                       in number, or when pairing by time leaves anything unmatched\n"
     "\n"
@@ -229,6 +235,18 @@ const OptionRow kRows[] = {
          if (!q.options.accuracy) return "bad accuracy '" + std::string(v) + "' (H,V: two metres above zero, e.g. 0.05,0.1)";
          return {};
      }},
+    {"positions", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--positions' needs an event file";
+         q.options.positions = std::string(v);
+         return {};
+     }},
+    {"min-quality", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (!check::minQualityNamed(v)) return "bad quality '" + std::string(v) + "' (fix, float or single)";
+         q.options.minQuality = std::string(v);
+         return {};
+     }},
     {"strict", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.strict = true; return {}; }},
     {"help", 'h', false, [](Request& q, std::string_view) -> Parsed { q.help = true; return {}; }},
     {"version", 0, false,
@@ -312,10 +330,12 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
     }
     if (q.help) return ShowHelp{};
     if (q.version) return ShowVersion{};
-    if (optind >= argc) return UsageError{"no LOG given"};
+    if (optind >= argc && !q.options.positions) return UsageError{"no LOG given"};
     if (argc - optind > 1) return UsageError{"more than one LOG given"};
-    q.options.log = argv[optind];
-    if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    if (optind < argc) {
+        q.options.log = argv[optind];
+        if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    }
     const Options& o = q.options;
     if (o.convert && (o.surveyOption || o.check || o.pairByTime || o.format != "pos" || o.camera || o.offset || o.altitude ||
                       o.withAngles || o.height || o.crs || o.accuracy || o.strict))
