@@ -12,7 +12,7 @@
 #include "core/check/flight_report.h"
 #include "core/check/gps_accuracy.h"
 #include "core/check/height_datum.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::check {
 

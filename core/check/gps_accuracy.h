@@ -11,7 +11,7 @@
 
 #include "core/check/flight_report.h"
 #include "core/platform/input_file.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::check {
 
