@@ -83,7 +83,7 @@ std::string usageText() {
            "      --altitude COL   " + altitudeHelp() + ", for the " + countWord(check::kExportLayouts.size()) + " exports\n"
     "      --with-angles    add yaw, pitch, roll (the vehicle's, not the camera's)\n"
     "      --height DATUM   msl (default: above mean sea level, EGM96) or ellipsoid\n"
-    "                       (WGS 84), converted by PROJ, for the three exports\n"
+    "                       (WGS 84), converted by PROJ, for the " + countWord(check::kExportLayouts.size()) + " exports\n"
     "      --crs SYSTEM     EPSG:N (any geographic or projected system) or utm (the\n"
     "                       zone of the first photo, WGS 84); default EPSG:4326, degrees\n"
     "      --accuracy H,V   horizontal and vertical accuracy in metres for every photo;\n"

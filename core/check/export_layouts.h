@@ -1,6 +1,5 @@
 #pragma once
-// The one table of the photogrammetry import layouts (their first line, which depends on the
-// coordinate system, is the writer's) and of the altitude columns they can
+// The one table of the photogrammetry import layouts and of the altitude columns they can
 // take: the writer, the export dialog, the command line's options and its help all read
 // here, so that a new layout is one row (and its ExportFormat value).
 #include <array>
@@ -17,20 +16,28 @@ struct ExportLayout {
     std::string_view helpName;    // how the help names it in the list of formats
     std::string_view caption;     // the export dialog's choice
     std::string_view fileName;    // the name the file dialog proposes
+    bool systemLine;              // the first line is the coordinate system ("EPSG:4326")
+    std::string_view header;      // the column names' line in degrees, without its end; "" for none
+    std::string_view projectedHeader;  // the same in a projected system
+    std::string_view angleColumns;     // added to the column names with the angles
+    std::string_view accuracyColumns;  // added to the column names with the accuracies
     char separator;
-    bool lonFirst;                // x = longitude before y = latitude
+    bool lonFirst;                // x = longitude before y = latitude (a projected system: always easting first)
+    bool accuracyNeedsAngles;     // accuracies only in the form that has the angles
+    bool nanAngles;               // accuracies without the angles: "nan" stands for each angle
     std::string_view refused;     // characters that a photo name of this layout cannot hold
     char refusedFirst;            // a first character that the package takes for a comment, 0: none
     std::string_view what;        // the layout's name, and why the names are refused
 };
 
 inline constexpr std::array<ExportLayout, 3> kExportLayouts{{
-    {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", ' ', true,
-     " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)"},
-    {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", ',', false, ",\r\n", '#',
-     "the Pix4D file (names with a comma or a line break)"},
-    {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv", ',', true, ",\r\n", 0,
-     "the Metashape file (names with a comma or a line break)"},
+    {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", true, "", "", "", "", ' ', true, false,
+     true, " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)"},
+    {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", false, "", "", "", "", ',', false, true, false, ",\r\n",
+     '#', "the Pix4D file (names with a comma or a line break)"},
+    {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv", false,
+     "label,longitude,latitude,altitude", "label,easting,northing,altitude", ",yaw,pitch,roll", ",accuracy_xy,accuracy_z", ',',
+     true, false, false, ",\r\n", 0, "the Metashape file (names with a comma or a line break)"},
 }};
 
 struct AltitudeChoice {

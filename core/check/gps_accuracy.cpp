@@ -13,17 +13,18 @@
 namespace morvane::check {
 namespace {
 
-// The field of the first of names that the format has (its eras spell the GPS time apart), 0: none.
-int firstField(const MessageFormat& format, std::initializer_list<std::string_view> names) {
-    for (const std::string_view n : names)
-        if (const int f = format.fieldOf(n)) return f;
-    return 0;
-}
-
 template <class T>
 bool parseNumber(std::string_view s, T& v) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+// The first of names that the format has as a column, 0 when it has none: the GPS
+// message's GPS time has had three spellings (GMS and GWk now, TimeMS and Week before 2015).
+int firstColumn(const MessageFormat& format, std::initializer_list<std::string_view> names) {
+    for (const std::string_view n : names)
+        if (const int f = format.fieldOf(n)) return f;
+    return 0;
 }
 
 // The nearest of samples (ascending by key) to at, within reach; the earlier one on a tie.
@@ -59,7 +60,8 @@ GpsAccuracyLog readGpsAccuracies(ByteSource& source, bool withGpsTimes, const st
         const int timeField = f->fieldOf("TimeUS");
         if (!timeField || !parseNumber(fieldText(line, timeField), timeUs)) return;
         if (f->name == "GPS") {
-            const int msField = firstField(*f, {"GMS", "GPSTime", "TimeMS"}), weekField = firstField(*f, {"GWk", "GPSWeek", "Week"});
+            const int msField = firstColumn(*f, {"GMS", "GPSTime", "TimeMS"}),
+                      weekField = firstColumn(*f, {"GWk", "GPSWeek", "Week"});
             int64_t ms = 0, week = 0;
             if (msField && weekField && parseNumber(fieldText(line, msField), ms) &&
                 parseNumber(fieldText(line, weekField), week) && week > 0 && ms >= 0)

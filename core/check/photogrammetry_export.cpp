@@ -14,17 +14,13 @@
 namespace morvane::check {
 namespace {
 
-// The first line: geo.txt's coordinate system, Metashape's column names; "" for none. The
-// rest of each layout is its row of kExportLayouts.
-std::string layoutHeader(ExportFormat f, const PositionColumns& c, bool angles, bool accuracies) {
-    switch (f) {
-    case ExportFormat::Odm: return c.code + "\n";
-    case ExportFormat::Pix4d: return {};
-    case ExportFormat::Metashape:
-        return std::string(c.projected ? "label,easting,northing,altitude" : "label,longitude,latitude,altitude") +
-               (angles ? ",yaw,pitch,roll" : "") + (accuracies ? ",accuracy_xy,accuracy_z" : "") + "\n";
-    }
-    return {};
+// The first line: geo.txt's coordinate system, Metashape's column names; "" for none.
+std::string headerOf(const ExportLayout& layout, const PositionColumns& columns, bool angles, bool accuracies) {
+    if (layout.systemLine) return columns.code + "\n";
+    const std::string_view names = columns.projected ? layout.projectedHeader : layout.header;
+    if (names.empty()) return {};
+    return std::string(names) + std::string(angles ? layout.angleColumns : "") +
+           std::string(accuracies ? layout.accuracyColumns : "") + "\n";
 }
 
 }  // namespace
@@ -32,6 +28,7 @@ std::string layoutHeader(ExportFormat f, const PositionColumns& c, bool angles, 
 ExportResult exportPositions(const Survey& survey, const FlightReport& report, const ExportOptions& options) {
     if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before exporting the pairs");
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
+    const std::string_view altitudeColumn = altitudeChoice(options.altitude).column;
     std::vector<ExportRow> rows;
     std::vector<PositionTexts> positions;
     for (size_t i = 0; i < report.triggers.size(); ++i) {
@@ -47,7 +44,7 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
             if (v.empty()) throw Failure("Line " + std::to_string(t.line) + " has no " + std::string(name) + " value");
             return v;
         };
-        positions.push_back({value("Lat"), value("Lng"), value(altitudeChoice(options.altitude).column), t.line});
+        positions.push_back({value("Lat"), value("Lng"), value(altitudeColumn), t.line});
         ExportRow row{i, {}};
         if (options.withAngles) {
             row.angles[0] = value("Yaw");
@@ -57,7 +54,7 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
         rows.push_back(row);
     }
 
-    return exportRows(report, rows, positions, columnDatum(altitudeChoice(options.altitude).column),
+    return exportRows(report, rows, positions, columnDatum(altitudeColumn),
                       accuracyForTriggers(survey, report, options.accuracy,
                                           options.gpsAccuracies ? *options.gpsAccuracies : GpsAccuracyLog{}),
                       options);
@@ -88,21 +85,21 @@ ExportResult exportRows(const FlightReport& report, const std::vector<ExportRow>
     result.coordinates = columns.coordinates;
     result.datum = columns.heights;
     result.system = columns.code;
-    // Pix4D reads accuracies only after the angles.
-    const bool accuracyColumns = accuracies.source != AccuracySource::None &&
-                                 (options.format != ExportFormat::Pix4d || options.withAngles);
+    const bool accuracyColumns =
+        accuracies.source != AccuracySource::None && (!layout.accuracyNeedsAngles || options.withAngles);
     result.accuracies = accuracySourceText(accuracies);
     result.accuracyWritten = accuracyColumns;
     if (accuracies.source != AccuracySource::None && !accuracyColumns) {
         result.accuracies = "none written (" + result.accuracies + ")";
-        result.warnings.push_back("the Pix4D file holds accuracies only after the angles (--with-angles): none written");
+        result.warnings.push_back("the " + std::string(layout.caption) +
+                                  " holds accuracies only after the angles (--with-angles): none written");
     }
 
-    std::string out = layoutHeader(options.format, columns, options.withAngles, accuracyColumns);
+    std::string out = headerOf(layout, columns, options.withAngles, accuracyColumns);
     const char sep = layout.separator;
+    const bool xFirst = layout.lonFirst || columns.projected;
     for (size_t r = 0; r < rows.size(); ++r) {
         const std::array<std::string, 3>& xyz = columns.xyz[r];
-        const bool xFirst = layout.lonFirst || columns.projected;
         out += report.photos[static_cast<size_t>(report.triggers[rows[r].trigger].photo)].name;
         for (const std::string_view v : {std::string_view(xFirst ? xyz[0] : xyz[1]), std::string_view(xFirst ? xyz[1] : xyz[0]),
                                          std::string_view(xyz[2])}) {
@@ -110,13 +107,15 @@ ExportResult exportRows(const FlightReport& report, const std::vector<ExportRow>
             out += v;
         }
         const std::optional<Accuracy>& accuracy = accuracies.byTrigger[rows[r].trigger];
-        // geo.txt takes the 8th and 9th columns only after three angles: NaN stands for none.
-        if (options.withAngles || (accuracy && accuracyColumns && options.format == ExportFormat::Odm))
+        // geo.txt takes its accuracy columns only after three angles: NaN stands for none.
+        if (options.withAngles || (accuracy && accuracyColumns && layout.nanAngles))
             for (const std::string_view v : rows[r].angles) {
                 out += sep;
                 out += options.withAngles ? v : std::string_view("nan");
             }
-        if (accuracyColumns && (accuracy || options.format == ExportFormat::Metashape))
+        // A layout with column names keeps every column, empty where a photo has none.
+        const bool named = !layout.header.empty();
+        if (accuracyColumns && (accuracy || named))
             for (const std::string& v : accuracy ? accuracyTexts(*accuracy) : std::array<std::string, 2>{}) {
                 out += sep;
                 out += v;

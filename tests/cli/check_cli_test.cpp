@@ -84,7 +84,7 @@ TEST_F(CheckCli, ExportsPairByTimeAndListWhatIsLeftOut) {
     // The example's log holds GPA accuracies, which Pix4D takes only after the angles.
     for (const Case& c : {Case{"odm", "EPSG:4326", ' ', ""},
                           Case{"pix4d", "", ',',
-                               "morvane: the Pix4D file holds accuracies only after the angles (--with-angles): none written\n"},
+                               "morvane: the Pix4D CSV holds accuracies only after the angles (--with-angles): none written\n"},
                           Case{"metashape", "label,longitude,latitude,altitude,accuracy_xy,accuracy_z", ',', ""}}) {
         const Outcome r = run({"-q", "--format", c.format, kLog});
         EXPECT_EQ(r.status, 0) << c.format << r.err;

@@ -146,7 +146,7 @@ TEST_F(PositionsCli, TheDefaultExportIsTodaysAndSaysSo) {
                          "accuracies: none written (given: 0.05 m horizontal, 0.1 m vertical)\n"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("morvane: the Pix4D file holds accuracies only after the angles (--with-angles): none written\n"),
+    EXPECT_NE(r.err.find("morvane: the Pix4D CSV holds accuracies only after the angles (--with-angles): none written\n"),
               std::string::npos);
     // The log's own texts, four columns.
     const std::string first = r.out.substr(0, r.out.find('\n'));

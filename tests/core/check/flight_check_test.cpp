@@ -246,7 +246,7 @@ TEST_F(HandFlight, ExportsSayWhatTheyWrote) {
     EXPECT_EQ(r.coordinates, "EPSG:32647 (WGS 84 / UTM zone 47N), easting and northing");
     EXPECT_EQ(r.accuracies, "none written (the log's GPA messages (HAcc, VAcc): 4 of 5 photos)");
     EXPECT_EQ(r.warnings,
-              std::vector<std::string>{"the Pix4D file holds accuracies only after the angles (--with-angles): none written"});
+              std::vector<std::string>{"the Pix4D CSV holds accuracies only after the angles (--with-angles): none written"});
     o.altitude = AltitudeColumn::RelAlt;
     o.withAngles = true;
     r = exportPositions(survey_, check(), o);
