@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/check/flight_check.h"
-#include "tools/check_flight_synth.h"
+#include "tests/support/check_flight_synth.h"
 
 namespace {
 
