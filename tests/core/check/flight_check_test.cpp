@@ -362,3 +362,25 @@ TEST_F(HandFlight, NoPhotoWithATimeChecksNothing) {
 
 }  // namespace
 }  // namespace morvane::check
+
+namespace morvane::check {
+namespace {
+
+// An uncertain pair is listed but never written: not in the pairing by time, not in an export.
+TEST_F(HandFlight, UncertainPairIsKeptOutOfThePairingAndTheExports) {
+    for (int n : {4, 5, 6}) survey_.CamSetV[n] = 1;
+    FlightReport r = check();
+    r.photos[2].uncertainWith = 0;
+    ++r.uncertain;
+    EXPECT_FALSE(r.allMatched());
+    EXPECT_EQ(pairByTime(survey_, r).find("DSC00003.JPG"), std::string::npos);
+    EXPECT_NE(pairByTime(survey_, r).find("DSC00004.JPG"), std::string::npos);
+    EXPECT_EQ(exportPairs(survey_, r, {}).find("DSC00003.JPG"), std::string::npos);
+    EXPECT_NE(reportText(r).find("Uncertain pairs (times cannot tell which it is; left out of the pairing and the exports):\n"
+                                 "  line ? (kept line 2): DSC00003.JPG or DSC00001.JPG\n"),
+              std::string::npos)
+        << reportText(r);
+}
+
+}  // namespace
+}  // namespace morvane::check
