@@ -6,6 +6,7 @@
 #include "core/check/flight_check.h"
 #include "core/check/report_text.h"
 #include "core/failures.h"
+#include "core/platform/codec.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/check_flight_synth.h"
 
@@ -226,13 +227,19 @@ TEST_F(HandFlight, FailuresSayWhatIsMissing) {
             CheckOptions o;
             o.photoDir = dir_.path().string();
             checkFlight(s, o);
-        } catch (const Failure& e) {
-            return e.message();
+        } catch (const CheckFailure& e) {
+            // The window's error box shows the Chinese (code page 936), the command line the English.
+            return e.english();
         }
         return std::string("no failure");
     };
     Survey none;
     EXPECT_EQ(message(none), "No trigger lines have been read: run the fast read on a log first");
+    try {
+        checkFlight(none, {});
+    } catch (const Failure& e) {
+        EXPECT_EQ(cp936ToUtf8(e.message()), "尚未读取触发行：请先对日志快速读取");
+    }
     Survey noFmt;
     noFmt.ReadLines = kLines;
     EXPECT_EQ(message(noFmt), "The log has no FMT line for CAM: its columns are unknown");
