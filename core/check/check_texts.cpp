@@ -88,6 +88,7 @@ constexpr Entry kTable[] = {
     {Text::NoFmtForLine, "日志中没有第%1行的FMT行", "The log has no FMT line for line %1"},
     {Text::NoColumn, "%1 行没有 %2 列", "The %1 lines have no %2 column"},
     {Text::NoValue, "第%1行没有 %2 值", "Line %1 has no %2 value"},
+    {Text::NamesRefused, "以下照片名无法写入%1：%2", "These photo names cannot be written in %1: %2"},
     {Text::ChooseOffset, "%1 s 或 %2 s", "--offset %1 or --offset %2"},
 };
 
@@ -95,6 +96,9 @@ constexpr Entry kTable[] = {
 
 CheckFailure::CheckFailure(Text text, std::initializer_list<std::string> values)
     : Failure(utf8ToCp936(say(text, Language::Chinese, values))), english_(say(text, Language::English, values)) {}
+
+CheckFailure::CheckFailure(Text text, std::initializer_list<std::string> chinese, std::initializer_list<std::string> english)
+    : Failure(utf8ToCp936(say(text, Language::Chinese, chinese))), english_(say(text, Language::English, english)) {}
 
 std::string say(Text text, Language language, std::initializer_list<std::string> values) {
     const char* pattern = "";

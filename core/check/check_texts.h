@@ -21,7 +21,7 @@ enum class Text {
     UnmatchedUncertain, OrderWrong, NextStepPair, ChooseOffset,
     // Failures.
     NoTriggerLines, NoFmtFor, NoTimeColumns, NoSuchCamera, NoCameraAtAll, OneCamera, AmbiguousPairing,
-    AmbiguousExport, NoFmtForLine, NoColumn, NoValue,
+    AmbiguousExport, NoFmtForLine, NoColumn, NoValue, NamesRefused,
 };
 
 // The text in the language, its "%n" replaced by the n-th value.
@@ -32,6 +32,8 @@ std::string say(Text text, Language language, std::initializer_list<std::string>
 class CheckFailure : public Failure {
 public:
     CheckFailure(Text text, std::initializer_list<std::string> values);
+    // When a value differs by language.
+    CheckFailure(Text text, std::initializer_list<std::string> chinese, std::initializer_list<std::string> english);
     const std::string& english() const noexcept { return english_; }
 
 private:

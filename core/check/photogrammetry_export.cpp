@@ -25,9 +25,10 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
         const std::string& name = report.photos[static_cast<size_t>(t.photo)].name;
         // A package that takes a first line beginning with this character for a comment.
         const bool comment = layout.refusedFirst != 0 && name.starts_with(layout.refusedFirst);
-        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + pathText(name);
+        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + name;
     }
-    if (!bad.empty()) throw Failure(std::string("These photo names cannot be written in ") + std::string(layout.what) + ": " + bad);
+    if (!bad.empty())
+        throw CheckFailure(Text::NamesRefused, {std::string(layout.whatChinese), bad}, {std::string(layout.what), bad});
 
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
     std::string out(options.withAngles ? layout.angleHeader : layout.header);

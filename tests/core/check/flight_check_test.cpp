@@ -194,8 +194,8 @@ TEST_F(HandFlight, ExportsRefuseNamesTheLayoutCannotHold) {
     const auto failure = [&](ExportFormat f) {
         try {
             exportPairs(survey_, r, {f, AltitudeColumn::Alt, false});
-        } catch (const Failure& e) {
-            return e.message();
+        } catch (const CheckFailure& e) {
+            return e.english();
         }
         return std::string("no failure");
     };
