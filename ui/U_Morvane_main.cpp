@@ -9,6 +9,7 @@
 #include "core/commands.h"
 #include "core/failures.h"
 #include "core/fast_read.h"
+#include "core/files_folder.h"
 #include "core/paths.h"
 #include "core/photo_census.h"
 #include "core/settings_store.h"
@@ -170,6 +171,7 @@ void TF_log_Main::connectButtons() {
 void TF_log_Main::FormCreate() {
     survey_.LogFileName.clear();
     survey_.ExeDir = morvane::extractFileDir(programFile_);
+    morvane::chooseSurveyFilesFolder(survey_, *boxes_);
     morvane::LoadCamSetV(survey_);
 }
 
