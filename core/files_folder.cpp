@@ -4,10 +4,11 @@
 
 namespace morvane {
 
-void chooseSurveyFilesFolder(Survey& survey, Boxes& boxes, const std::string& configHome) {
+std::optional<std::string> chooseSurveyFilesFolder(Survey& survey, const std::string& configHome) {
     const FilesFolder files = chooseFilesFolder(survey.ExeDir, configHome);
     survey.FilesDir = files.besideProgram ? std::string() : files.dir;
-    if (files.firstUse) boxes.messageBox(texts::filesFolderNote(files.dir), texts::hintCaption(), MB_OK);
+    if (!files.firstUse) return std::nullopt;
+    return texts::filesFolderNote(files.dir);
 }
 
 }  // namespace morvane

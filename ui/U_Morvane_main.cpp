@@ -171,8 +171,9 @@ void TF_log_Main::connectButtons() {
 void TF_log_Main::FormCreate() {
     survey_.LogFileName.clear();
     survey_.ExeDir = morvane::extractFileDir(programFile_);
-    morvane::chooseSurveyFilesFolder(survey_, *boxes_);
+    const std::optional<std::string> note = morvane::chooseSurveyFilesFolder(survey_);
     morvane::LoadCamSetV(survey_);
+    if (note) boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
 }
 
 void TF_log_Main::layOut() {

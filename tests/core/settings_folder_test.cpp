@@ -60,8 +60,9 @@ protected:
     void startAndSave(ScriptedBoxes& boxes, const std::string& text) const {
         Survey survey;
         survey.ExeDir = exeDir();
-        chooseSurveyFilesFolder(survey, boxes, configHome());
+        const std::optional<std::string> note = chooseSurveyFilesFolder(survey, configHome());
         LoadCamSetV(survey);
+        if (note) boxes.messageBox(*note, texts::hintCaption(), MB_OK);
         MemoryScreen screen;
         screen.memo().setText(text);
         Button3Click(survey, screen, boxes);
@@ -119,18 +120,16 @@ TEST_F(FilesFolderTest, SettingsBesideTheProgramAreCopiedOnceAndNeverWritten) {
     const auto message = failureInChild(readOnly(), [&] {
         Survey survey;
         survey.ExeDir = exeDir();
-        ScriptedBoxes boxes;
-        chooseSurveyFilesFolder(survey, boxes, configHome());
+        require(chooseSurveyFilesFolder(survey, configHome()).has_value(), "no note at the first start");
         require(survey.filesDir() == userFolder(), "folder " + survey.filesDir());
         LoadCamSetV(survey);
         for (int n = 1; n <= 20; ++n) require(survey.CamSetV[n] == (n % 3 ? 0 : 1), "flag " + std::to_string(n));
         SaveCamSetV(survey, 1, 1);
         Survey again;
         again.ExeDir = exeDir();
-        chooseSurveyFilesFolder(again, boxes, configHome());
+        require(!chooseSurveyFilesFolder(again, configHome()), "a note at the second start");
         LoadCamSetV(again);
         require(again.CamSetV[1] == 1, "the copy was made again");
-        require(boxes.shown.size() == 1, std::to_string(boxes.shown.size()) + " boxes");
     });
     ASSERT_TRUE(message);
     EXPECT_EQ(*message, "");
@@ -147,9 +146,7 @@ TEST_F(FilesFolderTest, WhenNeitherFolderTakesAFileTheProgramFolderErrorsStand) 
         const auto load = failureInChild(readOnly(), [&] {
             Survey survey;
             survey.ExeDir = exeDir();
-            ScriptedBoxes boxes;
-            chooseSurveyFilesFolder(survey, boxes, configHomeGiven);
-            require(boxes.shown.empty(), "a box");
+            require(!chooseSurveyFilesFolder(survey, configHomeGiven), "a note");
             require(survey.filesDir() == exeDir(), "folder " + survey.filesDir());
             LoadCamSetV(survey);
         });
