@@ -47,8 +47,9 @@ readonly_run() {
     if [ "$(id -u)" -eq 0 ]; then
         unshare -m sh -c 'mount --bind -o ro "$1" "$1" && shift && exec "$@"' sh "$root/usr/bin" "$@"
     else
-        chmod a-w "$root/usr/bin" && "$@"
-        local s=$?
+        chmod a-w "$root/usr/bin"
+        local s=0
+        "$@" || s=$?
         chmod u+w "$root/usr/bin"
         return $s
     fi
