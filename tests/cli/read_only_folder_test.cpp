@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/program_run.h"
-#include "tests/core/faults_child.h"
+#include "tests/support/program_run.h"
+#include "tests/support/faults_child.h"
 
 namespace fs = std::filesystem;
 
