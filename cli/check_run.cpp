@@ -51,8 +51,10 @@ std::optional<int> reportUnmatched(const check::FlightReport& report, const Opti
         std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
                      report.driftPpm);
     if (unmatched && o.strict) {
-        std::fprintf(err, "morvane: --strict: nothing written: %d photos without a trigger, %d triggers without a photo, %d uncertain pairs\n",
-                     lonePhotos, loneTriggers, report.uncertain);
+        const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+        std::fprintf(err, "morvane: --strict: nothing written: %s without a trigger, %s without a photo, %s\n",
+                     count(lonePhotos, "photo").c_str(), count(loneTriggers, "trigger").c_str(),
+                     count(report.uncertain, "uncertain pair").c_str());
         return kFailed;
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "core/check/check_texts.h"
 
+#include "core/platform/codec.h"
+
 #include <string_view>
 #include <vector>
 
@@ -74,10 +76,29 @@ constexpr Entry kTable[] = {
     {Text::OrderWrong, "：按顺序配对会出错", ": pairing by order would be wrong"},
     {Text::NextStepPair, "；请“按时间配对”或“导出…”。",
      "; pair by time (--pair-by-time) or export (--format odm|pix4d|metashape)."},
+    {Text::NoTriggerLines, "尚未读取触发行：请先对日志快速读取", "No trigger lines have been read: run the fast read on a log first"},
+    {Text::NoFmtFor, "日志中没有 %1 的FMT行：其各列未知", "The log has no FMT line for %1: its columns are unknown"},
+    {Text::NoTimeColumns, "%1 行没有GPSTime和GPSWeek列", "The %1 lines have no GPSTime and GPSWeek columns"},
+    {Text::NoSuchCamera, "日志中没有相机 %1 的触发（它有 %2）", "The log has no triggers of camera %1 (it has %2)"},
+    {Text::NoCameraAtAll, "日志中没有相机 %1 的触发（它没有任何触发）", "The log has no triggers of camera %1 (it has none)"},
+    {Text::OneCamera, "日志只有一台相机：其触发行没有I列，--camera %1 不适用",
+     "The log has one camera: its trigger lines have no column I, so --camera %1 does not apply"},
+    {Text::AmbiguousPairing, "时钟偏差无法确定：按时间配对前请选用一个", "The clock offset is ambiguous: choose one before pairing by time"},
+    {Text::AmbiguousExport, "时钟偏差无法确定：导出前请选用一个", "The clock offset is ambiguous: choose one before exporting the pairs"},
+    {Text::NoFmtForLine, "日志中没有第%1行的FMT行", "The log has no FMT line for line %1"},
+    {Text::NoColumn, "%1 行没有 %2 列", "The %1 lines have no %2 column"},
+    {Text::NoValue, "第%1行没有 %2 值", "Line %1 has no %2 value"},
+    {Text::NamesRefused, "以下照片名无法写入%1：%2", "These photo names cannot be written in %1: %2"},
     {Text::ChooseOffset, "%1 s 或 %2 s", "--offset %1 or --offset %2"},
 };
 
 }  // namespace
+
+CheckFailure::CheckFailure(Text text, std::initializer_list<std::string> values)
+    : Failure(utf8ToCp936(say(text, Language::Chinese, values))), english_(say(text, Language::English, values)) {}
+
+CheckFailure::CheckFailure(Text text, std::initializer_list<std::string> chinese, std::initializer_list<std::string> english)
+    : Failure(utf8ToCp936(say(text, Language::Chinese, chinese))), english_(say(text, Language::English, english)) {}
 
 std::string say(Text text, Language language, std::initializer_list<std::string> values) {
     const char* pattern = "";

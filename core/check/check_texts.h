@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/failures.h"
+
 namespace morvane::check {
 
 enum class Language { Chinese, English };
@@ -17,9 +19,25 @@ enum class Text {
     LoneTriggersOf, LoneTrigger, LineKept, NextBest, ChosenByPairs, ChosenBySpread, OrderSame, OrderDiffers,
     Verdict, NoPhotos, NoTriggers, NoPhotoTimes, Ambiguous, AllMatched, LeftoverTriggers, Unmatched,
     UnmatchedUncertain, OrderWrong, NextStepPair, ChooseOffset,
+    // Failures.
+    NoTriggerLines, NoFmtFor, NoTimeColumns, NoSuchCamera, NoCameraAtAll, OneCamera, AmbiguousPairing,
+    AmbiguousExport, NoFmtForLine, NoColumn, NoValue, NamesRefused,
 };
 
 // The text in the language, its "%n" replaced by the n-th value.
 std::string say(Text text, Language language, std::initializer_list<std::string> values = {});
+
+// A failure of the check in both languages: its message (what the window's error box
+// shows) is the Chinese in code page 936, english() what the command line prints (UTF-8).
+class CheckFailure : public Failure {
+public:
+    CheckFailure(Text text, std::initializer_list<std::string> values);
+    // When a value differs by language.
+    CheckFailure(Text text, std::initializer_list<std::string> chinese, std::initializer_list<std::string> english);
+    const std::string& english() const noexcept { return english_; }
+
+private:
+    std::string english_;
+};
 
 }  // namespace morvane::check

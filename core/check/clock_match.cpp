@@ -548,6 +548,16 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
             if (beyond(s, trig.t[k]) <= chosen.within)
                 result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[k];
         }
+        // Coarse readings: a run of pairs a couple of intervals long beside a trigger without
+        // a photo may have moved by one to make room, as beside a photo without a trigger.
+        if (!result.coarse) continue;
+        const int64_t reach = 2 * result.resolutionUs + 2 * result.intervalUs;
+        for (const int step : {-1, 1})
+            for (int64_t k = static_cast<int64_t>(i) + step; k >= 0 && k < static_cast<int64_t>(trig.t.size()); k += step) {
+                if (std::abs(trig.t[static_cast<size_t>(k)] - trig.t[i]) > reach) break;
+                if (!taken[static_cast<size_t>(k)] && result.uncertainTrigger[static_cast<size_t>(photo.index[j])] < 0)
+                    result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[static_cast<size_t>(k)];
+            }
     }
     return result;
 }

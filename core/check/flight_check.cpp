@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/check/check_texts.h"
 #include "core/check/clock_match.h"
 #include "core/check/photo_exif.h"
 #include "core/check/photo_folder.h"
@@ -19,13 +20,12 @@ namespace {
 int chosenCamera(const TriggerLog& log, const std::optional<int>& wanted) {
     if (wanted) {
         if (log.cameras == std::vector<int>{0} && *wanted != 0)
-            throw Failure("The log has one camera: its trigger lines have no column I, so --camera " + std::to_string(*wanted) +
-                          " does not apply");
+            throw CheckFailure(Text::OneCamera, {std::to_string(*wanted)});
         if (std::find(log.cameras.begin(), log.cameras.end(), *wanted) != log.cameras.end()) return *wanted;
         std::string have;
         for (const int c : log.cameras) have += (have.empty() ? "" : ", ") + std::to_string(c);
-        throw Failure("The log has no triggers of camera " + std::to_string(*wanted) + " (it has " +
-                      (have.empty() ? "none" : have) + ")");
+        if (have.empty()) throw CheckFailure(Text::NoCameraAtAll, {std::to_string(*wanted)});
+        throw CheckFailure(Text::NoSuchCamera, {std::to_string(*wanted), have});
     }
     // The instance with the most lines; of equals, the lowest.
     std::map<int, int64_t> count;

@@ -1,6 +1,7 @@
 // Pairing by time: the form of 提取POS then 加照片, each line with its own photo.
 #include <vector>
 
+#include "core/check/check_texts.h"
 #include "core/check/flight_check.h"
 #include "core/check/trigger_lines.h"
 #include "core/failures.h"
@@ -14,7 +15,7 @@ constexpr std::string_view kAfterName = "    ";
 }
 
 std::string pairByTime(const Survey& survey, const FlightReport& report) {
-    if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before pairing by time");
+    if (report.ambiguous) throw CheckFailure(Text::AmbiguousPairing, {});
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
     std::string out;
     for (const TriggerRow& t : report.triggers) {

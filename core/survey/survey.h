@@ -28,6 +28,8 @@ private:
 struct Survey {
     // Paths and names are native bytes; their code page form is only shown.
     std::string ExeDir;          // the program's folder, no trailing "/" except the root
+    std::string FilesDir;        // where P_Morvane.ini and P_Morvane.txt live when it is not
+                                 // ExeDir (core/platform/settings_folder.h); "" for ExeDir
     std::string LogFileName;     // the chosen log, empty until one is chosen
     std::string LogDir;          // LogFileName's folder, with its trailing "/"
     std::string FirstPhotoName;  // the census's first photo, empty if none
@@ -39,6 +41,8 @@ struct Survey {
     std::string ReadLines;       // the kept lines, each followed by CR LF
     std::vector<int64_t> ReadLineNumbers;  // each kept line's 1-based line in the log (binary: in its --convert text)
     LogDamage ReadDamage;        // what the read of a binary log skipped
+
+    const std::string& filesDir() const { return FilesDir.empty() ? ExeDir : FilesDir; }
 };
 
 }  // namespace morvane

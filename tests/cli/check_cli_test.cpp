@@ -102,7 +102,7 @@ TEST_F(CheckCli, ExportsPairByTimeAndListWhatIsLeftOut) {
     const Outcome strict = run({"-q", "--strict", "--format", "odm", "-o", (dir_ / "geo.txt").string(), kLog});
     EXPECT_EQ(strict.status, 1);
     EXPECT_EQ(strict.err, kUnmatched +
-                              "morvane: --strict: nothing written: 2 photos without a trigger, 1 triggers without a photo, 0 "
+                              "morvane: --strict: nothing written: 2 photos without a trigger, 1 trigger without a photo, 0 "
                               "uncertain pairs\n");
     EXPECT_FALSE(fs::exists(dir_ / "geo.txt"));
 }

@@ -6,6 +6,7 @@
 #include "core/check/flight_check.h"
 #include "core/check/report_text.h"
 #include "core/failures.h"
+#include "core/platform/codec.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/check_flight_synth.h"
 
@@ -272,8 +273,8 @@ TEST_F(HandFlight, ExportsRefuseNamesTheLayoutCannotHold) {
     const auto failure = [&](ExportFormat f) {
         try {
             exportPairs(survey_, r, {f, AltitudeColumn::Alt, false});
-        } catch (const Failure& e) {
-            return e.message();
+        } catch (const CheckFailure& e) {
+            return e.english();
         }
         return std::string("no failure");
     };
@@ -305,13 +306,19 @@ TEST_F(HandFlight, FailuresSayWhatIsMissing) {
             CheckOptions o;
             o.photoDir = dir_.path().string();
             checkFlight(s, o);
-        } catch (const Failure& e) {
-            return e.message();
+        } catch (const CheckFailure& e) {
+            // The window's error box shows the Chinese (code page 936), the command line the English.
+            return e.english();
         }
         return std::string("no failure");
     };
     Survey none;
     EXPECT_EQ(message(none), "No trigger lines have been read: run the fast read on a log first");
+    try {
+        checkFlight(none, {});
+    } catch (const Failure& e) {
+        EXPECT_EQ(cp936ToUtf8(e.message()), "尚未读取触发行：请先对日志快速读取");
+    }
     Survey noFmt;
     noFmt.ReadLines = kLines;
     EXPECT_EQ(message(noFmt), "The log has no FMT line for CAM: its columns are unknown");
@@ -437,6 +444,28 @@ TEST_F(HandFlight, NoPhotoWithATimeChecksNothing) {
     EXPECT_EQ(r.matched, 0);
     EXPECT_EQ(verdictOf(r), "No photo has a readable time: nothing can be checked.");
     EXPECT_EQ(reportText(r).find("pairing by order would be wrong"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvane::check
+
+namespace morvane::check {
+namespace {
+
+// An uncertain pair is listed but never written: not in the pairing by time, not in an export.
+TEST_F(HandFlight, UncertainPairIsKeptOutOfThePairingAndTheExports) {
+    for (int n : {4, 5, 6}) survey_.CamSetV[n] = 1;
+    FlightReport r = check();
+    r.photos[2].uncertainWith = 0;
+    ++r.uncertain;
+    EXPECT_FALSE(r.allMatched());
+    EXPECT_EQ(pairByTime(survey_, r).find("DSC00003.JPG"), std::string::npos);
+    EXPECT_NE(pairByTime(survey_, r).find("DSC00004.JPG"), std::string::npos);
+    EXPECT_EQ(exportPairs(survey_, r, {}).find("DSC00003.JPG"), std::string::npos);
+    EXPECT_NE(reportText(r).find("Uncertain pairs (times cannot tell which it is; left out of the pairing and the exports):\n"
+                                 "  line ? (kept line 2): DSC00003.JPG or DSC00001.JPG\n"),
+              std::string::npos)
+        << reportText(r);
 }
 
 }  // namespace
