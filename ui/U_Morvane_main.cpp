@@ -285,7 +285,9 @@ void TF_log_Main::bt_CheckClick() {
                 return Memo1->document()->isModified() || screen_->memo().text() != survey_.ReadLines;
             };
         }
-        flightCheck_->runCheck(survey_);
+        // No log chosen: a PPK solution's events can stand for the triggers.
+        if (survey_.LogFileName.empty()) flightCheck_->askEventsAndPhotos(survey_);
+        else flightCheck_->runCheck(survey_);
     });
 }
 
