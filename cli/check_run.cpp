@@ -60,7 +60,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     Survey survey;
     // The POS text reduces the lines by the flags; the report and the exports need none.
     takeFlags(survey, o, place);
-    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
     try {
         BT_FastClick(survey, screen, o.keyword);
     } catch (const Failure& f) {

@@ -7,6 +7,7 @@
 #include "cli/convert_run.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/output_guard.h"
 #include "cli/survey_checks.h"
 #include "cli/result_output.h"
 #include "core/failures.h"
@@ -28,6 +29,10 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
         return kUsageError;
     }
     const Options& options = std::get<Options>(parsed);
+    if (const auto clash = outputOverInput(options, place)) {
+        std::fprintf(err, "morvane: %s\n", clash->c_str());
+        return kFailed;
+    }
     TerminalScreen screen(err, !options.quiet);
     std::string result;
     try {

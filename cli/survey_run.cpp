@@ -22,6 +22,15 @@ std::string fullPath(const std::string& nativePath) {
     return ec ? nativePath : p.lexically_normal().string();
 }
 
+bool readsStandardInput(const Options& o) { return o.log == "-"; }
+
+std::string logReadPath(const Options& o) { return readsStandardInput(o) ? std::string("/dev/stdin") : fullPath(o.log); }
+
+std::string photoFolderOf(const Options& o) {
+    if (o.photoDir) return fullPath(*o.photoDir);
+    return readsStandardInput(o) ? fullPath(".") : std::string();
+}
+
 std::string failureText(const Failure& failure, const std::string& shownPath) {
     // The full stop follows the rule of the error box, decided on the message it shows.
     const std::string& boxMessage = failure.message();
@@ -54,7 +63,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     Survey survey;
     takeFlags(survey, o, place);
 
-    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
     const StatusPanels& panels = screen.status();
     status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
 

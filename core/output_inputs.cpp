@@ -1,0 +1,71 @@
+#include "core/output_inputs.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "core/platform/dir_listing.h"
+
+namespace morvane {
+namespace {
+
+using Identity = std::pair<dev_t, ino_t>;
+
+std::optional<Identity> identityOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
+}
+
+std::optional<InputClash> clashWith(const Identity& out, const RunInputs& inputs) {
+    const auto same = [&](const std::string& path) { return identityOf(path) == out; };
+    if (same(inputs.log)) return InputClash{InputKind::Log, inputs.log};
+    if (same(inputs.settingsFile)) return InputClash{InputKind::Settings, inputs.settingsFile};
+    if (same(inputs.program)) return InputClash{InputKind::Program, inputs.program};
+    for (const std::string& other : inputs.others)
+        if (same(other)) return InputClash{InputKind::Other, other};
+    if (!inputs.photoFolder.empty()) {
+        const std::string folder = inputs.photoFolder.ends_with('/') ? inputs.photoFolder : inputs.photoFolder + "/";
+        for (const char* mask : {"*.jpg", "*.jpeg"})
+            for (DirListing listing(folder + mask); listing.hasEntry(); listing.next())
+                if (same(folder + listing.entry().name)) return InputClash{InputKind::Photo, folder + listing.entry().name};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<InputClash> outputClash(const std::string& nativeOutput, const RunInputs& inputs) {
+    const auto out = identityOf(nativeOutput);
+    if (!out) return std::nullopt;
+    return clashWith(*out, inputs);
+}
+
+std::optional<InputClash> descriptorClash(int fd, const RunInputs& inputs) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    const Identity out{st.st_dev, st.st_ino};
+    if (inputs.standardInput) {
+        struct stat in {};
+        // A terminal or a pipe on both ends is read and written as a stream: only a file
+        // would be truncated under its reader.
+        if (::fstat(0, &in) == 0 && S_ISREG(in.st_mode) && Identity{in.st_dev, in.st_ino} == out)
+            return InputClash{InputKind::StandardInput, {}};
+    }
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return clashWith(out, inputs);
+}
+
+std::string inputKindText(InputKind kind) {
+    switch (kind) {
+    case InputKind::Log: return "the log";
+    case InputKind::Photo: return "the photo";
+    case InputKind::Settings: return "the settings file";
+    case InputKind::Program: return "the program";
+    case InputKind::Other: return "an input of the run";
+    case InputKind::StandardInput: return "standard input, the log";
+    }
+    return {};
+}
+
+}  // namespace morvane
