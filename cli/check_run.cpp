@@ -106,6 +106,11 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
                      report.driftPpm);
     if (unmatched && o.strict) return 1;
+    // An output without a photo line is no result, as a log without a kept line is none.
+    if (report.matched == 0) {
+        std::fprintf(err, "morvane: %s: no photo was paired with a trigger; nothing was kept\n", o.log.c_str());
+        return 1;
+    }
     if (!exports) {
         writeResult(o.output, pairByTime(survey, report));
         return 0;

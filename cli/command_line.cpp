@@ -47,7 +47,9 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
         return kFailed;
     } catch (const Failure& f) {
         screen.endProgress();
-        std::fprintf(err, "morvane: %s\n", failureText(f, options.log).c_str());
+        // A photo folder that cannot be listed is named itself, not the log.
+        const bool namesItsFolder = dynamic_cast<const EFolderListError*>(&f) != nullptr;
+        std::fprintf(err, "morvane: %s\n", failureText(f, namesItsFolder ? std::string() : options.log).c_str());
         return kFailed;
     } catch (const std::exception& e) {
         screen.endProgress();

@@ -10,6 +10,7 @@
 #include "core/log_choice.h"
 #include "core/paths.h"
 #include "core/photo_census.h"
+#include "core/photo_folder_rules.h"
 #include "core/platform/codec.h"
 #include "core/platform/program_folder.h"
 #include "core/settings_store.h"
@@ -89,6 +90,8 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     }
     if (o.photos) {
         screen.endProgress();
+        // A folder that cannot be listed fails before any count is compared with it.
+        requireListed(DirListing(survey.LogDir + kPhotoMask), survey.LogDir);
         checkPairingCount(survey, screen.memo().text(), o.strict, err);
         for (const std::string& name : photoNamesOutsideCodePage(survey.LogDir)) {
             screen.endProgress();

@@ -1,6 +1,7 @@
 #include "core/check/photo_folder.h"
 
 #include "core/photo_census.h"
+#include "core/photo_folder_rules.h"
 #include "core/platform/dir_listing.h"
 
 namespace morvane::check {
@@ -10,8 +11,11 @@ std::vector<std::string> listPhotos(const std::string& nativeFolder) {
     const std::string folder = nativeFolder.empty() || nativeFolder.ends_with('/') ? nativeFolder : nativeFolder + "/";
     // The pairing's own listing, so both meet the photos in one order; a folder named *.jpg
     // holds no photo time, whatever its attributes.
-    for (DirListing listing(folder + kPhotoMask); listing.hasEntry(); listing.next())
+    DirListing listing(folder + kPhotoMask);
+    requireListed(listing, folder);
+    for (; listing.hasEntry(); listing.next())
         if ((listing.entry().attributes & faDirectory) == 0) names.push_back(listing.entry().name);
+    refuseLineBreakNames(names);
     return names;
 }
 

@@ -6,6 +6,8 @@
 
 namespace morvane::check {
 
+// Throws EFolderListError for a folder that cannot be listed, and a Failure naming the
+// photos whose names hold a line break.
 std::vector<std::string> listPhotos(const std::string& nativeFolder);
 
 }  // namespace morvane::check

@@ -125,12 +125,18 @@ TEST_F(LogFaults, PhotoThatVanishedAfterTheCensusIsNotPaired) {
     EXPECT_EQ(screen.status()[4].text, texts::photoTotal(3));
 }
 
-TEST_F(LogFaults, FolderThatVanishedAfterTheCensusGivesEmptyNames) {
+// A folder gone after the census is no empty folder: 加照片 fails naming it and changes nothing.
+TEST_F(LogFaults, FolderThatVanishedAfterTheCensusFailsNamingIt) {
     chooseLog();
     std::filesystem::remove_all(folder.path());
     screen.memo().setText("a\r\nb\r\n");
-    bt_CreatPosClick(survey, screen);
-    EXPECT_EQ(screen.memo().text(), "    a\r\n    b\r\n");
+    try {
+        bt_CreatPosClick(survey, screen);
+        FAIL() << "paired with a folder that is gone";
+    } catch (const EFolderListError& e) {
+        EXPECT_EQ(e.message(), "Cannot list the photo folder " + folder.path().string());
+    }
+    EXPECT_EQ(screen.memo().text(), "a\r\nb\r\n");
 }
 
 // The log is cut to a new length on the disk while the read is in its first block (at the
