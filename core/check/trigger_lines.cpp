@@ -61,7 +61,7 @@ TriggerLog readTriggers(const Survey& survey) {
             throw Failure("The " + format->name + " lines have no GPSTime and GPSWeek columns");
         int64_t ms = 0, week = 0;
         if (!parseNumber(fieldText(line, timeField), ms) || !parseNumber(fieldText(line, weekField), week) ||
-            week <= 0 || ms < 0) {
+            !isGpsTime(week, ms)) {
             ++log.untimed;
             continue;
         }
