@@ -15,6 +15,19 @@
 #include "core/settings_store.h"
 
 namespace morvane::cli {
+namespace {
+
+// A failed write names the output, not the log.
+void writeOutput(const Options& o, const std::string& bytes) {
+    try {
+        writeResult(o.output, bytes);
+    } catch (const Failure& f) {
+        throw RunStopped{failureText(f, outputName(o.output))};
+    }
+}
+
+}  // namespace
+
 bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
 
 std::optional<int64_t> parseSecondsUs(std::string_view s) {
@@ -68,6 +81,9 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         throw RunStopped{failureText(f, o.log)};
     }
     screen.endProgress();
+    if (survey.ReadLines.empty())
+        throw RunStopped{o.log + ": no line begins with the keyword '" + o.typedKeyword +
+                         "', so there are no triggers to check (is it a flight log?)"};
     if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
 
     CheckOptions options;
@@ -80,7 +96,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     if (o.check) {
         std::string text = reportText(report);
         if (report.ambiguous) text += "Choose the offset with --offset SECONDS.\n";
-        writeResult(o.output, text);
+        writeOutput(o, text);
         return report.allMatched() ? 0 : 1;
     }
     if (report.ambiguous) {
@@ -112,7 +128,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         return 1;
     }
     if (!exports) {
-        writeResult(o.output, pairByTime(survey, report));
+        writeOutput(o, pairByTime(survey, report));
         return 0;
     }
     ExportOptions e;
@@ -121,7 +137,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
                  : *o.altitude == "relalt"           ? AltitudeColumn::RelAlt
                                                      : AltitudeColumn::GpsAlt;
     e.withAngles = o.withAngles;
-    writeResult(o.output, exportPairs(survey, report, e));
+    writeOutput(o, exportPairs(survey, report, e));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "cli/check_run.h"
@@ -10,18 +11,19 @@
 #include "cli/output_guard.h"
 #include "cli/survey_checks.h"
 #include "cli/result_output.h"
+#include "core/error_texts.h"
 #include "core/failures.h"
 
 namespace morvane::cli {
 
 int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
-    if (std::holds_alternative<ShowHelp>(parsed)) {
-        std::fputs(kUsage, stdout);
-        return kDone;
-    }
-    if (std::holds_alternative<ShowVersion>(parsed)) {
-        std::fputs(kVersion, stdout);
+    if (std::holds_alternative<ShowHelp>(parsed) || std::holds_alternative<ShowVersion>(parsed)) {
+        const char* text = std::holds_alternative<ShowHelp>(parsed) ? kUsage : kVersion;
+        if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(err, "morvane: %s\n", failureText(EWriteError(), "standard output").c_str());
+            return kFailed;
+        }
         return kDone;
     }
     if (const auto* e = std::get_if<UsageError>(&parsed)) {
@@ -51,6 +53,11 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
         const bool namesItsFolder = dynamic_cast<const EFolderListError*>(&f) != nullptr;
         std::fprintf(err, "morvane: %s\n", failureText(f, namesItsFolder ? std::string() : options.log).c_str());
         return kFailed;
+    } catch (const std::bad_alloc&) {
+        // Before anything was written: a file given with -o is as it was.
+        screen.endProgress();
+        std::fprintf(err, "morvane: %s: %s.\n", options.log.c_str(), std::string(kOutOfMemory).c_str());
+        return kFailed;
     } catch (const std::exception& e) {
         screen.endProgress();
         std::fprintf(err, "morvane: %s\n", e.what());
@@ -59,8 +66,7 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     try {
         writeResult(options.output, result);
     } catch (const Failure& f) {
-        const std::string shown = isStandardOutput(options.output) ? std::string("standard output") : *options.output;
-        std::fprintf(err, "morvane: %s\n", failureText(f, shown).c_str());
+        std::fprintf(err, "morvane: %s\n", failureText(f, outputName(options.output)).c_str());
         return kFailed;
     }
     return kDone;
