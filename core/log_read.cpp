@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/cut_last_line.h"
 #include "core/flightlog/binary_log_reader.h"
 
 namespace morvane {
@@ -41,7 +42,10 @@ LogScan readLog(ByteSource& source, LineSelection selection, const std::function
     PeekedSource whole(source, {head, have});
     if (std::string_view(head, have) == kBinaryLogStart)
         return scanBinaryLog(whole, selection, onProgress, formats);
-    return scanLog(whole, selection, onProgress, kLogBlockSize, formats);
+    TailKeepingSource tailed(whole);
+    LogScan scan = scanLog(tailed, selection, onProgress, kLogBlockSize, formats);
+    scan.damage.cutShort = tailed.known() && lastKeptLineCutShort(scan.kept, tailed.tail());
+    return scan;
 }
 
 }  // namespace morvane

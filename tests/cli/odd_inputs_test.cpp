@@ -123,5 +123,14 @@ TEST_F(OddInputs, CheckOnAFileThatIsNotALogSaysWhatIsWrong) {
                          ": no line begins with the keyword 'CAM', so there are no triggers to check (is it a flight log?)\n");
 }
 
+TEST_F(OddInputs, ALogCutInItsLastLineIsToldOnce) {
+    std::ofstream(dir_ / "cut.log", std::ios::binary) << "CAM, 1, 30.3484544, 100.0045, 572.2\r\nCAM, 2, 30.3484,";
+    const auto r = run({"-q", "--no-photos", "--no-extract", (dir_ / "cut.log").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "CAM, 1, 30.3484544, 100.0045, 572.2\r\nCAM, 2, 30.3484,\r\n");
+    EXPECT_EQ(r.err, "morvane: " + (dir_ / "cut.log").string() +
+                         ": 日志的最后一行没有行尾，字段也比前一行少：日志可能被截断了，最后一行的数据可能不完整\n");
+}
+
 }  // namespace
 }  // namespace morvane
