@@ -65,7 +65,7 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
     for (const TriggerRow& t : report.triggers) {
         if (t.photo < 0 || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = survey.LogFormats.ofLineAt(line, t.line - 1);
         if (!format) throw Failure("The log has no FMT line for line " + std::to_string(t.line));
         const auto value = [&](std::initializer_list<std::string_view> names) {
             const int field = columnOf(*format, names);

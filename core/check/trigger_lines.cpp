@@ -51,7 +51,7 @@ TriggerLog readTriggers(const Survey& survey) {
     TriggerLog log;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = survey.LogFormats.ofLineAt(line, static_cast<int64_t>(i));
         if (!format) {
             const std::string name(trimmed(line.substr(0, line.find(','))));
             throw Failure("The log has no FMT line for " + name + ": its columns are unknown");

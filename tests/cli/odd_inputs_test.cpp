@@ -132,5 +132,19 @@ TEST_F(OddInputs, ALogCutInItsLastLineIsToldOnce) {
                          ": 日志的最后一行没有行尾，字段也比前一行少：日志可能被截断了，最后一行的数据可能不完整\n");
 }
 
+TEST_F(OddInputs, ColumnsRefuseAKeywordWhoseFormatChanges) {
+    std::ofstream(dir_ / "two.log", std::ios::binary)
+        << "FMT, 140, 25, CAM, QIHLL, TimeUS,GPSTime,GPSWeek,Lat,Lng\r\n"
+           "CAM, 1, 200000000, 2300, 30.1, 100.1\r\n"
+           "FMT, 140, 33, CAM, QIHeeLL, TimeUS,GPSTime,GPSWeek,Alt,RelAlt,Lat,Lng\r\n"
+           "CAM, 2, 200000000, 2300, 572.21, 200.00, 30.2, 100.2\r\n"
+           "CAM, 3, 200000000, 2300, 572.22, 200.01, 30.3, 100.3\r\n";
+    const auto r = run({"-q", "--no-photos", "--columns", "Lat,Lng", (dir_ / "two.log").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "morvane: --columns: CAM changes its format in the log: QIHLL (TimeUS,GPSTime,GPSWeek,Lat,Lng) for line 1; "
+                     "QIHeeLL (TimeUS,GPSTime,GPSWeek,Alt,RelAlt,Lat,Lng) for lines 2-3; one field list cannot serve both\n");
+}
+
 }  // namespace
 }  // namespace morvane
