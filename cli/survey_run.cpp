@@ -91,7 +91,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     if (o.photos) {
         screen.endProgress();
         // A folder that cannot be listed fails before any count is compared with it.
-        requireListed(DirListing(survey.LogDir + kPhotoMask), survey.LogDir);
+        requireListable(survey.LogDir);
         checkPairingCount(survey, screen.memo().text(), o.strict, err);
         for (const std::string& name : photoNamesOutsideCodePage(survey.LogDir)) {
             screen.endProgress();

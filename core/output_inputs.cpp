@@ -1,6 +1,9 @@
 #include "core/output_inputs.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <memory>
 
 #include <utility>
 
@@ -26,9 +29,18 @@ std::optional<InputClash> clashWith(const Identity& out, const RunInputs& inputs
         if (same(other)) return InputClash{InputKind::Other, other};
     if (!inputs.photoFolder.empty()) {
         const std::string folder = inputs.photoFolder.ends_with('/') ? inputs.photoFolder : inputs.photoFolder + "/";
-        for (const char* mask : {"*.jpg", "*.jpeg"})
-            for (DirListing listing(folder + mask); listing.hasEntry(); listing.next())
-                if (same(folder + listing.entry().name)) return InputClash{InputKind::Photo, folder + listing.entry().name};
+        // One pass over the folder's entries, an entry's inode read from the listing itself:
+        // only a link (or an entry of unknown kind) is looked up, so that a folder of many
+        // thousand photos costs no stat per photo.
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+        while (dir) {
+            const dirent* e = ::readdir(dir.get());
+            if (!e) break;
+            if (!endsWithFolded(e->d_name, ".jpg") && !endsWithFolded(e->d_name, ".jpeg")) continue;
+            const bool lookUp = e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
+            if ((lookUp || e->d_ino == out.second) && same(folder + e->d_name))
+                return InputClash{InputKind::Photo, folder + e->d_name};
+        }
     }
     return std::nullopt;
 }

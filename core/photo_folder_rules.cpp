@@ -1,16 +1,41 @@
 #include "core/photo_folder_rules.h"
 
+#include <dirent.h>
+
+#include <cerrno>
+#include <memory>
+
 #include "core/error_texts.h"
 #include "core/failures.h"
 #include "core/platform/native_path.h"
 
 namespace morvane {
 
-void requireListed(const DirListing& listing, const std::string& nativeFolder) {
-    if (listing.error() == 0) return;
+namespace {
+
+// The folder named without its trailing "/", as the user gave it.
+[[noreturn]] void throwListError(const std::string& nativeFolder) {
     std::string shown = nativeFolder;
     if (shown.size() > 1 && shown.ends_with('/')) shown.pop_back();
     throw EFolderListError(shown.empty() ? std::string(".") : shown);
+}
+
+}  // namespace
+
+void requireListed(const DirListing& listing, const std::string& nativeFolder) {
+    if (listing.error() != 0) throwListError(nativeFolder);
+}
+
+void requireListable(const std::string& nativeFolder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()), ::closedir);
+    int error = dir ? 0 : errno;
+    while (dir) {
+        errno = 0;
+        if (::readdir(dir.get()) != nullptr) continue;
+        error = errno;
+        break;
+    }
+    if (error != 0) throwListError(nativeFolder);
 }
 
 void refuseLineBreakNames(const std::vector<std::string>& nativeNames) {

@@ -12,6 +12,9 @@ namespace morvane {
 // Throws EFolderListError naming the folder when the listing failed.
 void requireListed(const DirListing& listing, const std::string& nativeFolder);
 
+// The same before any listing is made: the folder is read to its end, no entry looked at.
+void requireListable(const std::string& nativeFolder);
+
 // Throws a Failure naming the photos whose names hold CR or LF (shown as "\r", "\n").
 void refuseLineBreakNames(const std::vector<std::string>& nativeNames);
 
