@@ -70,8 +70,8 @@ std::optional<std::string> outputRefusal(const Survey& survey, const std::string
 }
 
 std::optional<std::string> saveAsRefusal(const Survey& survey, const std::string& path) {
-    if (survey.LogFileName.empty()) return std::nullopt;
     if (auto refusal = outputRefusal(survey, path)) return refusal;
+    if (survey.LogFileName.empty()) return std::nullopt;
     const fs::path target = native(path);
     // A missing log is compared by its path; a new "*.jpg" in the photo folder would be
     // paired as a photo.

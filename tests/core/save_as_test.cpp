@@ -63,10 +63,11 @@ TEST_F(SaveAs, RefusesTheLogAndItsPhotos) {
 // The same rule as every output: the settings file and the program are inputs too, and a
 // hard link to the log is the log, named beside the path that was chosen.
 TEST_F(SaveAs, RefusesTheSettingsFileTheProgramAndAHardLinkToTheLog) {
-    chooseLog("flight.log");
     folder.mkdir("prog");
     survey.ExeDir = folder.dir() + "prog";
     folder.write("prog/P_Morvane.ini", "[Morvane_Setup_Value]\r\n");
+    EXPECT_TRUE(saveAsRefusal(survey, survey.ExeDir + "/P_Morvane.ini")) << "no log chosen yet";
+    chooseLog("flight.log");
     EXPECT_EQ(cp936ToUtf8(saveAsRefusal(survey, survey.ExeDir + "/P_Morvane.ini").value_or("none")),
               "不能存到设置文件上：" + survey.ExeDir + "/P_Morvane.ini");
     ASSERT_EQ(::link((folder.dir() + "flight.log").c_str(), (folder.dir() + "other.txt").c_str()), 0);
