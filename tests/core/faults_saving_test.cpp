@@ -292,7 +292,9 @@ TEST_F(SavingFaults, TheNextSaveRemovesOnlyStaleTemporariesOfItsTarget) {
     saveOutput("new\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / stale));
     for (const Kept& k : kept) EXPECT_TRUE(std::filesystem::exists(folder.path() / k.name)) << k.name;
-    if (canChown) EXPECT_TRUE(std::filesystem::exists(folder.path() / notOurs));
+    if (canChown) {
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / notOurs));
+    }
     EXPECT_EQ(readBytes(output()), "new\r\n");
 }
 
