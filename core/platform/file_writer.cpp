@@ -81,11 +81,23 @@ int createUnnamed(const std::string& folder, mode_t mode) {
 // that a named temporary file may still be tried.
 bool unnamedUnsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT; }
 
-// Gives the unnamed file its temporary name, so that it can be renamed over the target.
-bool linkUnnamed(int fd, const std::string& tempPath) {
-    if (::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0) return true;
+// Gives the unnamed file a temporary name of our own beside the target, so that it can be
+// renamed over it; a name that stands already (left by a process of the same id) is passed
+// over. The guard covers each name before it exists.
+bool linkUnnamed(int fd, const std::string& folder, const std::string& name, std::string& tempPath,
+                 std::optional<TemporaryGuard>& guard) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = temporaryName(folder, name, static_cast<long>(::getpid()), temporaryCounter.fetch_add(1));
+        guard.reset();
+        guard.emplace(tempPath);
+        // AT_EMPTY_PATH needs a capability that a user seldom has; /proc's link does not.
+        if (::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0 ||
+            (errno != EEXIST && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0))
+            return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 // The folder's entry for the new name reaches the disk too; a failure here leaves the data
@@ -165,9 +177,7 @@ WriteFailure replaceFile(const std::string& givenPath, std::string_view bytes, S
 
     if (unnamed) {
         const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-        tempPath = temporaryName(folder, name, static_cast<long>(::getpid()), temporaryCounter.fetch_add(1));
-        if (written) guard.emplace(tempPath);
-        const bool linked = written && linkUnnamed(fd, tempPath);
+        const bool linked = written && linkUnnamed(fd, folder, name, tempPath, guard);
         if (::close(fd) != 0 || !written) {
             if (linked) ::unlink(tempPath.c_str());
             return WriteFailure::Write;

@@ -92,6 +92,19 @@ TEST_F(OutputTargets, ASocketIsRefused) {
     ::close(fd);
 }
 
+// Temporary names that stand already with this process's id (left by an earlier process of
+// the same id) are passed over, never a reason to fail, and left as they are.
+TEST_F(OutputTargets, TemporaryNamesThatStandAlreadyArePassedOver) {
+    const std::string out = (dir_ / "out.pos").string();
+    shell("cd '" + dir_.string() + "' && exec sh -c 'for n in 0 1 2; do : >.out.pos.$$.$n.tmp; done; exec \"$0\" \"$@\"' " +
+          morvane(out));
+    EXPECT_EQ(status_, 0) << readAll(dir_ / "shell.err");
+    EXPECT_EQ(readAll(out), expected_);
+    size_t left = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) left += e.path().filename().string().ends_with(".tmp");
+    EXPECT_EQ(left, 3u);
+}
+
 // Every output kind against every input of the run, by its path, through "..", a symbolic
 // link and a hard link: refused before anything is read or written (exit 1, the output and
 // the input named), the input unchanged. The program runs from a copy of its own, so that
