@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -22,6 +23,13 @@ std::optional<Identity> identityOf(const std::string& path) {
 
 std::optional<InputClash> clashWith(const Identity& out, const RunInputs& inputs) {
     const auto same = [&](const std::string& path) { return identityOf(path) == out; };
+    if (inputs.standardInput) {
+        struct stat in {};
+        // A terminal or a pipe is read and written as a stream: only a file would be cut
+        // under its reader.
+        if (::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode) && Identity{in.st_dev, in.st_ino} == out)
+            return InputClash{InputKind::StandardInput, {}};
+    }
     if (same(inputs.log)) return InputClash{InputKind::Log, inputs.log};
     if (same(inputs.settingsFile)) return InputClash{InputKind::Settings, inputs.settingsFile};
     if (same(inputs.program)) return InputClash{InputKind::Program, inputs.program};
@@ -56,16 +64,8 @@ std::optional<InputClash> outputClash(const std::string& nativeOutput, const Run
 std::optional<InputClash> descriptorClash(int fd, const RunInputs& inputs) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return std::nullopt;
-    const Identity out{st.st_dev, st.st_ino};
-    if (inputs.standardInput) {
-        struct stat in {};
-        // A terminal or a pipe on both ends is read and written as a stream: only a file
-        // would be truncated under its reader.
-        if (::fstat(0, &in) == 0 && S_ISREG(in.st_mode) && Identity{in.st_dev, in.st_ino} == out)
-            return InputClash{InputKind::StandardInput, {}};
-    }
     if (!S_ISREG(st.st_mode)) return std::nullopt;
-    return clashWith(out, inputs);
+    return clashWith(Identity{st.st_dev, st.st_ino}, inputs);
 }
 
 std::string inputKindText(InputKind kind) {

@@ -166,6 +166,21 @@ TEST_P(OutputOverInput, IsRefusedAndTheInputStays) {
     EXPECT_EQ(readAll(log), before);
 }
 
+// The log read from standard input is an input too, whichever way the output names it.
+TEST_F(OutputTargets, StandardInputIsAnInput) {
+    const fs::path log = dir_ / "flight.log";
+    fs::copy_file(kLog, log);
+    const std::string before = readAll(log);
+    const std::string cli = "'" MORVANE_CLI "' -q -f 4-5 ";
+    for (const std::string& run : {cli + "-o '" + log.string() + "' - <'" + log.string() + "'",
+                                   cli + "- <'" + log.string() + "' >>'" + log.string() + "'"}) {
+        shell(run);
+        EXPECT_EQ(WEXITSTATUS(status_), 1) << run;
+        EXPECT_NE(readAll(dir_ / "shell.err").find("is standard input, the log"), std::string::npos) << readAll(dir_ / "shell.err");
+        EXPECT_EQ(readAll(log), before) << run;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputOverInput,
                          ::testing::Values(OutputKind{"survey", {"-q", "-f", "4-5"}}, OutputKind{"convert", {"-q", "--convert"}},
                                            OutputKind{"check", {"--check"}}, OutputKind{"pairing", {"-q", "--pair-by-time"}},
