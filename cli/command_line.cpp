@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/check_run.h"
+#include "cli/cli_failure.h"
 #include "cli/convert_run.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
@@ -19,8 +20,8 @@ namespace morvane::cli {
 int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (std::holds_alternative<ShowHelp>(parsed) || std::holds_alternative<ShowVersion>(parsed)) {
-        const char* text = std::holds_alternative<ShowHelp>(parsed) ? kUsage : kVersion;
-        if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+        const std::string text = std::holds_alternative<ShowHelp>(parsed) ? usageText() : std::string(kVersion);
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
             std::fprintf(err, "morvane: %s\n", failureText(EWriteError(), "standard output").c_str());
             return kFailed;
         }
@@ -40,13 +41,10 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     try {
         if (isCheckRun(options)) return runCheck(options, screen, err, place);
         result = options.convert ? runConvert(options, err) : runSurvey(options, screen, err, place);
-    } catch (const LateUsageError& e) {
+    } catch (const CliFailure& e) {
         screen.endProgress();
-        std::fprintf(err, "morvane: %s (try 'morvane --help')\n", e.what());
-        return kUsageError;
-    } catch (const RunStopped& stop) {
-        std::fprintf(err, "morvane: %s\n", stop.text.c_str());
-        return kFailed;
+        std::fprintf(err, e.isUsage() ? "morvane: %s (try 'morvane --help')\n" : "morvane: %s\n", e.what());
+        return e.status();
     } catch (const Failure& f) {
         screen.endProgress();
         // A photo folder that cannot be listed is named itself, not the log.

@@ -4,7 +4,7 @@
 
 #include "cli/damage_warning.h"
 #include "cli/survey_run.h"
-#include "core/log_read.h"
+#include "core/flightlog/log_read.h"
 #include "core/platform/input_file.h"
 
 namespace morvane::cli {

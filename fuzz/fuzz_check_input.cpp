@@ -9,7 +9,7 @@
 #include "core/check/flight_check.h"
 #include "core/check/trigger_lines.h"
 #include "core/failures.h"
-#include "core/log_read.h"
+#include "core/flightlog/log_read.h"
 #include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/cli/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 

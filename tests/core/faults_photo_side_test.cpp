@@ -9,13 +9,13 @@
 #include <string>
 
 #include "core/check/flight_check.h"
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/flightlog/message_format.h"
-#include "core/photo_census.h"
-#include "tests/core/child_process.h"
-#include "tests/core/temp_folder.h"
-#include "tests/references.h"
+#include "core/survey/photo_census.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {
@@ -33,7 +33,7 @@ struct CommandRow {
 };
 
 const CommandRow kCommands[] = {
-    {"AddPhotos", [](Survey& s, MemoryScreen& screen) { bt_CreatPosClick(s, screen); }},
+    {"AddPhotos", [](Survey& s, MemoryScreen& screen) { addPhotoNames(s, screen); }},
     {"Check",
      [](Survey& s, MemoryScreen&) {
          s.LogFormats.define(*parseFmtLine("FMT, 136, 43, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw"));

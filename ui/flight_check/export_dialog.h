@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/check/flight_check.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 class QCheckBox;
 class QComboBox;
