@@ -34,4 +34,8 @@ std::string logDamage(int64_t places, int64_t bytes, int64_t undecodable);
 // A text log whose last kept line has no line end and fewer fields than the one before.
 const std::string& logCutShort();
 
+// Start-up, the first time the settings file and P_Morvane.txt go to the user's folder
+// because the program's folder takes no file: that folder, named.
+std::string filesFolderNote(const std::string& nativeDir);
+
 }  // namespace morvane::texts
