@@ -7,6 +7,7 @@
 #include "core/output_inputs.h"
 #include "core/paths.h"
 #include "core/platform/program_folder.h"
+#include "core/platform/settings_folder.h"
 
 namespace morvane::cli {
 
@@ -18,10 +19,13 @@ std::optional<std::string> outputOverInput(const Options& o, const RunPlace& pla
     if (inputs.photoFolder.empty()) inputs.photoFolder = extractFileDir(fullPath(o.log));
     try {
         inputs.program = programFilePath(place.selfLink);
-        inputs.settingsFile = settingsFilePath(extractFileDir(inputs.program));
+        inputs.settingsFiles.push_back(settingsFilePath(extractFileDir(inputs.program)));
     } catch (const Failure&) {
         // The run fails on the program folder itself where it needs it.
     }
+    // The settings of a program whose folder takes no file live in the user's folder.
+    if (const std::string home = userConfigHome(); !home.empty())
+        inputs.settingsFiles.push_back(settingsFilePath(home + "/morvane"));
     const bool toStandardOutput = isStandardOutput(o.output);
     const auto clash = toStandardOutput ? descriptorClash(STDOUT_FILENO, inputs) : outputClash(*o.output, inputs);
     if (!clash) return std::nullopt;

@@ -31,7 +31,8 @@ std::optional<InputClash> clashWith(const Identity& out, const RunInputs& inputs
             return InputClash{InputKind::StandardInput, {}};
     }
     if (same(inputs.log)) return InputClash{InputKind::Log, inputs.log};
-    if (same(inputs.settingsFile)) return InputClash{InputKind::Settings, inputs.settingsFile};
+    for (const std::string& settings : inputs.settingsFiles)
+        if (same(settings)) return InputClash{InputKind::Settings, settings};
     if (same(inputs.program)) return InputClash{InputKind::Program, inputs.program};
     for (const std::string& other : inputs.others)
         if (same(other)) return InputClash{InputKind::Other, other};

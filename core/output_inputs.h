@@ -13,7 +13,7 @@ namespace morvane {
 struct RunInputs {
     std::string log;
     std::string photoFolder;         // every "*.jpg" and "*.jpeg" of it, any letter case
-    std::string settingsFile;
+    std::vector<std::string> settingsFiles;  // beside the program, and the user's folder's
     std::string program;
     std::vector<std::string> others;  // positions files, journals, ...
     bool standardInput = false;       // the log is read from standard input

@@ -47,7 +47,8 @@ std::optional<std::string> outputRefusal(const Survey& survey, const std::string
     RunInputs inputs;
     inputs.log = survey.LogFileName;
     inputs.photoFolder = photoFolder.empty() ? survey.LogDir : photoFolder;
-    if (!survey.ExeDir.empty()) inputs.settingsFile = settingsFilePath(survey.ExeDir);
+    if (!survey.ExeDir.empty()) inputs.settingsFiles.push_back(settingsFilePath(survey.ExeDir));
+    if (survey.filesDir() != survey.ExeDir) inputs.settingsFiles.push_back(settingsFilePath(survey.filesDir()));
     try {
         inputs.program = programFilePath();
     } catch (const Failure&) {

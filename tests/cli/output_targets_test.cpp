@@ -181,6 +181,18 @@ TEST_F(OutputTargets, StandardInputIsAnInput) {
     }
 }
 
+// The settings file of the user's folder (where an installed program keeps it) is an input.
+TEST_F(OutputTargets, TheUsersSettingsFileIsAnInput) {
+    fs::create_directories(dir_ / "cfg" / "morvane");
+    const fs::path settings = dir_ / "cfg" / "morvane" / "P_Morvane.ini";
+    std::ofstream(settings, std::ios::binary) << "[Morvane_Setup_Value]\r\n";
+    shell("XDG_CONFIG_HOME='" + (dir_ / "cfg").string() + "' " + morvane(settings.string()));
+    EXPECT_EQ(WEXITSTATUS(status_), 1);
+    EXPECT_NE(readAll(dir_ / "shell.err").find("is the settings file " + settings.string()), std::string::npos)
+        << readAll(dir_ / "shell.err");
+    EXPECT_EQ(readAll(settings), "[Morvane_Setup_Value]\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputOverInput,
                          ::testing::Values(OutputKind{"survey", {"-q", "-f", "4-5"}}, OutputKind{"convert", {"-q", "--convert"}},
                                            OutputKind{"check", {"--check"}}, OutputKind{"pairing", {"-q", "--pair-by-time"}},
