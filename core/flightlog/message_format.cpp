@@ -53,19 +53,6 @@ const MessageFormat* FmtCatalogue::ofLineAt(std::string_view line, int64_t keptL
     return found ? found : byName(name);
 }
 
-std::vector<FmtCatalogue::Span> FmtCatalogue::spansOf(std::string_view name) const {
-    std::vector<Span> spans;
-    for (const Definition& d : history_) {
-        if (d.format.name != name) continue;
-        if (!spans.empty() && spans.back().format->format == d.format.format && spans.back().format->columns == d.format.columns)
-            continue;
-        // A definition that no kept line stood under is replaced where it stands.
-        if (!spans.empty() && spans.back().fromKeptLine == d.fromKeptLine) spans.pop_back();
-        spans.push_back({d.fromKeptLine, &d.format});
-    }
-    return spans;
-}
-
 const MessageFormat* FmtCatalogue::byType(uint8_t type) const {
     const auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : &it->second.format;

@@ -40,14 +40,6 @@ public:
     // falls back to ofLine.
     const MessageFormat* ofLineAt(std::string_view line, int64_t keptLine) const;
 
-    // Where a name's format holds: each definition of it that differs from the one before,
-    // with the first kept line (0-based) it holds from, in the order read.
-    struct Span {
-        int64_t fromKeptLine;
-        const MessageFormat* format;
-    };
-    std::vector<Span> spansOf(std::string_view name) const;
-
     bool empty() const { return byType_.empty(); }
     void clear() {
         byType_.clear();

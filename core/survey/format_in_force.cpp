@@ -1,17 +1,13 @@
 #include "core/survey/format_in_force.h"
 
 #include "core/platform/codec.h"
+#include "core/trimmed.h"
 #include "core/working_text.h"
 
 namespace morvane {
 namespace {
 
-std::string_view nameOf(std::string_view line) {
-    std::string_view name = line.substr(0, line.find(','));
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-    return name;
-}
+std::string_view nameOf(std::string_view line) { return trimmed(line.substr(0, line.find(','))); }
 
 std::string formatText(const MessageFormat& f) {
     std::string columns;
