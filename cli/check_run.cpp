@@ -18,6 +18,15 @@
 #include "core/survey/settings_store.h"
 
 namespace morvane::cli {
+
+void writeOutput(const Options& o, const std::string& bytes) {
+    try {
+        writeResult(o.output, bytes);
+    } catch (const Failure& f) {
+        throw CliFailure::stop(failureText(f, outputName(o.output)));
+    }
+}
+
 bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos" || o.positions; }
 
 std::optional<int> reportUnmatched(const check::FlightReport& report, const Options& o, std::FILE* err) {
@@ -57,6 +66,12 @@ std::optional<int> reportUnmatched(const check::FlightReport& report, const Opti
                      count(report.uncertain, "uncertain pair").c_str());
         return kFailed;
     }
+    // An output without a photo line is no result, as a log without a kept line is none.
+    if (report.matched - report.uncertain <= 0) {
+        std::fprintf(err, "morvane: %s: no photo was paired with a trigger; nothing was kept\n",
+                     (o.log.empty() && o.positions ? *o.positions : o.log).c_str());
+        return kFailed;
+    }
     return std::nullopt;
 }
 
@@ -67,7 +82,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     Survey survey;
     // The POS text reduces the lines by the flags; the report and the exports need none.
     takeFlags(survey, o, place);
-    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
     try {
         fastRead(survey, screen, o.keyword);
     } catch (const Failure& f) {
@@ -75,6 +90,9 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         throw CliFailure::stop(failureText(f, o.log));
     }
     screen.endProgress();
+    if (survey.ReadLines.empty())
+        throw CliFailure::stop(o.log + ": no line begins with the keyword '" + o.typedKeyword +
+                               "', so there are no triggers to check (is it a flight log?)");
     if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
 
     CheckOptions options;
@@ -86,12 +104,12 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
 
     if (o.check) {
         // The verdict ends with the next step (--offset with the two values when ambiguous).
-        writeResult(o.output, reportText(report));
+        writeOutput(o, reportText(report));
         return report.allMatched() ? kDone : kFailed;
     }
     if (const std::optional<int> stop = reportUnmatched(report, o, err)) return *stop;
     if (!exports) {
-        writeResult(o.output, pairByTime(survey, report));
+        writeOutput(o, pairByTime(survey, report));
         return kDone;
     }
     ExportOptions e;
@@ -114,7 +132,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     if (!o.quiet)
         std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
                      result.accuracies.c_str());
-    writeResult(o.output, result.bytes);
+    writeOutput(o, result.bytes);
     return kDone;
 }
 

@@ -22,6 +22,9 @@ int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, con
 // The same with a PPK solution's events as the triggers (--positions), cli/event_check_run.cpp.
 int runEventCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
 
+// The result to standard output or --output; a failed write names the output, not the log.
+void writeOutput(const Options& options, const std::string& bytes);
+
 // Before pairing or exporting: an ambiguous offset, the photos and triggers without a match
 // and the uncertain pairs, each named on err; the exit status to stop with (ambiguous, or
 // anything unmatched under --strict), or nullopt to go on.

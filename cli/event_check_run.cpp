@@ -30,7 +30,7 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
     if (!o.log.empty()) {
         survey.emplace();
         takeFlags(*survey, o, place);
-        chooseLog(*survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+        chooseLog(*survey, screen, logReadPath(o), photoFolderOf(o));
         try {
             fastRead(*survey, screen, o.keyword);
         } catch (const Failure& f) {
@@ -41,7 +41,7 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
     }
 
     EventCheckOptions options;
-    if (o.photoDir) options.photoDir = fullPath(*o.photoDir);
+    if (!photoFolderOf(o).empty()) options.photoDir = photoFolderOf(o);
     else options.photoDir = std::filesystem::path(fullPath(o.log)).parent_path().string();
     if (o.offset) options.offset = Micros{*o.offset};
     if (o.minQuality) options.minQuality = *minQualityNamed(*o.minQuality);
@@ -61,7 +61,7 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
     }
 
     if (o.check) {
-        writeResult(o.output, eventReportText(c));
+        writeOutput(o, eventReportText(c));
         const bool logAgrees = !c.log || (!c.log->ambiguous && c.log->unmarked.empty() && c.log->withoutTrigger.empty());
         return c.report.allMatched() && c.leftOut.empty() && logAgrees ? kDone : kFailed;
     }
@@ -73,7 +73,7 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
     e.height = o.height == "ellipsoid" ? HeightDatum::Ellipsoid : HeightDatum::Msl;
     if (o.crs) e.crs = *o.crs;
     if (o.format == "pos") {
-        writeResult(o.output, pairEventsByTime(c, e));
+        writeOutput(o, pairEventsByTime(c, e));
         return kDone;
     }
     e.format = exportLayoutNamed(o.format)->format;
@@ -82,7 +82,7 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
     if (!o.quiet)
         std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
                      result.accuracies.c_str());
-    writeResult(o.output, result.bytes);
+    writeOutput(o, result.bytes);
     return kDone;
 }
 
