@@ -103,7 +103,7 @@ TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& 
     TriggerAccuracies a;
     a.byTrigger.resize(report.triggers.size());
     a.logSamples = log.byTimeUs.size();
-    for (const TriggerRow& t : report.triggers) a.matched += t.photo >= 0 ? 1 : 0;
+    for (const TriggerRow& t : report.triggers) a.matched += report.written(t) ? 1 : 0;
     if (given) {
         a.source = AccuracySource::Given;
         a.given = *given;
@@ -125,7 +125,7 @@ TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& 
         else
             a.byTrigger[i] = nearest(log.byUtc, [](const auto& s) { return s.utc.time_since_epoch().count(); },
                                      t.utc.time_since_epoch().count());
-        if (a.byTrigger[i] && t.photo >= 0) ++a.matchedWith;
+        if (a.byTrigger[i] && report.written(t)) ++a.matchedWith;
     }
     if (std::any_of(a.byTrigger.begin(), a.byTrigger.end(), [](const auto& x) { return x.has_value(); }))
         a.source = AccuracySource::Log;

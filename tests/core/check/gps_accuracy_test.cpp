@@ -65,6 +65,9 @@ protected:
             t.utc = gpsToUtc(2300, ms[i]);
             t.photo = i;
             report_.triggers.push_back(t);
+            PhotoRow p;
+            p.trigger = i;
+            report_.photos.push_back(p);
         }
         log_ = std::string(kHeader) + GetParam().fmt + "\r\n" + kFixes + GetParam().lines;
     }
