@@ -50,7 +50,8 @@ bool parseDouble(std::string_view s, double& v) {
 bool parseSecondsUs(std::string_view s, int64_t& us) {
     const size_t dot = s.find('.');
     int64_t whole = 0;
-    if (!parseInt(s.substr(0, dot), whole) || whole < 0) return false;
+    // Beyond a million days is no time of a flight (and would overflow the microseconds).
+    if (!parseInt(s.substr(0, dot), whole) || whole < 0 || whole > 86'400'000'000) return false;
     int64_t fraction = 0;
     int digits = 0;
     bool roundUp = false;
@@ -144,13 +145,21 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
         }
     }
 
-    std::string allHeader;
-    for (const std::string_view h : header) allHeader += lower(h) + "\n";
-    if (allHeader.find("tokyo") != std::string::npos)
+    // What the header says of the positions: RTKLIB's legend "(lat/lon/height=WGS84/ellipsoidal,
+    // ...)", "(x/y/z-ecef=WGS84,...)" or "(e/n/u-baseline=WGS84,...)", and the column names;
+    // never the rest of it, where a file name may hold any word.
+    std::string said;
+    for (const std::string_view h : header) {
+        const std::string l = lower(h);
+        const size_t start = l.find_first_not_of(" \t");
+        if (start != std::string::npos && (l[start] == '(' || l.compare(start, 5, "datum") == 0)) said += l + "\n";
+    }
+    if (!header.empty()) said += lower(header.back());
+    if (said.find("tokyo") != std::string::npos)
         refuse("its positions are on the Tokyo datum; process it again with WGS 84 (RTKLIB: datum WGS84)");
-    if (allHeader.find("ecef") != std::string::npos)
+    if (said.find("-ecef") != std::string::npos)
         refuse("its positions are ECEF x/y/z; process it again with latitude/longitude/height (RTKLIB: solution format lat/lon/height)");
-    if (allHeader.find("baseline") != std::string::npos || allHeader.find("e/n/u") != std::string::npos)
+    if (said.find("-baseline") != std::string::npos)
         refuse("its positions are ENU baselines from the base; process it again with latitude/longitude/height "
                "(RTKLIB: solution format lat/lon/height)");
 
@@ -165,8 +174,8 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
         !lower(names[3]).starts_with("height"))
         refuse("its column header does not name latitude, longitude and height after the time");
     file.dms = names[1].find('\'') != std::string_view::npos || lower(names[1]).find("dms") != std::string_view::npos;
-    if (allHeader.find("geodetic") != std::string::npos) file.heights = HeightDatum::Msl, file.heightsStated = true;
-    else if (allHeader.find("ellipsoidal") != std::string::npos) file.heightsStated = true;
+    if (said.find("/geodetic") != std::string::npos) file.heights = HeightDatum::Msl, file.heightsStated = true;
+    else if (said.find("/ellipsoidal") != std::string::npos) file.heightsStated = true;
 
     Columns c;
     for (size_t i = 4; i < names.size(); ++i) {

@@ -156,11 +156,14 @@ const std::vector<Refusal> kRefusals{
     {"enu", "% (e/n/u-baseline=WGS84,Q=1:fix)\n%  GPST   e-baseline(m)   n-baseline(m)   u-baseline(m)   Q  ns\n" + kEvent,
      "ENU baselines"},
     {"tokyo", "% (lat/lon/height=Tokyo/ellipsoidal,Q=1:fix)\n" + kColumns + kEvent, "Tokyo datum"},
+    {"tokyo-datum-line", "% datum     : Tokyo\n" + kColumns + kEvent, "Tokyo datum"},
     {"no-header", kEvent + kEvent, "no column header"},
     {"header-not-columns", "% program : RTKPOST\n" + kEvent, "no column header"},
     {"no-quality", "%  GPST  latitude(deg) longitude(deg)  height(m)  ns\n" + kEvent, "no Q column"},
     {"bad-quality", kColumns + "2024/02/06 07:30:00.000 30.3 100.0 604.1 9 14 0.01 0.01 0.02\n", "Q is '9'"},
     {"bad-time", kColumns + "2024/13/06 07:30:00.000 30.3 100.0 604.1 1 14 0.01 0.01 0.02\n", "no readable date and time"},
+    {"huge-seconds", "%  GPST  latitude(deg) longitude(deg)  height(m)   Q  ns\n2300 99999999999999999.5 30.3 100.0 604.1 1 14\n",
+     "no readable GPS week and seconds"},
     {"short-line", kColumns + "2024/02/06 07:30:00.000 30.3 100.0\n", "too few fields"},
     {"only-header", kColumns, "no events"},
 };
@@ -199,6 +202,17 @@ TEST(EventFile, PerEpochTrackRefusedBeforeAnyPhotoIsRead) {
     }
     // The events of the same flight are no track.
     EXPECT_EQ(trackRefusal(parsePpkEvents(synth::makeEventFile(f, {}, {}).text).events, f.photos.size()), "");
+}
+
+TEST(EventFile, WordsElsewhereInTheHeaderSayNothing) {
+    // A rover file named after its place and its processing: read, the heights as the legend says.
+    const PpkEventFile f = parsePpkEvents("% inp file  : tokyo-ecef-baseline-geodetic.obs\n"
+                                          "% (lat/lon/height=WGS84/ellipsoidal,Q=1:fix)\n" + kColumns + kEvent);
+    ASSERT_EQ(f.events.size(), 1u);
+    EXPECT_EQ(f.heights, HeightDatum::Ellipsoid);
+    EXPECT_TRUE(f.heightsStated);
+    // No legend: RTKLIB's default, ellipsoidal, and the report says it was not stated.
+    EXPECT_FALSE(parsePpkEvents(kColumns + kEvent).heightsStated);
 }
 
 TEST(EventFile, QualityOrder) {
