@@ -1,5 +1,6 @@
 #include "core/flightlog/message_format.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/trimmed.h"
@@ -40,6 +41,19 @@ int MessageFormat::fieldOf(std::string_view column) const {
 void FmtCatalogue::define(MessageFormat format) {
     const uint8_t type = format.type;
     byType_.insert_or_assign(type, Entry{defined_++, std::move(format)});
+}
+
+std::vector<const MessageFormat*> FmtCatalogue::inOrder() const {
+    std::vector<const Entry*> entries;
+    for (const auto& [type, entry] : byType_) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+    std::vector<const MessageFormat*> formats;
+    for (const Entry* e : entries) formats.push_back(&e->format);
+    return formats;
+}
+
+void FmtCatalogue::defineAll(const FmtCatalogue& later) {
+    for (const MessageFormat* f : later.inOrder()) define(*f);
 }
 
 const MessageFormat* FmtCatalogue::byType(uint8_t type) const {

@@ -34,6 +34,11 @@ public:
     // before the first comma, spaces trimmed.
     const MessageFormat* ofLine(std::string_view line) const;
     bool empty() const { return byType_.empty(); }
+    // The definitions that hold, in the order they were made.
+    std::vector<const MessageFormat*> inOrder() const;
+    // Each definition of later that holds there, in its order, as if made here now: a read
+    // in parts defines a part's formats after those of the parts before it.
+    void defineAll(const FmtCatalogue& later);
     void clear() { byType_.clear(); }
 
 private:
