@@ -6,6 +6,7 @@
 #include "core/check/flight_check.h"
 #include "core/check/trigger_lines.h"
 #include "core/failures.h"
+#include "core/survey/read_line_types.h"
 #include "core/flightlog/column_names.h"
 #include "core/platform/native_path.h"
 
@@ -34,7 +35,7 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
     for (const TriggerRow& t : report.triggers) {
         if (t.photo < 0 || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = formatOfReadLine(survey, static_cast<size_t>(t.line - 1), line);
         if (!format) throw Failure("The log has no FMT line for line " + std::to_string(t.line));
         const auto value = [&](std::string_view name) {
             const int field = fieldOfColumn(*format, name);

@@ -5,6 +5,7 @@
 
 #include "core/check/gps_time.h"
 #include "core/failures.h"
+#include "core/survey/read_line_types.h"
 #include "core/flightlog/column_names.h"
 #include "core/trimmed.h"
 #include "core/working_text.h"
@@ -41,7 +42,7 @@ TriggerLog readTriggers(const Survey& survey) {
     TriggerLog log;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = formatOfReadLine(survey, i, line);
         if (!format) {
             const std::string name(trimmed(line.substr(0, line.find(','))));
             throw Failure("The log has no FMT line for " + name + ": its columns are unknown");

@@ -7,6 +7,7 @@
 #include "core/failures.h"
 #include "core/flightlog/log_read.h"
 #include "core/platform/native_path.h"
+#include "core/survey/read_line_types.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -26,6 +27,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
     if (survey.LogFileName.empty()) {
         survey.LogFormats.clear();
         survey.ReadLines.clear();
+        survey.ReadLineTypes.clear();
         survey.ReadDamage = {};
         memo.add(texts::noLogChosen());
         return;
@@ -44,6 +46,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
         // One copy, of exactly the kept bytes: the working text is the user's to edit, these
         // lines stay as read.
         survey.ReadLines = memo.text();
+        survey.ReadLineTypes = readLineTypes(survey.ReadLines, survey.LogFormats);
     } catch (Failure& failure) {
         memo.setText(std::move(before));
         if (failure.file().empty()) failure.setFile(pathText(survey.LogFileName));

@@ -5,11 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/flightlog/message_format.h"
 #include "core/flightlog/log_lines.h"
 
 namespace morvane {
+
+// A kept line's type when the log declares no format of its name.
+constexpr int16_t kNoFormat = -1;
 
 // The twenty field-selection flags, numbered 1 to 20; a field is chosen when its flag
 // holds exactly 1.
@@ -36,6 +40,9 @@ struct Survey {
     // and the kept lines exactly as read (the flight check works on these, not on edits).
     FmtCatalogue LogFormats;
     std::string ReadLines;       // the kept lines, each followed by CR LF
+    // The format type of each line of ReadLines as the working text splits it, kNoFormat
+    // for a line whose name no FMT declares; found once by the fast read.
+    std::vector<int16_t> ReadLineTypes;
     LogDamage ReadDamage;        // what the read of a binary log skipped
 };
 

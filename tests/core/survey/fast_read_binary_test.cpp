@@ -11,6 +11,7 @@
 #include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/survey/fast_read.h"
+#include "core/survey/read_line_types.h"
 #include "core/flightlog/compiled_format.h"
 #include "core/flightlog/text_log_reader.h"
 #include "core/paths.h"
@@ -101,6 +102,21 @@ TEST_F(FastReadBinary, ReadLinesHoldTheKeptLinesAsReadAndFormatsAreClearedEachRe
     EXPECT_EQ(survey.LogFormats.byName("OLD"), nullptr);
     EXPECT_EQ(survey.ReadLines, "CAM, 2\r\n");
     EXPECT_EQ(survey.ReadLines, screen.memo().text());
+}
+
+// Each kept line's format is found once by the read, as its name finds it: the latest FMT of
+// that name, whatever type it moved to; none for a name no FMT declares or whose type was
+// taken over by another name; a name with spaces trimmed.
+TEST_F(FastReadBinary, EachKeptLineCarriesTheTypeItsNameResolvesTo) {
+    readFile("t.log",
+             "FMT, 1, 9, CAM, Q, T\r\nFMT, 2, 9, CAMX, Q, T\r\nCAM, 1\r\nCAMX, 2\r\nCAMY, 3\r\n"
+             "FMT, 3, 9, CAM, QQ, T,U\r\nCAM,4\r\nCAM , 5\rCAMX, 6\r\nFMT, 2, 9, OTHER, Q, T\r\nCAMX, 7\r\n",
+             "CAM");
+    const std::vector<std::string> lines = testing::splitLines(survey.ReadLines);
+    ASSERT_EQ(survey.ReadLineTypes.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(formatOfReadLine(survey, i, lines[i]), survey.LogFormats.ofLine(lines[i])) << lines[i];
+    EXPECT_EQ(survey.ReadLineTypes, (std::vector<int16_t>{3, kNoFormat, kNoFormat, 3, 3, kNoFormat}));
 }
 
 // The FMT lines of a text log, found in the keyword pass whatever the blocks.
