@@ -9,6 +9,7 @@
 
 #include "core/flightlog/message_format.h"
 #include "core/flightlog/log_lines.h"
+#include "core/shared_text.h"
 
 namespace morvane {
 
@@ -39,7 +40,7 @@ struct Survey {
     // What the last fast read saw beyond the working text: the formats the log declares,
     // and the kept lines exactly as read (the flight check works on these, not on edits).
     FmtCatalogue LogFormats;
-    std::string ReadLines;       // the kept lines, each followed by CR LF
+    SharedText ReadLines;        // the kept lines, each followed by CR LF; the working text's bytes until it changes
     // The format type of each line of ReadLines as the working text splits it, kNoFormat
     // for a line whose name no FMT declares; found once by the fast read.
     std::vector<int16_t> ReadLineTypes;

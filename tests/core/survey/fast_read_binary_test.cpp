@@ -104,6 +104,20 @@ TEST_F(FastReadBinary, ReadLinesHoldTheKeptLinesAsReadAndFormatsAreClearedEachRe
     EXPECT_EQ(survey.ReadLines, screen.memo().text());
 }
 
+// The kept text is held once: the lines as read are the working text's bytes until an edit,
+// which leaves them as read.
+TEST_F(FastReadBinary, ReadLinesShareTheWorkingTextUntilItChanges) {
+    readFile("a.log", "CAM, 1\r\nGPS, 2\r\nCAM, 3\r\n");
+    EXPECT_EQ(survey.ReadLines.str().data(), screen.memo().text().data());
+    screen.memo().add("edited");
+    EXPECT_EQ(survey.ReadLines, "CAM, 1\r\nCAM, 3\r\n");
+    EXPECT_EQ(screen.memo().text(), "CAM, 1\r\nCAM, 3\r\nedited\r\n");
+    readFile("a.log", "CAM, 1\r\n");
+    const std::string taken = screen.memo().take();
+    EXPECT_EQ(taken, "CAM, 1\r\n");
+    EXPECT_EQ(survey.ReadLines, "CAM, 1\r\n");
+}
+
 // Each kept line's format is found once by the read, as its name finds it: the latest FMT of
 // that name, whatever type it moved to; none for a name no FMT declares or whose type was
 // taken over by another name; a name with spaces trimmed.
