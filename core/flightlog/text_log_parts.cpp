@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -106,12 +107,22 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
     std::atomic<size_t> next{0};
     std::atomic<size_t> endAt{chunks};  // the parts from here on lie after a 0x1A line
     std::atomic<bool> stop{false};
+    std::atomic<size_t> merged{0};
     std::exception_ptr failure;
+    // The parts read ahead of the join: beyond them a thread waits, so that the parts' kept
+    // lines waiting to be joined stay a few chunks, however fast the others read.
+    const size_t ahead = threads + 2;
 
-    // Reads part k; false once there is none left to take.
-    const auto readOne = [&]() -> bool {
+    // Reads the next part; false once there is none left to take. A helper waits while
+    // its part is too far ahead of the join; the calling thread, which joins, never does.
+    const auto readOne = [&](bool helper) -> bool {
         const size_t k = next.fetch_add(1);
         if (k >= endAt.load() || stop.load()) return false;
+        if (helper) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return k < merged.load() + ahead || stop.load() || k >= endAt.load(); });
+            if (stop.load() || k >= endAt.load()) return false;
+        }
         const auto nominal = static_cast<int64_t>(k * chunkSize);
         // The last part reads on to the end of the file, however long it has grown.
         const int64_t to = k + 1 == chunks ? -1 : nominal + static_cast<int64_t>(chunkSize);
@@ -134,21 +145,30 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
         stop = true;
         changed.notify_all();
     };
+    const auto stopAll = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+    };
 
     // Stops and joins the helpers however the calling thread leaves, a progress call's
     // exception among the ways.
     struct Helpers {
-        std::atomic<bool>& stop;
+        const std::function<void()>& stopAll;
         std::vector<std::thread> threads;
         ~Helpers() {
-            stop = true;
+            stopAll();
             for (std::thread& t : threads) t.join();
         }
-    } helpers{stop, {}};
+    };
+    const std::function<void()> stopping = stopAll;
+    Helpers helpers{stopping, {}};
     for (size_t i = 1; i < threads; ++i)
         helpers.threads.emplace_back([&] {
             try {
-                while (readOne()) {}
+                while (readOne(true)) {}
             } catch (...) {
                 failed();
             }
@@ -157,13 +177,15 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
     LogScan result;
     if (size > 0 && (selection.keepAll || !selection.keyword.empty())) reserveLarge(result.kept, size + size / 16 + 2);
     bool mineToTake = true;
-    for (size_t merged = 0;;) {
+    for (;;) {
         std::unique_lock lock(mutex);
         if (failure) std::rethrow_exception(failure);
-        if (merged >= endAt.load()) break;
-        if (parts[merged].done) {
-            Part& part = parts[merged++];
+        if (merged.load() >= endAt.load()) break;
+        if (parts[merged.load()].done) {
+            Part& part = parts[merged.load()];
+            ++merged;
             lock.unlock();
+            changed.notify_all();
             const int64_t before = result.linesRead;
             result.linesRead += part.scan.scan.linesRead;
             result.linesKept += part.scan.scan.linesKept;
@@ -177,10 +199,10 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
                     onProgress(n);
             continue;
         }
-        if (mineToTake) {
+        if (mineToTake && next.load() < merged.load() + ahead) {
             lock.unlock();
             try {
-                mineToTake = readOne();
+                mineToTake = readOne(false);
             } catch (...) {
                 failed();
             }

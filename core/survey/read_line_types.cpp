@@ -1,10 +1,39 @@
 #include "core/survey/read_line_types.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
-#include "core/working_text.h"
 
 namespace morvane {
+namespace {
+
+// forEachLine's split with the line ends found by memchr, each looked for again only once
+// passed: the kept text of a dense keyword is hundreds of megabytes on the read's path.
+template <class F>
+void forEachLineFast(std::string_view text, F&& onLine) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto find = [&](char c) {
+        const auto* at = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+        return at ? at : end;
+    };
+    const char* const nul = find('\0');  // the split stops there
+    const char* cr = find('\r');
+    const char* lf = find('\n');
+    while (p < end) {
+        if (cr < p) cr = find('\r');
+        if (lf < p) lf = find('\n');
+        const char* q = std::min({cr, lf, nul});
+        onLine(std::string_view(p, static_cast<size_t>(q - p)));
+        if (q == end || q == nul) return;
+        if (*q == '\r') ++q;
+        if (q < end && *q == '\n') ++q;
+        p = q;
+    }
+}
+
+}  // namespace
 
 std::vector<int16_t> readLineTypes(std::string_view readLines, const FmtCatalogue& formats) {
     std::vector<int16_t> types;
@@ -12,7 +41,7 @@ std::vector<int16_t> readLineTypes(std::string_view readLines, const FmtCatalogu
     std::string lastName;
     int16_t lastType = kNoFormat;
     bool known = false;
-    forEachLine(readLines, [&](std::string_view line) {
+    forEachLineFast(readLines, [&](std::string_view line) {
         const std::string_view name = line.substr(0, line.find(','));
         if (!known || name != lastName) {
             const MessageFormat* f = formats.ofLine(line);

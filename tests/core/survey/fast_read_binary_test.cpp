@@ -133,6 +133,20 @@ TEST_F(FastReadBinary, EachKeptLineCarriesTheTypeItsNameResolvesTo) {
     EXPECT_EQ(survey.ReadLineTypes, (std::vector<int16_t>{3, kNoFormat, kNoFormat, 3, 3, kNoFormat}));
 }
 
+// One type per line as the working text splits the lines, whatever their ends.
+TEST(ReadLineTypes, OneTypePerLineOfTheWorkingTextsSplit) {
+    FmtCatalogue formats;
+    formats.define(*parseFmtLine("FMT, 5, 9, CAM, Q, T"));
+    for (const std::string& text : {std::string(""), std::string("CAM, 1"), std::string("CAM, 1\r\n\r\nCAM,2\n\rX"),
+                                   std::string("\rCAM\n\n\r\r"), std::string("CAM\0CAM\r\n", 10),
+                                   std::string("\0CAM", 4), std::string("CAM\r\n\0", 6), std::string("\n\r\n")}) {
+        const std::vector<std::string> lines = testing::splitLines(text);
+        std::vector<int16_t> want;
+        for (const std::string& l : lines) want.push_back(formats.ofLine(l) ? 5 : kNoFormat);
+        EXPECT_EQ(readLineTypes(text, formats), want) << ::testing::PrintToString(text);
+    }
+}
+
 // The FMT lines of a text log, found in the keyword pass whatever the blocks.
 struct FmtLineCase {
     const char* name;
