@@ -32,6 +32,8 @@ private:
 struct Survey {
     // Paths and names are native bytes; their code page form is only shown.
     std::string ExeDir;          // the program's folder, no trailing "/" except the root
+    std::string FilesDir;        // where P_Morvane.ini and P_Morvane.txt live when it is not
+                                 // ExeDir (core/platform/settings_folder.h); "" for ExeDir
     std::string LogFileName;     // the chosen log, empty until one is chosen
     std::string LogDir;          // LogFileName's folder, with its trailing "/"
     std::string FirstPhotoName;  // the census's first photo, empty if none
@@ -45,6 +47,8 @@ struct Survey {
     // for a line whose name no FMT declares; found once by the fast read.
     std::vector<int16_t> ReadLineTypes;
     LogDamage ReadDamage;        // what the read of a binary log skipped
+
+    const std::string& filesDir() const { return FilesDir.empty() ? ExeDir : FilesDir; }
 };
 
 }  // namespace morvane
