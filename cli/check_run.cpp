@@ -18,6 +18,19 @@
 #include "core/survey/settings_store.h"
 
 namespace morvane::cli {
+namespace {
+
+// A failed write names the output, not the log.
+void writeOutput(const Options& o, const std::string& bytes) {
+    try {
+        writeResult(o.output, bytes);
+    } catch (const Failure& f) {
+        throw CliFailure::stop(failureText(f, outputName(o.output)));
+    }
+}
+
+}  // namespace
+
 bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
 
 int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
@@ -26,7 +39,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     Survey survey;
     // The POS text reduces the lines by the flags; the report and the exports need none.
     takeFlags(survey, o, place);
-    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
     try {
         fastRead(survey, screen, o.keyword);
     } catch (const Failure& f) {
@@ -34,6 +47,9 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         throw CliFailure::stop(failureText(f, o.log));
     }
     screen.endProgress();
+    if (survey.ReadLines.empty())
+        throw CliFailure::stop(o.log + ": no line begins with the keyword '" + o.typedKeyword +
+                               "', so there are no triggers to check (is it a flight log?)");
     if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
 
     CheckOptions options;
@@ -44,9 +60,8 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     const FlightReport report = checkFlight(survey, options);
 
     if (o.check) {
-        std::string text = reportText(report);
-        if (report.ambiguous) text += "Choose the offset with --offset SECONDS.\n";
-        writeResult(o.output, text);
+        // The verdict ends with the next step (--offset with the two values when ambiguous).
+        writeOutput(o, reportText(report));
         return report.allMatched() ? kDone : kFailed;
     }
     if (report.ambiguous) {
@@ -57,30 +72,47 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         return kFailed;
     }
     bool unmatched = false;
+    int lonePhotos = 0, loneTriggers = 0;
     for (const PhotoRow& p : report.photos)
         if (p.trigger < 0) {
-            unmatched = true;
+            unmatched = true, ++lonePhotos;
             std::fprintf(err, "morvane: photo without a trigger: %s\n", p.name.c_str());
+        } else if (p.uncertain()) {
+            // Left out of what is written: which photo took the trigger, times cannot tell.
+            unmatched = true;
+            std::fprintf(err, "morvane: uncertain pair, not written: %s, %s\n", p.name.c_str(),
+                         lineText(report.triggers[static_cast<size_t>(p.trigger)], Language::English).c_str());
         }
     for (const TriggerRow& t : report.triggers)
         if (t.photo < 0) {
-            unmatched = true;
+            unmatched = true, ++loneTriggers;
             std::fprintf(err, "morvane: trigger without a photo: line %lld, %s UTC\n", static_cast<long long>(t.line),
                          timeText(t.utc).c_str());
         }
     if (!o.quiet)
         std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
                      report.driftPpm);
-    if (unmatched && o.strict) return kFailed;
+    if (unmatched && o.strict) {
+        const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+        std::fprintf(err, "morvane: --strict: nothing written: %s without a trigger, %s without a photo, %s\n",
+                     count(lonePhotos, "photo").c_str(), count(loneTriggers, "trigger").c_str(),
+                     count(report.uncertain, "uncertain pair").c_str());
+        return kFailed;
+    }
+    // An output without a photo line is no result, as a log without a kept line is none.
+    if (report.matched - report.uncertain <= 0) {
+        std::fprintf(err, "morvane: %s: no photo was paired with a trigger; nothing was kept\n", o.log.c_str());
+        return kFailed;
+    }
     if (!exports) {
-        writeResult(o.output, pairByTime(survey, report));
+        writeOutput(o, pairByTime(survey, report));
         return kDone;
     }
     ExportOptions e;
     e.format = exportLayoutNamed(o.format)->format;
     e.altitude = o.altitude ? altitudeChoiceNamed(*o.altitude)->altitude : AltitudeColumn::Alt;
     e.withAngles = o.withAngles;
-    writeResult(o.output, exportPairs(survey, report, e));
+    writeOutput(o, exportPairs(survey, report, e));
     return kDone;
 }
 

@@ -5,10 +5,12 @@
 
 #include "cli/damage_warning.h"
 #include "cli/survey_checks.h"
+#include "core/check/check_texts.h"
 #include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/survey/log_choice.h"
 #include "core/paths.h"
+#include "core/photo_folder_rules.h"
 #include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
 #include "core/platform/program_folder.h"
@@ -23,12 +25,25 @@ std::string fullPath(const std::string& nativePath) {
     return ec ? nativePath : p.lexically_normal().string();
 }
 
+bool readsStandardInput(const Options& o) { return o.log == "-"; }
+
+std::string logReadPath(const Options& o) { return readsStandardInput(o) ? std::string("/dev/stdin") : fullPath(o.log); }
+
+std::string photoFolderOf(const Options& o) {
+    if (o.photoDir) return fullPath(*o.photoDir);
+    return readsStandardInput(o) ? fullPath(".") : std::string();
+}
+
 std::string failureText(const Failure& failure, const std::string& shownPath) {
     // The full stop follows the rule of the error box, decided on the message it shows.
     const std::string& boxMessage = failure.message();
-    const bool fullStop = errorBoxText(boxMessage).size() > boxMessage.size();
+    bool fullStop = errorBoxText(boxMessage).size() > boxMessage.size();
     std::string text;
-    if (const auto* f = dynamic_cast<const FileFailure*>(&failure))
+    if (const auto* c = dynamic_cast<const check::CheckFailure*>(&failure)) {
+        // The flight check's failures have their English for the command line.
+        fullStop = errorBoxText(c->english()).size() > c->english().size();
+        text = (shownPath.empty() ? std::string() : shownPath + ": ") + c->english();
+    } else if (const auto* f = dynamic_cast<const FileFailure*>(&failure))
         text = f->textNaming(shownPath.empty() ? f->nativePath() : shownPath);
     else
         text = (shownPath.empty() ? std::string() : shownPath + ": ") + cp936ToUtf8(boxMessage);
@@ -56,7 +71,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     Survey survey;
     takeFlags(survey, o, place);
 
-    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
     const StatusPanels& panels = screen.status();
     status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
 
@@ -82,6 +97,8 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     }
     if (o.photos) {
         screen.endProgress();
+        // A folder that cannot be listed fails before any count is compared with it.
+        requireListable(survey.LogDir);
         checkPairingCount(survey, screen.memo().text(), o.strict, err);
         for (const std::string& name : photoNamesOutsideCodePage(survey.LogDir)) {
             screen.endProgress();

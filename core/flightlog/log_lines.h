@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -13,6 +14,8 @@ struct LogDamage {
     int64_t places = 0;       // runs of bytes skipped, each told once
     int64_t bytes = 0;        // bytes in them
     int64_t undecodable = 0;  // framed messages whose format cannot be decoded
+    bool cutShort = false;    // a text log's last kept line has no line end and fewer fields
+                              // than the kept line before it: the log may be cut short
     bool any() const { return places > 0 || undecodable > 0; }
 };
 
@@ -20,6 +23,8 @@ struct LogScan {
     int64_t linesRead = 0;
     int64_t linesKept = 0;
     std::string kept;  // the kept lines, each followed by CR LF (the join rule)
+    // Per kept line, its 1-based line in the log (a binary log: in its converted text).
+    std::vector<int64_t> keptLineNumbers;
     LogDamage damage;
 };
 

@@ -187,11 +187,13 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
             lock.unlock();
             changed.notify_all();
             const int64_t before = result.linesRead;
+            if (formats) formats->defineAll(part.formats, result.linesKept);
+            for (const int64_t n : part.scan.scan.keptLineNumbers) result.keptLineNumbers.push_back(before + n);
+            std::vector<int64_t>().swap(part.scan.scan.keptLineNumbers);
             result.linesRead += part.scan.scan.linesRead;
             result.linesKept += part.scan.scan.linesKept;
             result.kept.append(part.scan.scan.kept);
             std::string().swap(part.scan.scan.kept);
-            if (formats) formats->defineAll(part.formats);
             part.formats.clear();
             if (onProgress)
                 for (int64_t n = (before / kReadProgressEvery + 1) * kReadProgressEvery; n <= result.linesRead;

@@ -7,7 +7,6 @@
 #include "core/failures.h"
 #include "core/flightlog/log_read.h"
 #include "core/platform/native_path.h"
-#include "core/survey/read_line_types.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -27,7 +26,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
     if (survey.LogFileName.empty()) {
         survey.LogFormats.clear();
         survey.ReadLines.clear();
-        survey.ReadLineTypes.clear();
+        survey.ReadLineNumbers.clear();
         survey.ReadDamage = {};
         memo.add(texts::noLogChosen());
         return;
@@ -46,7 +45,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
         // The working text is the user's to edit, these lines stay as read: both hold the same
         // bytes until an edit, which changes the working text's own copy.
         survey.ReadLines = SharedText(memo.shared());
-        survey.ReadLineTypes = readLineTypes(survey.ReadLines, survey.LogFormats);
+        survey.ReadLineNumbers = std::move(scan.keptLineNumbers);
     } catch (Failure& failure) {
         memo.setText(std::move(before));
         if (failure.file().empty()) failure.setFile(pathText(survey.LogFileName));
@@ -60,6 +59,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
 void tellReadDamage(const Survey& survey, Boxes& boxes) {
     const LogDamage& d = survey.ReadDamage;
     if (d.any()) boxes.messageBox(texts::logDamage(d.places, d.bytes, d.undecodable), texts::hintCaption(), MB_OK);
+    if (d.cutShort) boxes.messageBox(texts::logCutShort(), texts::hintCaption(), MB_OK);
 }
 
 }  // namespace morvane

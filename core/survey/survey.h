@@ -13,9 +13,6 @@
 
 namespace morvane {
 
-// A kept line's type when the log declares no format of its name.
-constexpr int16_t kNoFormat = -1;
-
 // The twenty field-selection flags, numbered 1 to 20; a field is chosen when its flag
 // holds exactly 1.
 class FieldFlags {
@@ -43,9 +40,7 @@ struct Survey {
     // and the kept lines exactly as read (the flight check works on these, not on edits).
     FmtCatalogue LogFormats;
     SharedText ReadLines;        // the kept lines, each followed by CR LF; the working text's bytes until it changes
-    // The format type of each line of ReadLines as the working text splits it, kNoFormat
-    // for a line whose name no FMT declares; found once by the fast read.
-    std::vector<int16_t> ReadLineTypes;
+    std::vector<int64_t> ReadLineNumbers;  // each kept line's 1-based line in the log (binary: in its --convert text)
     LogDamage ReadDamage;        // what the read of a binary log skipped
 
     const std::string& filesDir() const { return FilesDir.empty() ? ExeDir : FilesDir; }

@@ -57,6 +57,7 @@ void expectSame(const Read& want, const Read& got, const std::string& where) {
     EXPECT_EQ(got.scan.kept, want.scan.kept) << where;
     EXPECT_EQ(got.scan.linesRead, want.scan.linesRead) << where;
     EXPECT_EQ(got.scan.linesKept, want.scan.linesKept) << where;
+    EXPECT_EQ(got.scan.keptLineNumbers, want.scan.keptLineNumbers) << where;
     EXPECT_EQ(got.formats, want.formats) << where;
     EXPECT_EQ(got.progress, want.progress) << where;
     EXPECT_FALSE(got.scan.damage.any()) << where;
@@ -152,7 +153,10 @@ TEST(TextLogParts, ARegularFileAndAFifoReadAsOnePass) {
         const LogScan got = readLog(in, {"CAM", false}, {}, &formats);
         EXPECT_EQ(got.kept, want.scan.kept);
         EXPECT_EQ(got.linesRead, want.scan.linesRead);
+        EXPECT_EQ(got.keptLineNumbers, want.scan.keptLineNumbers);
         EXPECT_EQ(formatsInOrder(formats), want.formats);
+        // The last kept line "CAM, 9" has fewer fields than the one before it and no LF.
+        EXPECT_TRUE(got.damage.cutShort);
     }
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // The reader opens first (it waits for no writer), then the writer, before the first read.

@@ -11,7 +11,6 @@
 #include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/survey/fast_read.h"
-#include "core/survey/read_line_types.h"
 #include "core/flightlog/compiled_format.h"
 #include "core/flightlog/text_log_reader.h"
 #include "core/paths.h"
@@ -64,6 +63,9 @@ TEST_F(FastReadBinary, TheContentDecidesNotTheName) {
     readFile("flight.log", camLog());
     EXPECT_EQ(screen.memo().text(), "CAM, 1, 2\r\nCAM, 3, 4\r\n");
     EXPECT_EQ(screen.status()[0].text, "4/2");
+    // Each kept line's line in the converted text (the two FMT lines, then CAM, CAM: the junk
+    // is no line).
+    EXPECT_EQ(survey.ReadLineNumbers, (std::vector<int64_t>{3, 4}));
     EXPECT_EQ(survey.ReadDamage.places, 1);
     EXPECT_EQ(survey.ReadDamage.bytes, 4);
     ASSERT_NE(survey.LogFormats.byName("CAM"), nullptr);
@@ -96,12 +98,14 @@ TEST_F(FastReadBinary, ABinaryStartWithoutTheFmtOfFmtFails) {
 }
 
 TEST_F(FastReadBinary, ReadLinesHoldTheKeptLinesAsReadAndFormatsAreClearedEachRead) {
-    readFile("a.log", "FMT, 140, 11, OLD, Q, T\r\nCAM, 1\r\n");
+    readFile("a.log", "FMT, 140, 11, OLD, Q, T\r\nCAM, 1\r\nGPS, 2\r\nCAM, 3\nCAM, 4");
     EXPECT_NE(survey.LogFormats.byName("OLD"), nullptr);
+    EXPECT_EQ(survey.ReadLineNumbers, (std::vector<int64_t>{2, 4, 5}));  // each kept line's line in the log
     readFile("b.log", std::string("CAM, \0" "2\r\nGPS, 3\r\n", 16));
     EXPECT_EQ(survey.LogFormats.byName("OLD"), nullptr);
     EXPECT_EQ(survey.ReadLines, "CAM, 2\r\n");
     EXPECT_EQ(survey.ReadLines, screen.memo().text());
+    EXPECT_EQ(survey.ReadLineNumbers, (std::vector<int64_t>{1}));
 }
 
 // The kept text is held once: the lines as read are the working text's bytes until an edit,
@@ -116,35 +120,6 @@ TEST_F(FastReadBinary, ReadLinesShareTheWorkingTextUntilItChanges) {
     const std::string taken = screen.memo().take();
     EXPECT_EQ(taken, "CAM, 1\r\n");
     EXPECT_EQ(survey.ReadLines, "CAM, 1\r\n");
-}
-
-// Each kept line's format is found once by the read, as its name finds it: the latest FMT of
-// that name, whatever type it moved to; none for a name no FMT declares or whose type was
-// taken over by another name; a name with spaces trimmed.
-TEST_F(FastReadBinary, EachKeptLineCarriesTheTypeItsNameResolvesTo) {
-    readFile("t.log",
-             "FMT, 1, 9, CAM, Q, T\r\nFMT, 2, 9, CAMX, Q, T\r\nCAM, 1\r\nCAMX, 2\r\nCAMY, 3\r\n"
-             "FMT, 3, 9, CAM, QQ, T,U\r\nCAM,4\r\nCAM , 5\rCAMX, 6\r\nFMT, 2, 9, OTHER, Q, T\r\nCAMX, 7\r\n",
-             "CAM");
-    const std::vector<std::string> lines = testing::splitLines(survey.ReadLines);
-    ASSERT_EQ(survey.ReadLineTypes.size(), lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(formatOfReadLine(survey, i, lines[i]), survey.LogFormats.ofLine(lines[i])) << lines[i];
-    EXPECT_EQ(survey.ReadLineTypes, (std::vector<int16_t>{3, kNoFormat, kNoFormat, 3, 3, kNoFormat}));
-}
-
-// One type per line as the working text splits the lines, whatever their ends.
-TEST(ReadLineTypes, OneTypePerLineOfTheWorkingTextsSplit) {
-    FmtCatalogue formats;
-    formats.define(*parseFmtLine("FMT, 5, 9, CAM, Q, T"));
-    for (const std::string& text : {std::string(""), std::string("CAM, 1"), std::string("CAM, 1\r\n\r\nCAM,2\n\rX"),
-                                   std::string("\rCAM\n\n\r\r"), std::string("CAM\0CAM\r\n", 10),
-                                   std::string("\0CAM", 4), std::string("CAM\r\n\0", 6), std::string("\n\r\n")}) {
-        const std::vector<std::string> lines = testing::splitLines(text);
-        std::vector<int16_t> want;
-        for (const std::string& l : lines) want.push_back(formats.ofLine(l) ? 5 : kNoFormat);
-        EXPECT_EQ(readLineTypes(text, formats), want) << ::testing::PrintToString(text);
-    }
 }
 
 // The FMT lines of a text log, found in the keyword pass whatever the blocks.
@@ -218,6 +193,7 @@ TEST(SampleFlight, TheBinaryLogReadsAsTheTextLogLineForLine) {
         fastRead(binary, bs, keyword);
         EXPECT_EQ(bs.memo().text(), ts.memo().text()) << keyword;
         EXPECT_EQ(bs.status()[0].text, ts.status()[0].text) << keyword;
+        EXPECT_EQ(binary.ReadLineNumbers, text.ReadLineNumbers) << keyword;
         EXPECT_FALSE(binary.ReadDamage.any());
     }
 }
