@@ -55,13 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
     }
 
-    // The read in parts, its borders anywhere, on one thread and on three, gives the one pass.
+    // The read in parts, its borders anywhere, on one thread and on three, gives the one pass,
+    // the kept lines' numbers in the log among it.
+    ChoppySource whole(log, {log.size() + 1});
+    const LogScan onePass = morvane::scanTextLog(whole, {keyword, keepAll});
     for (const size_t threads : {size_t{1}, size_t{3}}) {
         morvane::testing::MemoryFile source(log);
         morvane::FmtCatalogue formats;
         const LogScan got = morvane::readTextLogInParts(source, threads, {keyword, keepAll}, {}, &formats, chunk);
         if (got.linesRead != want.linesRead || got.linesKept != want.linesKept || got.kept != want.kept)
             __builtin_trap();
+        if (got.keptLineNumbers != onePass.keptLineNumbers) __builtin_trap();
         if (morvane::testing::describeFormats(formats) !=
             morvane::testing::describeFormats(morvane::testing::modelFormats(log)))
             __builtin_trap();

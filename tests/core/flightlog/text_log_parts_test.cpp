@@ -16,6 +16,7 @@
 #include "core/flightlog/text_log_reader.h"
 #include "core/platform/input_file.h"
 #include "tests/support/byte_sources.h"
+#include "tests/support/references.h"
 #include "tests/support/temp_folder.h"
 
 namespace morvane {
@@ -32,8 +33,19 @@ std::string formatsInOrder(const FmtCatalogue& formats) {
 struct Read {
     LogScan scan;
     std::string formats;
+    std::string inForce;  // the format each kept line stands under
     std::vector<int64_t> progress;
 };
+
+std::string formatsInForce(const FmtCatalogue& formats, const std::string& kept) {
+    std::string out;
+    int64_t i = 0;
+    for (const std::string& line : testing::splitLines(kept)) {
+        const MessageFormat* f = formats.ofLineAt(line, i++);
+        out += f ? std::to_string(f->type) + " " + f->format + ";" : "-;";
+    }
+    return out;
+}
 
 Read sequential(std::string_view log, LineSelection sel) {
     Read r;
@@ -41,6 +53,7 @@ Read sequential(std::string_view log, LineSelection sel) {
     FmtCatalogue formats;
     r.scan = scanTextLog(source, sel, [&](int64_t n) { r.progress.push_back(n); }, &formats);
     r.formats = formatsInOrder(formats);
+    r.inForce = formatsInForce(formats, r.scan.kept);
     return r;
 }
 
@@ -50,6 +63,7 @@ Read inParts(std::string_view log, LineSelection sel, size_t threads, size_t chu
     FmtCatalogue formats;
     r.scan = readTextLogInParts(source, threads, sel, [&](int64_t n) { r.progress.push_back(n); }, &formats, chunk);
     r.formats = formatsInOrder(formats);
+    r.inForce = formatsInForce(formats, r.scan.kept);
     return r;
 }
 
@@ -59,6 +73,7 @@ void expectSame(const Read& want, const Read& got, const std::string& where) {
     EXPECT_EQ(got.scan.linesKept, want.scan.linesKept) << where;
     EXPECT_EQ(got.scan.keptLineNumbers, want.scan.keptLineNumbers) << where;
     EXPECT_EQ(got.formats, want.formats) << where;
+    EXPECT_EQ(got.inForce, want.inForce) << where;
     EXPECT_EQ(got.progress, want.progress) << where;
     EXPECT_FALSE(got.scan.damage.any()) << where;
 }
