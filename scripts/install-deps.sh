@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
   xvfb xauth xdotool
+  libimage-exiftool-perl  # the geotagging tests' independent reader, never the program's
   "$@"
 )
 

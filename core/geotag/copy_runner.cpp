@@ -1,0 +1,191 @@
+#include "core/geotag/copy_runner.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "core/check/photo_folder.h"
+#include "core/failures.h"
+#include "core/geotag/photo_file.h"
+#include "core/geotag/tagged_photo.h"
+#include "core/platform/native_path.h"
+
+namespace morvane::geotag {
+namespace {
+
+using Identity = std::pair<dev_t, ino_t>;
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+// Every file the run reads: a copy may never take one's place, by whatever path.
+std::set<Identity> inputIdentities(const CopyPlace& place) {
+    std::set<Identity> ids;
+    const auto add = [&](const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) ids.insert({st.st_dev, st.st_ino});
+    };
+    for (const std::string& name : check::listPhotos(place.photoFolder)) add(joined(place.photoFolder, name));
+    for (const std::string& path : place.inputs) add(path);
+    return ids;
+}
+
+// The photo's head: enough of it to hold everything up to its first scan. Cameras put a few
+// kilobytes to 64 KB before the image data; a file whose head is longer is read whole.
+bool readHead(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.resize(256 * 1024);
+    const ssize_t n = ::pread(fd, out.data(), out.size(), 0);
+    const int e = errno;
+    ::close(fd);
+    if (n < 0) return errno = e, false;
+    out.resize(static_cast<size_t>(n));
+    if (out.size() < 256 * 1024 || scanJpegHead(out, nullptr)) return true;
+    return readWholeFile(path, out);
+}
+
+// The decision that needs no writing: nullopt when the copy may be written (replacing
+// says whether over an existing file), else why not.
+struct NameCheck {
+    std::string reason;
+    bool replacing = false;
+};
+
+NameCheck checkName(const std::string& target, const std::set<Identity>& inputs, bool force) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) return {"the name in the folder of copies is a symbolic link: refused", false};
+    if (inputs.contains({st.st_dev, st.st_ino})) return {"the name in the folder of copies is one of the run's inputs: refused", false};
+    if (!S_ISREG(st.st_mode)) return {"the name in the folder of copies is not a file", false};
+    if (!force) return {"a copy of that name is already in the folder (--force replaces it)", false};
+    return {"", true};
+}
+
+bool diskFull(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EROFS; }
+
+// The copy of one photo, from its bytes to its name.
+void writeOne(const std::string& original, const std::string& folder, PhotoOutcome& out, bool replacing,
+              const CopyOptions& options, std::string& stopped) {
+    std::string file;
+    if (!readWholeFile(original, file)) {
+        out.reason = std::string("cannot be read: ") + std::strerror(errno);
+        return;
+    }
+    std::string why;
+    const std::optional<std::vector<TiffEntry>> gps = gpsEntries(out.position, &why);
+    if (!gps) return void(out.reason = why);
+    const std::optional<Tagging> tagging = tagPhoto(file, *gps, options.overwriteGps, &why);
+    if (!tagging) return void(out.reason = why);
+
+    struct stat st {};
+    ::stat(original.c_str(), &st);
+    NewFile copy(folder, st.st_mode & 0777);
+    const std::string_view f = file;
+    std::string back;
+    if (!copy.ok() || !copy.write({f.substr(0, tagging->oldAt), tagging->segment, f.substr(tagging->oldEnd)}) ||
+        !copy.readBack(back)) {
+        out.reason = std::string("the copy could not be written: ") + std::strerror(copy.error());
+        if (diskFull(copy.error())) stopped = std::string("the folder of copies cannot take more: ") + std::strerror(copy.error());
+        return;
+    }
+    why = verifyTagged(file, *tagging, back, out.position);
+    if (!why.empty()) return void(out.reason = "the copy did not read back as written (" + why + "); removed");
+    if (!copy.publish(out.name, replacing)) {
+        out.reason = copy.error() == EEXIST ? "a copy of that name appeared in the folder meanwhile"
+                                            : std::string("the copy could not be named: ") + std::strerror(copy.error());
+        return;
+    }
+    out.written = true;
+    syncFolder(folder);
+}
+
+CopyRun run(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options,
+            const CopyProgress* progress) {
+    const std::set<Identity> inputs = inputIdentities(place);
+    CopyRun r;
+    int done = 0;
+    for (const PhotoPosition& p : photos) {
+        PhotoOutcome& out = r.photos.emplace_back(PhotoOutcome{p.name, p.position, false, ""});
+        if (progress && progress->cancel && progress->cancel->load()) {
+            r.cancelled = true;
+            out.reason = "not written: cancelled";
+            continue;
+        }
+        if (!r.stopped.empty()) {
+            out.reason = "not written: the run stopped";
+            continue;
+        }
+        const std::string original = joined(place.photoFolder, p.name);
+        const NameCheck name = checkName(joined(place.targetFolder, p.name), inputs, options.force);
+        if (!name.reason.empty()) {
+            out.reason = name.reason;
+        } else if (progress) {
+            writeOne(original, place.targetFolder, out, name.replacing, options, r.stopped);
+        } else {
+            std::string head, why;
+            const std::optional<std::vector<TiffEntry>> gps = gpsEntries(p.position, &why);
+            if (!readHead(original, head)) out.reason = std::string("cannot be read: ") + std::strerror(errno);
+            else if (!gps || !tagPhoto(head, *gps, options.overwriteGps, &why)) out.reason = why;
+            else out.written = true;
+        }
+        if (progress && progress->onPhoto) progress->onPhoto(++done, static_cast<int>(photos.size()));
+    }
+    return r;
+}
+
+}  // namespace
+
+int CopyRun::written() const {
+    int n = 0;
+    for (const PhotoOutcome& p : photos) n += p.written ? 1 : 0;
+    return n;
+}
+
+void checkTargetFolder(const CopyPlace& place) {
+    if (place.targetFolder.empty()) throw Failure("No folder given for the copies");
+    struct stat photos {};
+    if (::stat(place.photoFolder.c_str(), &photos) != 0) throw Failure("Cannot read the photo folder " + pathText(place.photoFolder));
+    // The deepest part of the path that exists, then every folder above it.
+    std::filesystem::path p = std::filesystem::absolute(place.targetFolder);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        throw Failure("The folder for the copies is a file: " + pathText(place.targetFolder));
+    while (::stat(p.c_str(), &st) != 0 && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
+    char resolved[PATH_MAX];
+    if (!::realpath(p.c_str(), resolved)) throw Failure("Cannot read the folder for the copies " + pathText(place.targetFolder));
+    for (std::filesystem::path q = resolved;; q = q.parent_path()) {
+        if (::stat(q.c_str(), &st) == 0 && st.st_dev == photos.st_dev && st.st_ino == photos.st_ino)
+            throw Failure("The folder for the copies may be neither the photo folder nor inside it: " + pathText(place.targetFolder));
+        if (!q.has_parent_path() || q.parent_path() == q) break;
+    }
+}
+
+CopyRun planCopies(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options) {
+    checkTargetFolder(place);
+    return run(photos, place, options, nullptr);
+}
+
+CopyRun writeCopies(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options,
+                    const CopyProgress& progress) {
+    checkTargetFolder(place);
+    std::error_code ec;
+    std::filesystem::create_directories(place.targetFolder, ec);
+    struct stat st {};
+    if (::stat(place.targetFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Failure("Cannot create the folder for the copies " + pathText(place.targetFolder));
+    CopyRun r = run(photos, place, options, &progress);
+    syncFolder(place.targetFolder);
+    return r;
+}
+
+}  // namespace morvane::geotag

@@ -1,0 +1,150 @@
+#include "core/geotag/photo_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace morvane::geotag {
+namespace {
+
+// Hidden names of our own, never twice in one process.
+std::string hiddenName() {
+    static std::atomic<unsigned> counter{0};
+    return ".morvane-geotag." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == out.size()) out.resize(out.size() + 65536);  // the file grew
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            errno = e;
+            return false;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    ::close(fd);
+    return true;
+}
+
+NewFile::NewFile(const std::string& folder, mode_t mode) : folder_(folder) {
+    dirFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd_ >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        if (fd_ < 0) error_ = errno;
+        else ::fchmod(fd_, mode);
+        return;
+    }
+    // No unnamed files here: a hidden name of our own, removed on any failure.
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        tempPath_ = hiddenName();
+        fd_ = ::openat(dirFd_, tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        error_ = errno;
+        tempPath_.clear();
+    } else {
+        ::fchmod(fd_, mode);
+    }
+}
+
+NewFile::~NewFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!published_ && !tempPath_.empty()) ::unlinkat(dirFd_, tempPath_.c_str(), 0);
+    if (dirFd_ >= 0) ::close(dirFd_);
+}
+
+bool NewFile::write(std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view p : pieces)
+        if (!writeAll(fd_, p)) return error_ = errno, false;
+    if (::fsync(fd_) != 0) return error_ = errno, false;
+    return true;
+}
+
+bool NewFile::readBack(std::string& out) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return error_ = errno, false;
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return error_ = n < 0 ? errno : EIO, false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool NewFile::publish(const std::string& name, bool replace) {
+    if (tempPath_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (!replace) {
+            if (::linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return error_ = errno, false;
+            published_ = true;
+            return true;
+        }
+        // Over an existing name: a name of our own first, then the rename, which is atomic.
+        tempPath_ = hiddenName();
+        if (::linkat(AT_FDCWD, self.c_str(), dirFd_, tempPath_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            error_ = errno;
+            tempPath_.clear();
+            return false;
+        }
+    }
+    const int r = replace ? ::renameat(dirFd_, tempPath_.c_str(), dirFd_, name.c_str())
+                          : ::renameat2(dirFd_, tempPath_.c_str(), dirFd_, name.c_str(), RENAME_NOREPLACE);
+    if (r != 0) return error_ = errno, false;
+    published_ = true;
+    return true;
+}
+
+bool syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace morvane::geotag

@@ -1,0 +1,48 @@
+#pragma once
+// The files of the geotagging: a photo read whole, and a new file that gets its name only once
+// it is whole, flushed and judged. Where the file system allows, the new file has no name at
+// all until then (O_TMPFILE), so that a killed run leaves nothing half-written behind.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace morvane::geotag {
+
+// The whole file; false with errno set when it cannot be read.
+bool readWholeFile(const std::string& nativePath, std::string& out);
+
+// A file being written in folder. Every call returns false with errno set on failure; the
+// destructor removes whatever was made unless publish succeeded.
+class NewFile {
+public:
+    NewFile(const std::string& folder, mode_t mode);
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    int error() const { return error_; }
+    // The pieces one after the other, then fsync.
+    bool write(std::initializer_list<std::string_view> pieces);
+    // The file's bytes as the file system now gives them back.
+    bool readBack(std::string& out);
+    int fd() const { return fd_; }
+    // Gives the file name in the folder. replace: over what stands there (rename);
+    // otherwise fails with EEXIST when the name is taken. The folder is not flushed.
+    bool publish(const std::string& name, bool replace);
+
+private:
+    std::string folder_;
+    std::string tempPath_;  // set when the file had to be made with a name
+    int fd_ = -1;
+    int dirFd_ = -1;
+    int error_ = 0;
+    bool published_ = false;
+};
+
+// The folder's entries reach the disk.
+bool syncFolder(const std::string& folder);
+
+}  // namespace morvane::geotag
