@@ -58,14 +58,12 @@ TEST_P(ExiftoolReadBack, ReadsWhatWasWrittenAndAllThatWasThere) {
     EXPECT_NEAR(number("Composite:GPSLatitude"), std::stod(c.position.lat), 1e-10);
     EXPECT_NEAR(number("Composite:GPSLongitude"), std::stod(c.position.lng), 1e-10);
     EXPECT_NEAR(number("Composite:GPSAltitude"), std::stod(c.position.alt), 1e-9);
-    const hh_mm_ss hms{c.position.utc - floor<days>(c.position.utc)};
-    char when[64];
-    std::snprintf(when, sizeof when, "2024:02:06 %02d:%02d:%02d.%03dZ", static_cast<int>(hms.hours().count()),
-                  static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()),
-                  static_cast<int>(duration_cast<milliseconds>(hms.subseconds()).count()));
-    std::string stamp = now.tags["Composite:GPSDateTime"];
-    if (stamp.size() == 20) stamp.insert(19, ".000");  // whole seconds come without a fraction
-    EXPECT_EQ(stamp, when);
+    // "2024:02:06 07:33:02.345Z": the date, then the time of day to the millisecond.
+    const std::string stamp = now.tags["Composite:GPSDateTime"];
+    ASSERT_GE(stamp.size(), 20u) << stamp;
+    EXPECT_EQ(stamp.substr(0, 11), "2024:02:06 ");
+    const double seconds = std::stoi(stamp.substr(11, 2)) * 3600.0 + std::stoi(stamp.substr(14, 2)) * 60.0 + std::stod(stamp.substr(17));
+    EXPECT_NEAR(seconds, duration<double>(c.position.utc - kDay).count(), 1e-6) << stamp;
     EXPECT_EQ(now.tags["GPS:GPSMapDatum"], "WGS-84");
     EXPECT_EQ(now.tags["GPS:GPSVersionID"], "2 3 0 0");
     // The maker note and the thumbnail as before, and the photo's own time.
