@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/geotag_run.h"
 #include "cli/result_output.h"
 #include "cli/survey_checks.h"
 #include "core/check/flight_check.h"
@@ -15,7 +16,7 @@
 #include "core/settings_store.h"
 
 namespace morvane::cli {
-bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
+bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos" || o.geotagTo; }
 
 std::optional<int64_t> parseSecondsUs(std::string_view s) {
     bool negative = false;
@@ -38,6 +39,8 @@ std::optional<int64_t> parseSecondsUs(std::string_view s) {
 }
 
 std::optional<std::string> checkOptionsError(const Options& o) {
+    if (const auto e = geotagOptionsError(o)) return e;
+    if (o.geotagTo) return std::nullopt;
     const bool exports = o.format != "pos";
     const bool pairing = o.pairByTime || exports;
     if (o.format != "pos" && o.format != "odm" && o.format != "pix4d" && o.format != "metashape")
@@ -54,10 +57,8 @@ std::optional<std::string> checkOptionsError(const Options& o) {
     return std::nullopt;
 }
 
-int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+check::FlightReport checkedFlight(const Options& o, TerminalScreen& screen, const RunPlace& place, Survey& survey) {
     using namespace morvane::check;
-    const bool exports = o.format != "pos";
-    Survey survey;
     // The POS text reduces the lines by the flags; the report and the exports need none.
     takeFlags(survey, o, place);
     chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
@@ -75,21 +76,11 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
                                                                               : survey.LogDir;
     options.camera = o.camera;
     if (o.offset) options.offset = Micros{*o.offset};
-    const FlightReport report = checkFlight(survey, options);
+    return checkFlight(survey, options);
+}
 
-    if (o.check) {
-        std::string text = reportText(report);
-        if (report.ambiguous) text += "Choose the offset with --offset SECONDS.\n";
-        writeResult(o.output, text);
-        return report.allMatched() ? 0 : 1;
-    }
-    if (report.ambiguous) {
-        std::string c;
-        for (const OffsetCandidate& cand : report.candidates)
-            c += (c.empty() ? "" : " or ") + secondsText(cand.offset) + " (" + std::to_string(cand.pairs) + " pairs)";
-        std::fprintf(err, "morvane: the clock offset is ambiguous: %s; choose one with --offset SECONDS\n", c.c_str());
-        return 1;
-    }
+bool listUnmatched(const check::FlightReport& report, std::FILE* err) {
+    using namespace morvane::check;
     bool unmatched = false;
     for (const PhotoRow& p : report.photos)
         if (p.trigger < 0) {
@@ -102,6 +93,33 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
             std::fprintf(err, "morvane: trigger without a photo: line %lld, %s UTC\n", static_cast<long long>(t.line),
                          timeText(t.utc).c_str());
         }
+    return unmatched;
+}
+
+bool reportAmbiguous(const check::FlightReport& report, std::FILE* err) {
+    if (!report.ambiguous) return false;
+    std::string c;
+    for (const check::OffsetCandidate& cand : report.candidates)
+        c += (c.empty() ? "" : " or ") + check::secondsText(cand.offset) + " (" + std::to_string(cand.pairs) + " pairs)";
+    std::fprintf(err, "morvane: the clock offset is ambiguous: %s; choose one with --offset SECONDS\n", c.c_str());
+    return true;
+}
+
+int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+    using namespace morvane::check;
+    if (o.geotagTo) return runGeotag(o, screen, err, place);
+    const bool exports = o.format != "pos";
+    Survey survey;
+    const FlightReport report = checkedFlight(o, screen, place, survey);
+
+    if (o.check) {
+        std::string text = reportText(report);
+        if (report.ambiguous) text += "Choose the offset with --offset SECONDS.\n";
+        writeResult(o.output, text);
+        return report.allMatched() ? 0 : 1;
+    }
+    if (reportAmbiguous(report, err)) return 1;
+    const bool unmatched = listUnmatched(report, err);
     if (!o.quiet)
         std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
                      report.driftPpm);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/options.h"
+#include "core/check/flight_report.h"
 #include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
 
@@ -19,6 +20,17 @@ bool isCheckRun(const Options& options);
 // --output, the rest to err. Returns the exit status (0, or 1 when something does not match
 // or the offset is ambiguous); throws the Failure of a command that failed.
 int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
+
+// The fast read of the log and the check of its photos, as every check run begins. Throws
+// RunStopped or the Failure of a command that failed.
+check::FlightReport checkedFlight(const Options& options, TerminalScreen& screen, const RunPlace& place, Survey& survey);
+
+// The photos without a trigger and the triggers without a photo, one line each on err;
+// whether there were any.
+bool listUnmatched(const check::FlightReport& report, std::FILE* err);
+
+// When the offset is ambiguous: says so on err with the candidates, and returns true.
+bool reportAmbiguous(const check::FlightReport& report, std::FILE* err);
 
 // "-3.25", "+28800", "0.5": decimal seconds as microseconds; nullopt when malformed.
 std::optional<int64_t> parseSecondsUs(std::string_view text);

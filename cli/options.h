@@ -29,6 +29,11 @@ struct Options {
     std::optional<std::string> altitude;  // --altitude alt|relalt|gpsalt
     bool withAngles = false;              // --with-angles
     bool strict = false;                  // --strict: a count mismatch or an unmatched pair fails the run
+    // Geotagging (cli/geotag_run.h).
+    std::optional<std::string> geotagTo;  // --geotag-to DIR: tagged copies of the matched photos
+    bool overwriteGps = false;            // --overwrite-gps
+    bool force = false;                   // --force: replace copies already in DIR
+    bool dryRun = false;                  // --dry-run: list, write nothing
     bool convert = false;        // --convert: the log's lines, nothing else
     bool surveyOption = false;   // a keyword, field, photo or extraction option was given
 };

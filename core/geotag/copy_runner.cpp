@@ -183,6 +183,7 @@ CopyRun writeCopies(const std::vector<PhotoPosition>& photos, const CopyPlace& p
     struct stat st {};
     if (::stat(place.targetFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw Failure("Cannot create the folder for the copies " + pathText(place.targetFolder));
+    removeStaleTemporaries(place.targetFolder);
     CopyRun r = run(photos, place, options, &progress);
     syncFolder(place.targetFolder);
     return r;

@@ -1,6 +1,8 @@
 #include "core/geotag/photo_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +139,29 @@ bool NewFile::publish(const std::string& name, bool replace) {
     if (r != 0) return error_ = errno, false;
     published_ = true;
     return true;
+}
+
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    const std::string_view prefix = ".morvane-geotag.";
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        const std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const size_t dot = rest.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size() ||
+            rest.substr(0, dot).find_first_not_of("0123456789") != std::string_view::npos ||
+            rest.substr(dot + 1).find_first_not_of("0123456789") != std::string_view::npos || dot > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 bool syncFolder(const std::string& folder) {

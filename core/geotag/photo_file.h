@@ -42,6 +42,11 @@ private:
     bool published_ = false;
 };
 
+// Removes the hidden files that a killed run of ours left in folder: a copy given its name over
+// an existing one passes through a hidden name for the moment between two calls. Only files
+// of exactly that form, owned by this user, whose process is gone.
+void removeStaleTemporaries(const std::string& folder);
+
 // The folder's entries reach the disk.
 bool syncFolder(const std::string& folder);
 

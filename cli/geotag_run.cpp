@@ -1,0 +1,73 @@
+#include "cli/geotag_run.h"
+
+#include <atomic>
+
+#include "cli/check_run.h"
+#include "core/check/report_text.h"
+#include "core/geotag/copy_runner.h"
+#include "core/platform/codec.h"
+
+namespace morvane::cli {
+
+std::optional<std::string> geotagOptionsError(const Options& o) {
+    if (!o.geotagTo) {
+        if (o.overwriteGps || o.force || o.dryRun) return "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' only";
+        return std::nullopt;
+    }
+    if (o.check || o.pairByTime || o.format != "pos" || o.withAngles)
+        return "'--geotag-to' goes with neither '--check', '--pair-by-time', '--format' nor '--with-angles'";
+    if (o.output) return "'--geotag-to' writes the copies into its folder; it takes no '--output'";
+    if (o.fields || o.columns || !o.extract || !o.photos)
+        return "'--geotag-to' takes its values by column name: no '--fields', '--columns', '--no-extract' or '--no-photos'";
+    if (o.altitude && *o.altitude == "relalt")
+        return "'--altitude relalt' is the height above home; GPS tags take the height above sea level (alt or gpsalt)";
+    if (o.altitude && *o.altitude != "alt" && *o.altitude != "gpsalt") return "bad altitude '" + *o.altitude + "' (alt or gpsalt)";
+    return std::nullopt;
+}
+
+int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+    using namespace morvane::geotag;
+    Survey survey;
+    const check::FlightReport report = checkedFlight(o, screen, place, survey);
+    if (reportAmbiguous(report, err)) return 1;
+    const bool unmatched = listUnmatched(report, err);
+    if (unmatched && o.strict) {
+        std::fprintf(err, "morvane: nothing written (--strict)\n");
+        return 1;
+    }
+    const std::vector<PhotoPosition> photos =
+        matchedPositions(survey, report, o.altitude && *o.altitude == "gpsalt" ? check::AltitudeColumn::GpsAlt : check::AltitudeColumn::Alt);
+    CopyPlace where{report.photoFolder, fullPath(*o.geotagTo), {survey.LogFileName}};
+    const CopyOptions options{o.overwriteGps, o.force};
+
+    CopyRun run;
+    if (o.dryRun) {
+        run = planCopies(photos, where, options);
+    } else {
+        CopyProgress progress;
+        progress.onPhoto = [&](int done, int total) {
+            if (done % 10 != 0 && done != total) return;
+            screen.memo().setText(utf8ToCp936("写入照片 " + std::to_string(done) + "/" + std::to_string(total)));
+            screen.showNow();
+        };
+        run = writeCopies(photos, where, options, progress);
+        screen.endProgress();
+    }
+    for (const PhotoOutcome& p : run.photos) {
+        if (o.dryRun && p.written)
+            std::printf("%s  lat %s  lon %s  alt %s  %s UTC\n", p.name.c_str(), p.position.lat.c_str(), p.position.lng.c_str(),
+                        p.position.alt.c_str(), check::timeText(p.position.utc).c_str());
+        else if (o.dryRun)
+            std::printf("%s  skipped: %s\n", p.name.c_str(), p.reason.c_str());
+        else if (!p.written)
+            std::fprintf(err, "morvane: not written: %s: %s\n", p.name.c_str(), p.reason.c_str());
+    }
+    if (!run.stopped.empty()) std::fprintf(err, "morvane: stopped: %s\n", run.stopped.c_str());
+    const int written = run.written(), left = static_cast<int>(run.photos.size()) - written;
+    if (!o.quiet)
+        std::fprintf(err, "%d photos %s %s, %d not\n", written, o.dryRun ? "would be written to" : "written to",
+                     o.geotagTo->c_str(), left);
+    return left == 0 ? 0 : 1;
+}
+
+}  // namespace morvane::cli

@@ -1,0 +1,21 @@
+#pragma once
+// Geotagging on the command line: --geotag-to DIR writes tagged copies of the matched photos.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cli/options.h"
+#include "cli/survey_run.h"
+#include "cli/terminal_screen.h"
+
+namespace morvane::cli {
+
+// The usage error of the geotagging's options, or nullopt when they fit (or none is given).
+std::optional<std::string> geotagOptionsError(const Options& options);
+
+// The check, then the copies (or, with --dry-run, the list of what would be written). Returns
+// 0 when every matched photo was written, 1 when any was not, the offset is ambiguous, or
+// --strict found unmatched photos or triggers (then nothing is written).
+int runGeotag(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place);
+
+}  // namespace morvane::cli
