@@ -24,7 +24,7 @@ inline std::string commandOutput(const std::string& command) {
     return out;
 }
 
-inline std::string quoted(const std::string& s) {
+inline std::string shellQuoted(const std::string& s) {
     std::string q = "'";
     for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
@@ -39,7 +39,7 @@ struct ExiftoolRead {
 inline ExiftoolRead exiftoolRead(const std::string& path) {
     ExiftoolRead r;
     const std::string text = commandOutput("exiftool -a -G1 -n -s -validate -warning -error -GPS:all -Composite:all "
-                                           "-Canon:all -IFD1:all -ExifIFD:DateTimeOriginal " + quoted(path) + " 2>&1");
+                                           "-Canon:all -IFD1:all -ExifIFD:DateTimeOriginal " + shellQuoted(path) + " 2>&1");
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
@@ -59,7 +59,7 @@ inline ExiftoolRead exiftoolRead(const std::string& path) {
 }
 
 inline std::string exiftoolThumbnail(const std::string& path) {
-    return commandOutput("exiftool -b -ThumbnailImage " + quoted(path) + " 2>/dev/null");
+    return commandOutput("exiftool -b -ThumbnailImage " + shellQuoted(path) + " 2>/dev/null");
 }
 
 }  // namespace morvane::testing
