@@ -63,6 +63,13 @@ int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const Ru
             std::fprintf(err, "morvane: not written: %s: %s\n", p.name.c_str(), p.reason.c_str());
     }
     if (!run.stopped.empty()) std::fprintf(err, "morvane: stopped: %s\n", run.stopped.c_str());
+    bool copiesInTheWay = false, gpsTags = false;
+    for (const PhotoOutcome& p : run.photos) {
+        copiesInTheWay |= p.reason == "a copy of that name is already in the folder";
+        gpsTags |= p.reason == "it already has GPS tags";
+    }
+    if (copiesInTheWay) std::fprintf(err, "morvane: --force replaces the copies already in the folder\n");
+    if (gpsTags) std::fprintf(err, "morvane: --overwrite-gps replaces the GPS tags that photos have\n");
     const int written = run.written(), left = static_cast<int>(run.photos.size()) - written;
     if (!o.quiet)
         std::fprintf(err, "%d photos %s %s, %d not\n", written, o.dryRun ? "would be written to" : "written to",

@@ -67,7 +67,7 @@ NameCheck checkName(const std::string& target, const std::set<Identity>& inputs,
     if (S_ISLNK(st.st_mode)) return {"the name in the folder of copies is a symbolic link: refused", false};
     if (inputs.contains({st.st_dev, st.st_ino})) return {"the name in the folder of copies is one of the run's inputs: refused", false};
     if (!S_ISREG(st.st_mode)) return {"the name in the folder of copies is not a file", false};
-    if (!force) return {"a copy of that name is already in the folder (--force replaces it)", false};
+    if (!force) return {"a copy of that name is already in the folder", false};
     return {"", true};
 }
 

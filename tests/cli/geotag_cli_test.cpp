@@ -101,7 +101,7 @@ TEST_F(GeotagCli, DryRunListsAndCreatesNothing) {
     std::ofstream(out / "DSC00004.JPG") << "old";
     const Outcome again = run({"-q", "--geotag-to", out.string(), "--dry-run", "--altitude", "gpsalt", kLog});
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(linesOf(again.out)[1], "DSC00004.JPG  skipped: a copy of that name is already in the folder (--force replaces it)");
+    EXPECT_EQ(linesOf(again.out)[1], "DSC00004.JPG  skipped: a copy of that name is already in the folder");
     EXPECT_EQ(linesOf(again.out)[0], "DSC00003.JPG  lat 30.3484844  lon 100.0045820  alt 571.89  2024-02-06 07:33:02.613 UTC");
     EXPECT_EQ(readAll(out / "DSC00004.JPG"), "old");
 }
@@ -123,7 +123,8 @@ TEST_F(GeotagCli, ExitStatuses) {
     std::ofstream(out / "DSC00005.JPG") << "old";
     r = run({"-q", "--geotag-to", out.string(), kLog});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("morvane: not written: DSC00005.JPG: a copy of that name is already in the folder"), std::string::npos);
+    EXPECT_NE(r.err.find("morvane: not written: DSC00005.JPG: a copy of that name is already in the folder\n"), std::string::npos);
+    EXPECT_NE(r.err.find("morvane: --force replaces the copies already in the folder\n"), std::string::npos) << r.err;
     EXPECT_EQ(readAll(out / "DSC00005.JPG"), "old");
     r = run({"-q", "--geotag-to", out.string(), "--force", kLog});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -98,7 +98,7 @@ TEST(GeotagCopies, DryRunCreatesNothingAndSaysWhatWouldHappen) {
     f.root.write("tagged/" + f.positions[3].name, "old copy");
     const CopyRun second = planCopies(f.positions, f.place(dir.string()), {});
     EXPECT_EQ(second.written(), 29);
-    EXPECT_EQ(second.photos[3].reason, "a copy of that name is already in the folder (--force replaces it)");
+    EXPECT_EQ(second.photos[3].reason, "a copy of that name is already in the folder");
     EXPECT_EQ(planCopies(f.positions, f.place(dir.string()), {false, true}).written(), 30);
     EXPECT_EQ(readBytes(dir / f.positions[3].name), "old copy");
 }

@@ -21,12 +21,15 @@
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/export_dialog.h"
 #include "ui/flight_check/flight_summary.h"
+#include "ui/flight_check/geotag_dialog.h"
 #include "ui/flight_check/flight_table_model.h"
 #include "ui/flight_check/map_widget.h"
 #include "ui/flight_check/timeline_widget.h"
 #include "ui/form_window.h"
 #include "ui/exception_handler.h"
+#include "ui/cp936_text.h"
 #include "ui/message_boxes.h"
+#include "ui/modal_runner.h"
 
 namespace morvane::ui {
 namespace {
@@ -41,7 +44,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 }  // namespace
 
 TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
-    : QWidget(parent, Qt::Window), calls_(std::move(calls)), worker_(this), selection_(this) {
+    : QWidget(parent, Qt::Window), calls_(std::move(calls)), worker_(this), geotag_(this), selection_(this) {
     setObjectName(QStringLiteral("F_FlightCheck"));
     setWindowTitle(QStringLiteral("核对飞行"));
     setFont(formFont());
@@ -107,6 +110,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     bt_Pair->setToolTip(QStringLiteral("按时间把照片和触发行配对，替换文本框的内容(未配对的行略去)"));
     bt_Export = button(this, "bt_Export", QStringLiteral("导出…"));
     bt_Export->setToolTip(QStringLiteral("导出摄影测量软件可导入的文件"));
+    bt_Geotag = button(this, "bt_Geotag", QStringLiteral("写入照片…"));
+    bt_Geotag->setToolTip(QStringLiteral("把每张配对照片的位置和时间写入它的副本(EXIF GPS)，原照片不变"));
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Progress);
@@ -114,6 +119,7 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     bottom->addWidget(Note, 1);
     bottom->addWidget(bt_Pair);
     bottom->addWidget(bt_Export);
+    bottom->addWidget(bt_Geotag);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(Summary);
@@ -124,6 +130,7 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
 
     connect(bt_Pair, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_PairClick(); }); });
     connect(bt_Export, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_ExportClick(); }); });
+    connect(bt_Geotag, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_GeotagClick(); }); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_CancelClick(); }); });
     connect(&selection_, &FlightSelection::changed, this, [this] { followSelection(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -138,6 +145,13 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     worker_.onCancelled = [this] { endRunWithout(); };
     worker_.onFailed = [this](std::exception_ptr failure) {
         endRunWithout();
+        handleException(failure);
+    };
+
+    geotag_.onProgress = worker_.onProgress;
+    geotag_.onFailed = [this](std::exception_ptr failure) {
+        setRunning(false);
+        Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
         handleException(failure);
     };
 
@@ -159,6 +173,7 @@ void TF_FlightCheck::setVisible(bool visible) {
 
 void TF_FlightCheck::closeEvent(QCloseEvent* event) {
     worker_.cancel();
+    geotag_.cancel();
     QWidget::closeEvent(event);
 }
 
@@ -177,7 +192,10 @@ void TF_FlightCheck::runCheck(const Survey& survey, const check::CheckOptions& o
     });
 }
 
-void TF_FlightCheck::bt_CancelClick() { worker_.cancel(); }
+void TF_FlightCheck::bt_CancelClick() {
+    worker_.cancel();
+    geotag_.cancel();
+}
 
 void TF_FlightCheck::endRunWithout() {
     setRunning(false);
@@ -237,9 +255,10 @@ bool TF_FlightCheck::blocked() const {
 }
 
 void TF_FlightCheck::updateButtons() {
-    const bool ready = !worker_.running() && !blocked() && shown_ && shown_->matched > 0;
+    const bool ready = !running() && !blocked() && shown_ && shown_->matched > 0;
     bt_Pair->setEnabled(ready);
     bt_Export->setEnabled(ready);
+    bt_Geotag->setEnabled(ready);
 }
 
 QString TF_FlightCheck::editedNote() const {
@@ -294,6 +313,44 @@ void TF_FlightCheck::bt_ExportClick() {
     const std::string bytes = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
     writeExportFile(choice->path, bytes);
     Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2").arg(shown_->matched).arg(choice->path));
+}
+
+void TF_FlightCheck::bt_GeotagClick() {
+    if (blocked() || !shown_ || running()) return;
+    // Beside the photo folder: the copies may not go into it.
+    const QString photos = QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder));
+    const std::optional<std::string> folder = askCopiesFolder(this, photos + QStringLiteral("/.."));
+    if (!folder) return;
+    const auto survey = outcome_.survey;
+    const auto report = shown_;
+    const std::string target = *folder;
+    geotag_.onDone = [this, target](geotag::CopyRun plan) {
+        setRunning(false);
+        GeotagPreview preview(plan, target, this);
+        if (runModal(preview) != QDialog::Accepted) return;
+        writeCopies(target);
+    };
+    const FlightCheckCalls calls = calls_;
+    Progress->setMaximum(0);
+    geotag_.start([calls, survey, report, target](const geotag::CopyProgress& p) { return calls.geotag(*survey, *report, target, true, p); });
+    setRunning(true);
+}
+
+void TF_FlightCheck::writeCopies(const std::string& folder) {
+    geotag_.onDone = [this, folder](geotag::CopyRun run) {
+        setRunning(false);
+        Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
+        Note->setText(QStringLiteral("已写入 %1 张照片的副本。").arg(run.written()));
+        messageBox(toCp936(geotagSummary(run, folder)), toCp936(QStringLiteral("写入照片")), 0x40);
+    };
+    const FlightCheckCalls calls = calls_;
+    const auto survey = outcome_.survey;
+    const auto report = shown_;
+    Progress->setMaximum(0);
+    Progress->setValue(0);
+    Progress->setFormat(QStringLiteral("写入照片 %v/%m"));
+    geotag_.start([calls, survey, report, folder](const geotag::CopyProgress& p) { return calls.geotag(*survey, *report, folder, false, p); });
+    setRunning(true);
 }
 
 }  // namespace morvane::ui

@@ -1,0 +1,36 @@
+#pragma once
+// 写入照片…: the folder for the copies, then what would be written and skipped (the dry run)
+// with 写入 / 取消, and the summary at the end. Every dialog runs through runModal, so tests
+// answer them.
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+#include "core/geotag/copy_runner.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace morvane::ui {
+
+// The folder chosen for the copies (native path), starting in folder; nullopt when cancelled.
+std::optional<std::string> askCopiesFolder(QWidget* parent, const QString& folder);
+
+class GeotagPreview : public QDialog {
+public:
+    GeotagPreview(const geotag::CopyRun& plan, const std::string& folder, QWidget* parent = nullptr);
+
+    QLabel* Heading = nullptr;
+    QPlainTextEdit* List = nullptr;
+    QPushButton* bt_Write = nullptr;
+};
+
+// One line per photo: what is written (or would be), or why not.
+QString outcomeLines(const geotag::CopyRun& run, bool dryRun);
+
+// The summary box's text after the writing.
+QString geotagSummary(const geotag::CopyRun& run, const std::string& folder);
+
+}  // namespace morvane::ui
