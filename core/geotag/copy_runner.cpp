@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -73,46 +74,88 @@ NameCheck checkName(const std::string& target, const std::set<Identity>& inputs,
 
 bool diskFull(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EROFS; }
 
-// The copy of one photo, from its bytes to its name.
-void writeOne(const std::string& original, const std::string& folder, PhotoOutcome& out, bool replacing,
-              const CopyOptions& options, std::string& stopped) {
-    std::string file;
-    if (!readWholeFile(original, file)) {
-        out.reason = std::string("cannot be read: ") + std::strerror(errno);
-        return;
-    }
-    std::string why;
-    const std::optional<std::vector<TiffEntry>> gps = gpsEntries(out.position, &why);
-    if (!gps) return void(out.reason = why);
-    const std::optional<Tagging> tagging = tagPhoto(file, *gps, options.overwriteGps, &why);
-    if (!tagging) return void(out.reason = why);
+// The copies being written: each read, tagged, written unnamed, read back and judged; then,
+// a batch at a time, one flush of the file system for all of them, their names, and one
+// flush of the folder. A name is only ever given to a whole, judged, flushed copy, and the
+// flush of a batch costs what one fsync would (a fsync each made the copies 6 times slower
+// than cp -r and sync).
+class CopyWriter {
+public:
+    CopyWriter(const std::string& folder, const CopyOptions& options, std::string& stopped)
+        : folder_(folder), options_(options), stopped_(stopped) {}
+    ~CopyWriter() { commit(); }
 
-    struct stat st {};
-    ::stat(original.c_str(), &st);
-    NewFile copy(folder, st.st_mode & 0777);
-    const std::string_view f = file;
-    std::string back;
-    if (!copy.ok() || !copy.write({f.substr(0, tagging->oldAt), tagging->segment, f.substr(tagging->oldEnd)}) ||
-        !copy.readBack(back)) {
-        out.reason = std::string("the copy could not be written: ") + std::strerror(copy.error());
-        if (diskFull(copy.error())) stopped = std::string("the folder of copies cannot take more: ") + std::strerror(copy.error());
-        return;
+    void add(const std::string& original, PhotoOutcome& out, bool replacing) {
+        if (!readWholeFile(original, file_)) {
+            out.reason = std::string("cannot be read: ") + std::strerror(errno);
+            return;
+        }
+        std::string why;
+        const std::optional<std::vector<TiffEntry>> gps = gpsEntries(out.position, &why);
+        if (!gps) return void(out.reason = why);
+        const std::optional<Tagging> tagging = tagPhoto(file_, *gps, options_.overwriteGps, &why);
+        if (!tagging) return void(out.reason = why);
+
+        struct stat st {};
+        ::stat(original.c_str(), &st);
+        auto copy = std::make_unique<NewFile>(folder_, st.st_mode & 0777);
+        const std::string_view f = file_;
+        if (!copy->ok() || !copy->write({f.substr(0, tagging->oldAt), tagging->segment, f.substr(tagging->oldEnd)}) ||
+            !copy->readBack(back_))
+            return failed(out, copy->error());
+        why = verifyTagged(file_, *tagging, back_, out.position);
+        if (!why.empty()) return void(out.reason = "the copy did not read back as written (" + why + "); removed");
+        pendingBytes_ += back_.size();
+        pending_.push_back({std::move(copy), &out, replacing});
+        if (pending_.size() >= 64 || pendingBytes_ >= (256u << 20)) commit();
     }
-    why = verifyTagged(file, *tagging, back, out.position);
-    if (!why.empty()) return void(out.reason = "the copy did not read back as written (" + why + "); removed");
-    if (!copy.publish(out.name, replacing)) {
-        out.reason = copy.error() == EEXIST ? "a copy of that name appeared in the folder meanwhile"
-                                            : std::string("the copy could not be named: ") + std::strerror(copy.error());
-        return;
+
+    void commit() {
+        if (pending_.empty()) return;
+        const bool flushed = flushFileSystem(folder_);
+        const int flushError = errno;
+        for (Pending& p : pending_) {
+            if (!flushed) {
+                failed(*p.out, flushError);
+            } else if (!p.file->publish(p.out->name, p.replacing)) {
+                p.out->reason = p.file->error() == EEXIST ? "a copy of that name appeared in the folder meanwhile"
+                                                          : std::string("the copy could not be named: ") + std::strerror(p.file->error());
+            } else {
+                p.out->written = true;
+            }
+        }
+        pending_.clear();
+        pendingBytes_ = 0;
+        syncFolder(folder_);
     }
-    out.written = true;
-    syncFolder(folder);
-}
+
+private:
+    struct Pending {
+        std::unique_ptr<NewFile> file;
+        PhotoOutcome* out;
+        bool replacing;
+    };
+
+    void failed(PhotoOutcome& out, int error) {
+        out.reason = std::string("the copy could not be written: ") + std::strerror(error);
+        if (diskFull(error)) stopped_ = std::string("the folder of copies cannot take more: ") + std::strerror(error);
+    }
+
+    const std::string& folder_;
+    const CopyOptions& options_;
+    std::string& stopped_;
+    std::string file_, back_;  // reused from photo to photo
+    std::vector<Pending> pending_;
+    size_t pendingBytes_ = 0;
+};
 
 CopyRun run(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options,
             const CopyProgress* progress) {
     const std::set<Identity> inputs = inputIdentities(place);
     CopyRun r;
+    r.photos.reserve(photos.size());  // the writer keeps pointers to the outcomes
+    std::optional<CopyWriter> writer;
+    if (progress) writer.emplace(place.targetFolder, options, r.stopped);
     int done = 0;
     for (const PhotoPosition& p : photos) {
         PhotoOutcome& out = r.photos.emplace_back(PhotoOutcome{p.name, p.position, false, ""});
@@ -129,8 +172,8 @@ CopyRun run(const std::vector<PhotoPosition>& photos, const CopyPlace& place, co
         const NameCheck name = checkName(joined(place.targetFolder, p.name), inputs, options.force);
         if (!name.reason.empty()) {
             out.reason = name.reason;
-        } else if (progress) {
-            writeOne(original, place.targetFolder, out, name.replacing, options, r.stopped);
+        } else if (writer) {
+            writer->add(original, out, name.replacing);
         } else {
             std::string head, why;
             const std::optional<std::vector<TiffEntry>> gps = gpsEntries(p.position, &why);
@@ -138,8 +181,11 @@ CopyRun run(const std::vector<PhotoPosition>& photos, const CopyPlace& place, co
             else if (!gps || !tagPhoto(head, *gps, options.overwriteGps, &why)) out.reason = why;
             else out.written = true;
         }
+        // A cancel between photos names the copies already judged before it stops.
+        if (writer && progress->cancel && progress->cancel->load()) writer->commit();
         if (progress && progress->onPhoto) progress->onPhoto(++done, static_cast<int>(photos.size()));
     }
+    if (writer) writer->commit();
     return r;
 }
 

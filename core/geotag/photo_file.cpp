@@ -45,6 +45,7 @@ bool readWholeFile(const std::string& path, std::string& out) {
         errno = e;
         return false;
     }
+    // resize keeps the buffer of the photo before: no fresh pages per photo.
     out.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     for (;;) {
@@ -100,8 +101,20 @@ NewFile::~NewFile() {
 bool NewFile::write(std::initializer_list<std::string_view> pieces) {
     for (const std::string_view p : pieces)
         if (!writeAll(fd_, p)) return error_ = errno, false;
+    return true;
+}
+
+bool NewFile::flush() {
     if (::fsync(fd_) != 0) return error_ = errno, false;
     return true;
+}
+
+bool flushFileSystem(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool NewFile::readBack(std::string& out) {

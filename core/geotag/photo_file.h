@@ -13,7 +13,7 @@ namespace morvane::geotag {
 // The whole file; false with errno set when it cannot be read.
 bool readWholeFile(const std::string& nativePath, std::string& out);
 
-// A file being written in folder. Every call returns false with errno set on failure; the
+// A file being written in folder (it reads back the file's own bytes, buffer reused). Every call returns false with errno set on failure; the
 // destructor removes whatever was made unless publish succeeded.
 class NewFile {
 public:
@@ -24,8 +24,9 @@ public:
 
     bool ok() const { return fd_ >= 0; }
     int error() const { return error_; }
-    // The pieces one after the other, then fsync.
+    // The pieces one after the other; not yet flushed (flushFileSystem or fsync does that).
     bool write(std::initializer_list<std::string_view> pieces);
+    bool flush();  // fsync of this file alone
     // The file's bytes as the file system now gives them back.
     bool readBack(std::string& out);
     int fd() const { return fd_; }
@@ -46,6 +47,10 @@ private:
 // an existing one passes through a hidden name for the moment between two calls. Only files
 // of exactly that form, owned by this user, whose process is gone.
 void removeStaleTemporaries(const std::string& folder);
+
+// Everything written on the folder's file system reaches the disk (syncfs): one flush for
+// many new files costs what one fsync of each would cost once.
+bool flushFileSystem(const std::string& folder);
 
 // The folder's entries reach the disk.
 bool syncFolder(const std::string& folder);
