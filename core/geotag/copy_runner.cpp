@@ -100,12 +100,13 @@ public:
         ::stat(original.c_str(), &st);
         auto copy = std::make_unique<NewFile>(folder_, st.st_mode & 0777);
         const std::string_view f = file_;
+        std::string_view back;
         if (!copy->ok() || !copy->write({f.substr(0, tagging->oldAt), tagging->segment, f.substr(tagging->oldEnd)}) ||
-            !copy->readBack(back_))
+            !copy->readBack(back))
             return failed(out, copy->error());
-        why = verifyTagged(file_, *tagging, back_, out.position);
+        why = verifyTagged(file_, *tagging, back, out.position);
         if (!why.empty()) return void(out.reason = "the copy did not read back as written (" + why + "); removed");
-        pendingBytes_ += back_.size();
+        pendingBytes_ += back.size();
         pending_.push_back({std::move(copy), &out, replacing});
         if (pending_.size() >= 64 || pendingBytes_ >= (256u << 20)) commit();
     }
@@ -144,7 +145,7 @@ private:
     const std::string& folder_;
     const CopyOptions& options_;
     std::string& stopped_;
-    std::string file_, back_;  // reused from photo to photo
+    std::string file_;  // reused from photo to photo
     std::vector<Pending> pending_;
     size_t pendingBytes_ = 0;
 };

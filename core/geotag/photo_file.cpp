@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,7 @@ NewFile::NewFile(const std::string& folder, mode_t mode) : folder_(folder) {
 }
 
 NewFile::~NewFile() {
+    if (map_) ::munmap(map_, mapSize_);
     if (fd_ >= 0) ::close(fd_);
     if (!published_ && !tempPath_.empty()) ::unlinkat(dirFd_, tempPath_.c_str(), 0);
     if (dirFd_ >= 0) ::close(dirFd_);
@@ -117,17 +119,16 @@ bool flushFileSystem(const std::string& folder) {
     return ok;
 }
 
-bool NewFile::readBack(std::string& out) {
+bool NewFile::readBack(std::string_view& out) {
+    if (map_) ::munmap(map_, mapSize_), map_ = nullptr;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return error_ = errno, false;
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return error_ = n < 0 ? errno : EIO, false;
-        done += static_cast<size_t>(n);
-    }
+    mapSize_ = static_cast<size_t>(st.st_size);
+    if (mapSize_ == 0) return out = {}, true;
+    void* m = ::mmap(nullptr, mapSize_, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, 0);
+    if (m == MAP_FAILED) return error_ = errno, false;
+    map_ = m;
+    out = std::string_view(static_cast<const char*>(m), mapSize_);
     return true;
 }
 

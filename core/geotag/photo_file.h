@@ -27,8 +27,9 @@ public:
     // The pieces one after the other; not yet flushed (flushFileSystem or fsync does that).
     bool write(std::initializer_list<std::string_view> pieces);
     bool flush();  // fsync of this file alone
-    // The file's bytes as the file system now gives them back.
-    bool readBack(std::string& out);
+    // The file's bytes as the file system now gives them back, mapped (no copy: nobody else
+    // can reach an unnamed file to cut it short); valid until the next call or the end.
+    bool readBack(std::string_view& out);
     int fd() const { return fd_; }
     // Gives the file name in the folder. replace: over what stands there (rename);
     // otherwise fails with EEXIST when the name is taken. The folder is not flushed.
@@ -41,6 +42,8 @@ private:
     int dirFd_ = -1;
     int error_ = 0;
     bool published_ = false;
+    void* map_ = nullptr;
+    size_t mapSize_ = 0;
 };
 
 // Removes the hidden files that a killed run of ours left in folder: a copy given its name over
