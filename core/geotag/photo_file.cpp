@@ -103,6 +103,9 @@ NewFile::~NewFile() {
 bool NewFile::write(std::initializer_list<std::string_view> pieces) {
     for (const std::string_view p : pieces)
         if (!writeAll(fd_, p)) return error_ = errno, false;
+    // The disk starts on it now, while the next photo is read: the flush of the batch then
+    // waits for what is left rather than for all of it.
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     return true;
 }
 
