@@ -16,7 +16,7 @@
 #include "core/settings_store.h"
 
 namespace morvane::cli {
-bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos" || o.geotagTo; }
+bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos" || o.geotagTo || o.geotagInPlace; }
 
 std::optional<int64_t> parseSecondsUs(std::string_view s) {
     bool negative = false;
@@ -40,7 +40,7 @@ std::optional<int64_t> parseSecondsUs(std::string_view s) {
 
 std::optional<std::string> checkOptionsError(const Options& o) {
     if (const auto e = geotagOptionsError(o)) return e;
-    if (o.geotagTo) return std::nullopt;
+    if (o.geotagTo || o.geotagInPlace) return std::nullopt;
     const bool exports = o.format != "pos";
     const bool pairing = o.pairByTime || exports;
     if (o.format != "pos" && o.format != "odm" && o.format != "pix4d" && o.format != "metashape")
@@ -107,7 +107,7 @@ bool reportAmbiguous(const check::FlightReport& report, std::FILE* err) {
 
 int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
     using namespace morvane::check;
-    if (o.geotagTo) return runGeotag(o, screen, err, place);
+    if (o.geotagTo || o.geotagInPlace) return runGeotag(o, screen, err, place);
     const bool exports = o.format != "pos";
     Survey survey;
     const FlightReport report = checkedFlight(o, screen, place, survey);

@@ -6,6 +6,7 @@
 #include "cli/check_run.h"
 #include "cli/convert_run.h"
 #include "cli/exit_status.h"
+#include "cli/geotag_run.h"
 #include "cli/options.h"
 #include "cli/survey_checks.h"
 #include "cli/result_output.h"
@@ -31,6 +32,7 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     TerminalScreen screen(err, !options.quiet);
     std::string result;
     try {
+        if (options.geotagUndo) return runGeotagUndo(options, err);
         if (isCheckRun(options)) return runCheck(options, screen, err, place);
         result = options.convert ? runConvert(options, err) : runSurvey(options, screen, err, place);
     } catch (const LateUsageError& e) {

@@ -5,20 +5,31 @@
 #include "cli/check_run.h"
 #include "core/check/report_text.h"
 #include "core/geotag/copy_runner.h"
+#include "core/geotag/in_place_runner.h"
 #include "core/platform/codec.h"
 
 namespace morvane::cli {
 
 std::optional<std::string> geotagOptionsError(const Options& o) {
-    if (!o.geotagTo) {
-        if (o.overwriteGps || o.force || o.dryRun) return "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' only";
+    if (o.geotagUndo) {
+        if (o.geotagTo || o.geotagInPlace || o.surveyOption || o.check || o.pairByTime || o.format != "pos" || o.camera ||
+            o.offset || o.altitude || o.withAngles || o.strict || o.overwriteGps || o.force || o.dryRun || o.output || o.convert)
+            return "'--geotag-undo' takes its FOLDER and no other option but '-q'";
         return std::nullopt;
     }
+    if (o.geotagTo && o.geotagInPlace) return "'--geotag-to' and '--geotag-in-place' exclude each other";
+    if (!o.geotagTo && !o.geotagInPlace) {
+        if (o.overwriteGps || o.force || o.dryRun)
+            return "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' or '--geotag-in-place' only";
+        return std::nullopt;
+    }
+    const std::string option = o.geotagTo ? "'--geotag-to'" : "'--geotag-in-place'";
+    if (o.geotagInPlace && o.force) return "'--force' goes with '--geotag-to' only";
     if (o.check || o.pairByTime || o.format != "pos" || o.withAngles)
-        return "'--geotag-to' goes with neither '--check', '--pair-by-time', '--format' nor '--with-angles'";
-    if (o.output) return "'--geotag-to' writes the copies into its folder; it takes no '--output'";
+        return option + " goes with neither '--check', '--pair-by-time', '--format' nor '--with-angles'";
+    if (o.output) return option + " writes photos, not a result: it takes no '--output'";
     if (o.fields || o.columns || !o.extract || !o.photos)
-        return "'--geotag-to' takes its values by column name: no '--fields', '--columns', '--no-extract' or '--no-photos'";
+        return option + " takes its values by column name: no '--fields', '--columns', '--no-extract' or '--no-photos'";
     if (o.altitude && *o.altitude == "relalt")
         return "'--altitude relalt' is the height above home; GPS tags take the height above sea level (alt or gpsalt)";
     if (o.altitude && *o.altitude != "alt" && *o.altitude != "gpsalt") return "bad altitude '" + *o.altitude + "' (alt or gpsalt)";
@@ -37,12 +48,12 @@ int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const Ru
     }
     const std::vector<PhotoPosition> photos =
         matchedPositions(survey, report, o.altitude && *o.altitude == "gpsalt" ? check::AltitudeColumn::GpsAlt : check::AltitudeColumn::Alt);
-    CopyPlace where{report.photoFolder, fullPath(*o.geotagTo), {survey.LogFileName}};
+    CopyPlace where{report.photoFolder, o.geotagTo ? fullPath(*o.geotagTo) : std::string(), {survey.LogFileName}};
     const CopyOptions options{o.overwriteGps, o.force};
 
     CopyRun run;
     if (o.dryRun) {
-        run = planCopies(photos, where, options);
+        run = o.geotagInPlace ? planInPlace(photos, where, options) : planCopies(photos, where, options);
     } else {
         CopyProgress progress;
         progress.onPhoto = [&](int done, int total) {
@@ -50,7 +61,7 @@ int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const Ru
             screen.memo().setText(utf8ToCp936("写入照片 " + std::to_string(done) + "/" + std::to_string(total)));
             screen.showNow();
         };
-        run = writeCopies(photos, where, options, progress);
+        run = o.geotagInPlace ? writeInPlace(photos, where, options, progress) : writeCopies(photos, where, options, progress);
         screen.endProgress();
     }
     for (const PhotoOutcome& p : run.photos) {
@@ -71,9 +82,27 @@ int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const Ru
     if (copiesInTheWay) std::fprintf(err, "morvane: --force replaces the copies already in the folder\n");
     if (gpsTags) std::fprintf(err, "morvane: --overwrite-gps replaces the GPS tags that photos have\n");
     const int written = run.written(), left = static_cast<int>(run.photos.size()) - written;
-    if (!o.quiet)
+    if (!o.quiet && o.geotagTo)
         std::fprintf(err, "%d photos %s %s, %d not\n", written, o.dryRun ? "would be written to" : "written to",
                      o.geotagTo->c_str(), left);
+    if (!o.quiet && o.geotagInPlace)
+        std::fprintf(err, "%d photos %s in place in %s, %d not%s\n", written, o.dryRun ? "would be tagged" : "tagged",
+                     where.photoFolder.c_str(), left, o.dryRun || written == 0 ? "" : " ('morvane --geotag-undo FOLDER' undoes it)");
+    return left == 0 ? 0 : 1;
+}
+
+int runGeotagUndo(const Options& o, std::FILE* err) {
+    const std::string folder = fullPath(*o.geotagUndo);
+    const std::vector<geotag::UndoOutcome> undone = geotag::undoGeotagging(folder);
+    int left = 0;
+    for (const geotag::UndoOutcome& u : undone)
+        if (!u.restored) {
+            ++left;
+            std::fprintf(err, "morvane: left alone: %s: %s\n", u.name.c_str(), u.reason.c_str());
+        }
+    if (!o.quiet)
+        std::fprintf(err, "%d photos restored in %s, %d left alone%s\n", static_cast<int>(undone.size()) - left, folder.c_str(), left,
+                     left ? " (the journal keeps them)" : "");
     return left == 0 ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/check_run.h"
 #include "cli/field_list.h"
+#include "cli/geotag_run.h"
 #include "core/failures.h"
 #include "core/keyword_text.h"
 
@@ -55,6 +56,11 @@ const char* const kUsage =
     "                       position, height (--altitude alt or gpsalt) and UTC time as\n"
     "                       EXIF GPS tags; nothing else in the file changes; each copy is\n"
     "                       read back and compared before it takes its name\n"
+    "      --geotag-in-place  the same into the photos themselves, each replaced whole by\n"
+    "                       its judged new version, after a journal in the photo folder\n"
+    "                       keeps its original EXIF segment (refused on vfat, exfat, fuseblk)\n"
+    "      --geotag-undo FOLDER  every photo of FOLDER's journal back as it was, byte for\n"
+    "                       byte (no LOG); photos changed since are left alone and listed\n"
     "      --overwrite-gps  replace the GPS tags of photos that have them (else skipped)\n"
     "      --force          replace copies already in DIR (else skipped)\n"
     "      --dry-run        list what would be written and skipped; write nothing\n"
@@ -172,6 +178,13 @@ const OptionRow kRows[] = {
          q.options.geotagTo = std::string(v);
          return {};
      }},
+    {"geotag-in-place", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.geotagInPlace = true; return {}; }},
+    {"geotag-undo", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--geotag-undo' needs a folder";
+         q.options.geotagUndo = std::string(v);
+         return {};
+     }},
     {"overwrite-gps", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.overwriteGps = true; return {}; }},
     {"force", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.force = true; return {}; }},
     {"dry-run", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.dryRun = true; return {}; }},
@@ -258,13 +271,18 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
     }
     if (q.help) return ShowHelp{};
     if (q.version) return ShowVersion{};
+    if (q.options.geotagUndo) {
+        if (optind < argc) return UsageError{"'--geotag-undo' takes its FOLDER and no LOG"};
+        if (const auto e = geotagOptionsError(q.options)) return UsageError{*e};
+        return q.options;
+    }
     if (optind >= argc) return UsageError{"no LOG given"};
     if (argc - optind > 1) return UsageError{"more than one LOG given"};
     q.options.log = argv[optind];
     if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
     const Options& o = q.options;
     if (o.convert && (o.surveyOption || o.check || o.pairByTime || o.format != "pos" || o.camera || o.offset || o.altitude ||
-                      o.withAngles || o.strict || o.geotagTo))
+                      o.withAngles || o.strict || o.geotagTo || o.geotagInPlace))
         return UsageError{"'--convert' takes no keyword, field, photo, extraction or check option"};
     if (q.options.columns && q.options.fields) return UsageError{"options '--columns' and '--fields' exclude each other"};
     if (const auto e = checkOptionsError(q.options)) return UsageError{*e};
@@ -273,7 +291,7 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
 
 bool needsSettings(const Options& o) {
     // The report and the photogrammetry exports take their values by column name.
-    return !o.convert && o.extract && !o.fields && !o.columns && !o.check && o.format == "pos" && !o.geotagTo;
+    return !o.convert && o.extract && !o.fields && !o.columns && !o.check && o.format == "pos" && !o.geotagTo && !o.geotagInPlace;
 }
 
 }  // namespace morvane::cli

@@ -31,6 +31,8 @@ struct Options {
     bool strict = false;                  // --strict: a count mismatch or an unmatched pair fails the run
     // Geotagging (cli/geotag_run.h).
     std::optional<std::string> geotagTo;  // --geotag-to DIR: tagged copies of the matched photos
+    bool geotagInPlace = false;           // --geotag-in-place: the photos themselves, with a journal
+    std::optional<std::string> geotagUndo;  // --geotag-undo FOLDER: the journal's photos restored
     bool overwriteGps = false;            // --overwrite-gps
     bool force = false;                   // --force: replace copies already in DIR
     bool dryRun = false;                  // --dry-run: list, write nothing

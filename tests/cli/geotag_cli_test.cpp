@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -147,6 +148,52 @@ TEST_F(GeotagCli, AmbiguousOffsetWritesNothingUntilOneIsChosen) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 29);
 }
 
+// A copy of the example flight to tag in place, then undo.
+TEST_F(GeotagCli, InPlaceThenUndo) {
+    const fs::path photos = dir_ / "flight";
+    fs::copy(kExample, photos);
+    const std::string log = (photos / "flight.log").string();
+    const auto before = folderBytes(photos);
+    Outcome r = run({"-q", "--geotag-in-place", "--dry-run", log});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(linesOf(r.out).size(), 15u);
+    EXPECT_EQ(folderBytes(photos), before);
+
+    r = run({"--geotag-in-place", log});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("15 photos tagged in place in " + photos.string() + ", 0 not"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(photos / ".morvane-geotag.journal"));
+    if (testing::haveExiftool()) {
+        const testing::ExiftoolRead e = testing::exiftoolRead((photos / "DSC00003.JPG").string());
+        EXPECT_EQ(e.tags.at("Composite:GPSLatitude"), "30.3484844");
+    }
+    // Tagged photos are skipped the second time: exit 1, nothing changed.
+    const auto tagged = folderBytes(photos);
+    r = run({"-q", "--geotag-in-place", log});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("morvane: --overwrite-gps replaces the GPS tags that photos have\n"), std::string::npos) << r.err;
+    EXPECT_EQ(folderBytes(photos), tagged);
+
+    // One photo edited after tagging: left alone and listed, the rest restored.
+    std::string edited = tagged.at("DSC00009.JPG") + "x";
+    std::ofstream(photos / "DSC00009.JPG", std::ios::binary) << edited;
+    r = run({"--geotag-undo", photos.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("morvane: left alone: DSC00009.JPG: it changed since it was tagged; left as it is\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("14 photos restored in " + photos.string() + ", 1 left alone (the journal keeps them)\n"), std::string::npos) << r.err;
+    auto now = folderBytes(photos);
+    for (const auto& [name, bytes] : before)
+        if (name != "DSC00009.JPG" && name != ".morvane-geotag.journal") EXPECT_EQ(now[name], bytes) << name;
+    // Put back as tagged, the undo completes and the journal goes.
+    std::ofstream(photos / "DSC00009.JPG", std::ios::binary) << tagged.at("DSC00009.JPG");
+    r = run({"-q", "--geotag-undo", photos.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(folderBytes(photos), before);
+    r = run({"-q", "--geotag-undo", photos.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "morvane: No geotagging journal in " + photos.string() + ": nothing to undo.\n");
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -169,11 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "'--altitude relalt' is the height above home; GPS tags take the height above sea level (alt or gpsalt)"},
         UsageCase{"BadAltitude", {"--geotag-to", "x", "--altitude", "baro", kLog}, "bad altitude 'baro' (alt or gpsalt)"},
         UsageCase{"NoFolder", {"--geotag-to=", kLog}, "option '--geotag-to' needs a folder"},
-        UsageCase{"ForceAlone", {"--force", kLog}, "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' only"},
-        UsageCase{"DryRunAlone", {"--dry-run", "--check", kLog}, "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' only"},
+        UsageCase{"ForceAlone", {"--force", kLog}, "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' or '--geotag-in-place' only"},
+        UsageCase{"DryRunAlone", {"--dry-run", "--check", kLog}, "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' or '--geotag-in-place' only"},
+        UsageCase{"ToAndInPlace", {"--geotag-to", "x", "--geotag-in-place", kLog}, "'--geotag-to' and '--geotag-in-place' exclude each other"},
+        UsageCase{"ForceInPlace", {"--geotag-in-place", "--force", kLog}, "'--force' goes with '--geotag-to' only"},
+        UsageCase{"InPlaceRelAlt", {"--geotag-in-place", "--altitude", "relalt", kLog},
+                  "'--altitude relalt' is the height above home; GPS tags take the height above sea level (alt or gpsalt)"},
+        UsageCase{"UndoWithLog", {"--geotag-undo", "x", kLog}, "'--geotag-undo' takes its FOLDER and no LOG"},
+        UsageCase{"UndoWithOption", {"--geotag-undo", "x", "--dry-run"}, "'--geotag-undo' takes its FOLDER and no other option but '-q'"},
         UsageCase{"WithFormat", {"--geotag-to", "x", "--format", "odm", kLog},
                   "'--geotag-to' goes with neither '--check', '--pair-by-time', '--format' nor '--with-angles'"},
-        UsageCase{"WithOutput", {"--geotag-to", "x", "-o", "y", kLog}, "'--geotag-to' writes the copies into its folder; it takes no '--output'"},
+        UsageCase{"WithOutput", {"--geotag-to", "x", "-o", "y", kLog}, "'--geotag-to' writes photos, not a result: it takes no '--output'"},
         UsageCase{"WithFields", {"--geotag-to", "x", "-f", "4-6", kLog},
                   "'--geotag-to' takes its values by column name: no '--fields', '--columns', '--no-extract' or '--no-photos'"},
         UsageCase{"WithConvert", {"--geotag-to", "x", "--convert", kLog},
