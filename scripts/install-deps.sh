@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei
   xvfb xauth xdotool
   libimage-exiftool-perl  # the geotagging tests' independent reader, never the program's
+  dosfstools  # mkfs.vfat: the vfat card image that the in-place geotagging must refuse (tests)
   "$@"
 )
 

@@ -88,11 +88,12 @@ constexpr size_t kBatch = 64;
 
 }  // namespace
 
+bool renamesSafelyAfterCrash(long type) { return type != kVfat && type != kExfat && type != kFuse; }
+
 void checkInPlaceFolder(const std::string& photoFolder) {
     struct statfs fs {};
     if (::statfs(photoFolder.c_str(), &fs) != 0) throw Failure("Cannot read the photo folder " + pathText(photoFolder));
-    const long type = static_cast<long>(fs.f_type);
-    if (type == kVfat || type == kExfat || type == kFuse)
+    if (!renamesSafelyAfterCrash(static_cast<long>(fs.f_type)))
         throw Failure("The photo folder " + pathText(photoFolder) +
                       " is on a file system (vfat, exfat or fuseblk) whose rename over a file is not safe after a crash: "
                       "tag copies with --geotag-to instead");

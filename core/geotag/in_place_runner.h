@@ -14,6 +14,8 @@ namespace morvane::geotag {
 // The Failure for a photo folder whose file system does not rename over a file atomically
 // after a crash (vfat, exfat, fuseblk), or nothing.
 void checkInPlaceFolder(const std::string& photoFolder);
+// The rule itself, by statfs's f_type.
+bool renamesSafelyAfterCrash(long fileSystemType);
 
 // What writeInPlace would do; writes nothing, not even the journal.
 CopyRun planInPlace(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options);

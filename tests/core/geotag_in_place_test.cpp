@@ -4,6 +4,8 @@
 // killed run leaves each photo old or new and the undo restores them all.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,6 +232,49 @@ TEST(GeotagInPlace, KilledRunLeavesEachPhotoOldOrNewAndUndoRestoresAll) {
         EXPECT_EQ(photosOf(f), before);
         EXPECT_FALSE(fs::exists(f.photos / kJournalName));
     }
+}
+
+TEST(GeotagInPlace, FileSystemsWhoseRenameIsNotSafeAfterACrash) {
+    struct Case {
+        const char* name;
+        long type;
+        bool safe;
+    };
+    for (const Case& c : {Case{"vfat", 0x4d44, false}, Case{"exfat", 0x2011BAB0, false}, Case{"fuseblk", 0x65735546, false},
+                          Case{"ext4", 0xEF53, true}, Case{"tmpfs", 0x01021994, true}, Case{"btrfs", 0x9123683E, true},
+                          Case{"xfs", 0x58465342, true}})
+        EXPECT_EQ(renamesSafelyAfterCrash(c.type), c.safe) << c.name;
+}
+
+// A vfat image mounted from a file (where the kernel has vfat and loop devices): in place is
+// refused before anything is read, and the photos stay as they are.
+TEST(GeotagInPlace, VfatIsRefused) {
+    CheckedFlight f(flight());
+    const fs::path image = f.root.path() / "card.img", mnt = f.root.mkdir("card");
+    if (std::system(("truncate -s 16M " + image.string() + " && mkfs.vfat " + image.string() + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "no mkfs.vfat (dosfstools)";
+    const std::string card = mnt.string();
+    const auto message = testing::failureInChild(
+        [&] {
+            return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   std::system(("mount -o loop " + image.string() + " " + card + " 2>/dev/null").c_str()) == 0;
+        },
+        [&] {
+            for (const PhotoPosition& p : f.positions) fs::copy_file(f.photos / p.name, mnt / p.name);
+            const auto before = readBytes(mnt / f.positions[0].name);
+            CopyPlace place = f.place("");
+            place.photoFolder = card;
+            try {
+                writeInPlace(f.positions, place, {});
+            } catch (const Failure& e) {
+                if (readBytes(mnt / f.positions[0].name) != before || fs::exists(mnt / kJournalName)) throw Failure("touched");
+                throw;
+            }
+        });
+    if (!message) GTEST_SKIP() << "no vfat mount from a file here (kernel module or loop devices missing)";
+    EXPECT_EQ(*message, "The photo folder " + card +
+                            " is on a file system (vfat, exfat or fuseblk) whose rename over a file is not safe after a crash: "
+                            "tag copies with --geotag-to instead");
 }
 
 }  // namespace
