@@ -8,11 +8,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "core/check/flight_check.h"
@@ -33,6 +36,7 @@ struct Script {
     }
     ~Script() { ui::setModalAnswerer({}); }
     QString folder;       // the folder dialog's answer; empty: Cancel
+    bool inPlace = false; // the mode dialog's answer
     bool write = true;    // the preview's answer
     QString heading, list;
     QStringList messages;
@@ -44,6 +48,10 @@ struct Script {
         if (auto* f = qobject_cast<QFileDialog*>(&d)) {
             if (folder.isEmpty()) return QDialog::Rejected;
             f->selectFile(folder);
+            return QDialog::Accepted;
+        }
+        if (auto* m = dynamic_cast<ui::GeotagModeDialog*>(&d)) {
+            (inPlace ? m->InPlace : m->Copies)->setChecked(true);
             return QDialog::Accepted;
         }
         if (auto* p = dynamic_cast<ui::GeotagPreview*>(&d)) {
@@ -73,6 +81,11 @@ struct RealFlight {
         outcome = ui::runFlightCheck(ui::coreFlightCheckCalls(), survey, o, {});
     }
 };
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 int filesIn(const std::string& dir) {
     return fs::exists(dir) ? static_cast<int>(std::distance(fs::directory_iterator(dir), {})) : 0;
@@ -168,6 +181,34 @@ private slots:
         QTRY_COMPARE(script.messages.size(), 1);
         QVERIFY2(script.messages[0].contains(QStringLiteral("已取消")), qPrintable(script.messages[0]));
         QVERIFY(!w.running());
+    }
+
+    void inPlaceThenUndo() {
+        RealFlight f;
+        std::map<std::string, std::string> before;
+        for (const fs::directory_entry& e : fs::directory_iterator(f.photos)) before[e.path().filename().string()] = readAll(e.path());
+        ui::TF_FlightCheck w(ui::coreFlightCheckCalls());
+        w.showOutcome(f.outcome);
+        QVERIFY(w.bt_Undo->isHidden());
+        Script script;
+        script.inPlace = true;
+        QTest::mouseClick(w.bt_Geotag, Qt::LeftButton);
+        QTRY_COMPARE(script.messages.size(), 1);
+        QTRY_VERIFY(!w.running());
+        QVERIFY2(script.heading.startsWith(QStringLiteral("将把 30 张照片的位置就地写入照片本身")), qPrintable(script.heading));
+        QCOMPARE(script.messages[0], QStringLiteral("已就地写入 30 张照片。"));
+        QVERIFY(!w.bt_Undo->isHidden());
+        QVERIFY(fs::exists(f.photos + "/.morvane-geotag.journal"));
+        int changed = 0;
+        for (const auto& [name, bytes] : before) changed += readAll(f.photos + "/" + name) != bytes;
+        QCOMPARE(changed, 30);
+
+        QTest::mouseClick(w.bt_Undo, Qt::LeftButton);
+        QTRY_COMPARE(script.messages.size(), 2);
+        QTRY_VERIFY(!w.running());
+        QCOMPARE(script.messages[1], QStringLiteral("已恢复 30 张照片。"));
+        QVERIFY(w.bt_Undo->isHidden());
+        for (const auto& [name, bytes] : before) QVERIFY2(readAll(f.photos + "/" + name) == bytes, name.c_str());
     }
 
     void disabledWhileTheOffsetIsAmbiguous() {

@@ -21,6 +21,7 @@
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/export_dialog.h"
 #include "ui/flight_check/flight_summary.h"
+#include "core/geotag/photo_journal.h"
 #include "ui/flight_check/geotag_dialog.h"
 #include "ui/flight_check/flight_table_model.h"
 #include "ui/flight_check/map_widget.h"
@@ -111,7 +112,10 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     bt_Export = button(this, "bt_Export", QStringLiteral("导出…"));
     bt_Export->setToolTip(QStringLiteral("导出摄影测量软件可导入的文件"));
     bt_Geotag = button(this, "bt_Geotag", QStringLiteral("写入照片…"));
-    bt_Geotag->setToolTip(QStringLiteral("把每张配对照片的位置和时间写入它的副本(EXIF GPS)，原照片不变"));
+    bt_Geotag->setToolTip(QStringLiteral("把每张配对照片的位置和时间写入它的副本或照片本身(EXIF GPS)"));
+    bt_Undo = button(this, "bt_Undo", QStringLiteral("撤销写入"));
+    bt_Undo->setToolTip(QStringLiteral("按日志把就地写入的照片逐字节恢复原样"));
+    bt_Undo->hide();
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Progress);
@@ -120,6 +124,7 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     bottom->addWidget(bt_Pair);
     bottom->addWidget(bt_Export);
     bottom->addWidget(bt_Geotag);
+    bottom->addWidget(bt_Undo);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(Summary);
@@ -131,6 +136,7 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     connect(bt_Pair, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_PairClick(); }); });
     connect(bt_Export, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_ExportClick(); }); });
     connect(bt_Geotag, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_GeotagClick(); }); });
+    connect(bt_Undo, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_UndoClick(); }); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_CancelClick(); }); });
     connect(&selection_, &FlightSelection::changed, this, [this] { followSelection(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -246,7 +252,14 @@ void TF_FlightCheck::draw(std::shared_ptr<const check::FlightReport> report) {
         Summary->clear();
     }
     Table->resizeColumnsToContents();
+    showUndo();
     updateButtons();
+}
+
+void TF_FlightCheck::showUndo() {
+    const bool journal = shown_ && !shown_->photoFolder.empty() &&
+                         QFile::exists(QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder + "/" + geotag::kJournalName)));
+    bt_Undo->setVisible(journal);
 }
 
 bool TF_FlightCheck::blocked() const {
@@ -259,6 +272,7 @@ void TF_FlightCheck::updateButtons() {
     bt_Pair->setEnabled(ready);
     bt_Export->setEnabled(ready);
     bt_Geotag->setEnabled(ready);
+    bt_Undo->setEnabled(!running());
 }
 
 QString TF_FlightCheck::editedNote() const {
@@ -319,7 +333,10 @@ void TF_FlightCheck::bt_GeotagClick() {
     if (blocked() || !shown_ || running()) return;
     // Beside the photo folder: the copies may not go into it.
     const QString photos = QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder));
-    const std::optional<std::string> folder = askCopiesFolder(this, photos + QStringLiteral("/.."));
+    GeotagModeDialog mode(this);
+    if (runModal(mode) != QDialog::Accepted) return;
+    // In place: the empty folder.
+    const std::optional<std::string> folder = mode.inPlace() ? std::optional<std::string>("") : askCopiesFolder(this, photos + QStringLiteral("/.."));
     if (!folder) return;
     const auto survey = outcome_.survey;
     const auto report = shown_;
@@ -340,7 +357,9 @@ void TF_FlightCheck::writeCopies(const std::string& folder) {
     geotag_.onDone = [this, folder](geotag::CopyRun run) {
         setRunning(false);
         Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
-        Note->setText(QStringLiteral("已写入 %1 张照片的副本。").arg(run.written()));
+        Note->setText(folder.empty() ? QStringLiteral("已就地写入 %1 张照片。").arg(run.written())
+                                     : QStringLiteral("已写入 %1 张照片的副本。").arg(run.written()));
+        showUndo();
         messageBox(toCp936(geotagSummary(run, folder)), toCp936(QStringLiteral("写入照片")), 0x40);
     };
     const FlightCheckCalls calls = calls_;
@@ -350,6 +369,21 @@ void TF_FlightCheck::writeCopies(const std::string& folder) {
     Progress->setValue(0);
     Progress->setFormat(QStringLiteral("写入照片 %v/%m"));
     geotag_.start([calls, survey, report, folder](const geotag::CopyProgress& p) { return calls.geotag(*survey, *report, folder, false, p); });
+    setRunning(true);
+}
+
+void TF_FlightCheck::bt_UndoClick() {
+    if (!shown_ || running()) return;
+    const std::string folder = shown_->photoFolder;
+    geotag_.onDone = [this](geotag::CopyRun run) {
+        setRunning(false);
+        showUndo();
+        Note->setText(QStringLiteral("已恢复 %1 张照片。").arg(run.written()));
+        messageBox(toCp936(undoSummary(run)), toCp936(QStringLiteral("撤销写入")), 0x40);
+    };
+    const FlightCheckCalls calls = calls_;
+    Progress->setMaximum(0);
+    geotag_.start([calls, folder](const geotag::CopyProgress&) { return calls.undo(folder); });
     setRunning(true);
 }
 

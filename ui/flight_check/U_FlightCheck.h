@@ -46,6 +46,7 @@ public:
     void bt_PairClick();
     void bt_ExportClick();
     void bt_GeotagClick();
+    void bt_UndoClick();
     void bt_CancelClick();
 
     bool running() const { return worker_.running() || geotag_.running(); }
@@ -75,6 +76,7 @@ public:
     QPushButton* bt_Pair = nullptr;
     QPushButton* bt_Export = nullptr;
     QPushButton* bt_Geotag = nullptr;
+    QPushButton* bt_Undo = nullptr;  // shown while the photo folder has a geotagging journal
 
     void setVisible(bool visible) override;
 
@@ -92,6 +94,7 @@ private:
 
     FlightCheckCalls calls_;
     void writeCopies(const std::string& folder);
+    void showUndo();
     CheckWorker worker_;
     GeotagWorker geotag_;
     FlightSelection selection_;

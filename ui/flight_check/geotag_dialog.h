@@ -12,12 +12,24 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace morvane::ui {
 
 // The folder chosen for the copies (native path), starting in folder; nullopt when cancelled.
 std::optional<std::string> askCopiesFolder(QWidget* parent, const QString& folder);
 
+// Copies into a folder, or the photos themselves (with the journal that 撤销写入 undoes).
+class GeotagModeDialog : public QDialog {
+public:
+    explicit GeotagModeDialog(QWidget* parent = nullptr);
+    bool inPlace() const;
+
+    QRadioButton* Copies = nullptr;
+    QRadioButton* InPlace = nullptr;
+};
+
+// folder empty: in place.
 class GeotagPreview : public QDialog {
 public:
     GeotagPreview(const geotag::CopyRun& plan, const std::string& folder, QWidget* parent = nullptr);
@@ -30,7 +42,10 @@ public:
 // One line per photo: what is written (or would be), or why not.
 QString outcomeLines(const geotag::CopyRun& run, bool dryRun);
 
-// The summary box's text after the writing.
+// The summary box's text after the writing (folder empty: in place).
 QString geotagSummary(const geotag::CopyRun& run, const std::string& folder);
+
+// The box's text after 撤销写入: each photo restored (written) or left alone (its reason).
+QString undoSummary(const geotag::CopyRun& run);
 
 }  // namespace morvane::ui
