@@ -1,10 +1,7 @@
 #pragma once
 // The flight check on the command line: --check prints the report; --pair-by-time and the
 // photogrammetry formats pair the trigger lines with the photos by time.
-#include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <string_view>
 
 #include "cli/options.h"
 #include "core/check/flight_report.h"
@@ -22,7 +19,7 @@ bool isCheckRun(const Options& options);
 int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
 
 // The fast read of the log and the check of its photos, as every check run begins. Throws
-// RunStopped or the Failure of a command that failed.
+// the Failure of a command that failed.
 check::FlightReport checkedFlight(const Options& options, TerminalScreen& screen, const RunPlace& place, Survey& survey);
 
 // The photos without a trigger and the triggers without a photo, one line each on err;
@@ -31,11 +28,5 @@ bool listUnmatched(const check::FlightReport& report, std::FILE* err);
 
 // When the offset is ambiguous: says so on err with the candidates, and returns true.
 bool reportAmbiguous(const check::FlightReport& report, std::FILE* err);
-
-// "-3.25", "+28800", "0.5": decimal seconds as microseconds; nullopt when malformed.
-std::optional<int64_t> parseSecondsUs(std::string_view text);
-
-// The usage error of a combination of the check's options, or nullopt when they fit.
-std::optional<std::string> checkOptionsError(const Options& options);
 
 }  // namespace morvane::cli

@@ -11,9 +11,6 @@
 
 namespace morvane::cli {
 
-// The usage error of the geotagging's options, or nullopt when they fit (or none is given).
-std::optional<std::string> geotagOptionsError(const Options& options);
-
 // The check, then the copies (or, with --dry-run, the list of what would be written). Returns
 // 0 when every matched photo was written, 1 when any was not, the offset is ambiguous, or
 // --strict found unmatched photos or triggers (then nothing is written).

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/check_flight_synth.h"
+#include "tests/support/check_flight_synth.h"
 
 using namespace morvane::synth;
 

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/fast_read.h"
+#include "core/survey/fast_read.h"
 #include "core/paths.h"
-#include "core/photo_census.h"
-#include "core/settings_store.h"
+#include "core/survey/photo_census.h"
+#include "core/survey/settings_store.h"
 #include "core/texts.h"
 #include "ui/U_About.h"
 #include "ui/command_runner.h"
@@ -51,14 +51,6 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QImage& pict
     b->setIcon(QIcon(morvane::ui::buttonGlyph(picture)));
     b->setIconSize(picture.size());
     return b;
-}
-
-// The keyword as the bytes it is compared with; refused before anything changes when the
-// code page cannot hold it.
-std::string keywordOf(const QLineEdit& box) {
-    std::optional<std::string> keyword = morvane::ui::toCp936Strict(box.text());
-    if (!keyword) throw morvane::EKeywordError();
-    return std::move(*keyword);
 }
 
 }  // namespace
@@ -200,7 +192,7 @@ void TF_log_Main::onWorkingText(Command&& command) {
 }
 
 void TF_log_Main::Button2Click() {
-    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button2Click(survey_, *screen_, *boxes_); }); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::chooseLog(survey_, *screen_, *boxes_); }); });
 }
 
 void TF_log_Main::runTextCommand(const std::function<void()>& command) {
@@ -226,29 +218,36 @@ void TF_log_Main::setSetupDialog(Tf_setup* dialog) {
     if (!dialog) return;
     dialog->setWorkingLineSource([this] {
         Tf_setup::WorkingLine w;
-        w.keyword = morvane::ui::toCp936(Edit1->text());
+        w.keyword = keywordBytes(KeywordUse::Look);
         w.line = morvane::ui::firstMemoLineWithKeyword(*Memo1, screen_->memo(), w.keyword);
         return w;
     });
 }
 
+std::string TF_log_Main::keywordBytes(KeywordUse use) const {
+    if (use == KeywordUse::Look) return morvane::ui::toCp936(Edit1->text());
+    std::optional<std::string> keyword = morvane::ui::toCp936Strict(Edit1->text());
+    if (!keyword) throw morvane::EKeywordError();
+    return std::move(*keyword);
+}
+
 void TF_log_Main::BT_FastClick() {
     std::string keyword;
     try {
-        keyword = keywordOf(*Edit1);
+        keyword = keywordBytes(KeywordUse::Read);
     } catch (...) {
         // Refused before the command runs, so the working text stays as it is.
         morvane::ui::handleException(std::current_exception());
         return;
     }
-    runTextCommand([&] { morvane::BT_FastClick(survey_, *screen_, keyword); });
+    runTextCommand([&] { morvane::fastRead(survey_, *screen_, keyword); });
     morvane::ui::runGuarded([this] { morvane::tellReadDamage(survey_, *boxes_); });
 }
 
 void TF_log_Main::Button1Click() {
-    runTextCommand([this] { morvane::Button1Click(survey_, *screen_); });
+    runTextCommand([this] { morvane::extractPos(survey_, *screen_); });
     morvane::ui::runGuarded([this] {
-        if (const auto note = positionNote_.take(survey_, morvane::ui::toCp936(Edit1->text())))
+        if (const auto note = positionNote_.take(survey_, keywordBytes(KeywordUse::Look)))
             boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
     });
 }
@@ -265,7 +264,7 @@ void TF_log_Main::bt_CreatPosClick() {
         const std::vector<std::string> unnamed = morvane::photoNamesOutsideCodePage(survey_.LogDir);
         if (!unnamed.empty())
             boxes_->messageBox(morvane::texts::photoNamesWarning(unnamed), morvane::texts::hintCaption(), morvane::MB_OK);
-        morvane::bt_CreatPosClick(survey_, *screen_);
+        morvane::addPhotoNames(survey_, *screen_);
     });
 }
 
@@ -292,7 +291,7 @@ void TF_log_Main::replaceWorkingText(std::string cp936Text) {
 }
 
 void TF_log_Main::Button3Click() {
-    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button3Click(survey_, *screen_, *boxes_); }); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::saveResult(survey_, *screen_, *boxes_); }); });
 }
 
 void TF_log_Main::sbtSetupClick() {

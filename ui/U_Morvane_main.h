@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/position_note.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/dialog_boxes.h"
 #include "ui/memo_history.h"
 #include "ui/memo_screen.h"
@@ -60,6 +60,12 @@ public:
     // working text, as one command.
     void replaceWorkingText(std::string cp936Text);
     morvane::ui::TF_FlightCheck* flightCheck() const { return flightCheck_.get(); }
+
+    // The keyword box as the code page bytes that the fast read compares, the one way the
+    // window reads it. Read: a character that the code page cannot hold is refused
+    // (EKeywordError) before anything changes; Look (previews and notes): it stands as "?".
+    enum class KeywordUse { Read, Look };
+    std::string keywordBytes(KeywordUse use) const;
 
     QFrame* Panel1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -7,7 +7,7 @@
 
 #include "core/check/flight_check.h"
 #include "core/geotag/gps_values.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::geotag {
 

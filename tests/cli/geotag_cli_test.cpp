@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/program_run.h"
-#include "tests/core/exiftool_reader.h"
-#include "tools/check_flight_synth.h"
+#include "tests/support/program_run.h"
+#include "tests/support/exiftool_reader.h"
+#include "tests/support/check_flight_synth.h"
 
 namespace fs = std::filesystem;
 

@@ -20,7 +20,7 @@
 
 #include "core/check/flight_check.h"
 #include "core/flightlog/message_format.h"
-#include "tools/check_flight_synth.h"
+#include "tests/support/check_flight_synth.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/geotag_dialog.h"
 #include "ui/modal_runner.h"

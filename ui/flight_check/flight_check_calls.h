@@ -8,7 +8,7 @@
 
 #include "core/check/flight_check.h"
 #include "core/geotag/copy_runner.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::ui {
 
