@@ -40,21 +40,6 @@ std::set<Identity> inputIdentities(const CopyPlace& place) {
     return ids;
 }
 
-// The photo's head: enough of it to hold everything up to its first scan. Cameras put a few
-// kilobytes to 64 KB before the image data; a file whose head is longer is read whole.
-bool readHead(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.resize(256 * 1024);
-    const ssize_t n = ::pread(fd, out.data(), out.size(), 0);
-    const int e = errno;
-    ::close(fd);
-    if (n < 0) return errno = e, false;
-    out.resize(static_cast<size_t>(n));
-    if (out.size() < 256 * 1024 || scanJpegHead(out, nullptr)) return true;
-    return readWholeFile(path, out);
-}
-
 // The decision that needs no writing: nullopt when the copy may be written (replacing
 // says whether over an existing file), else why not.
 struct NameCheck {
@@ -178,7 +163,7 @@ CopyRun run(const std::vector<PhotoPosition>& photos, const CopyPlace& place, co
         } else {
             std::string head, why;
             const std::optional<std::vector<TiffEntry>> gps = gpsEntries(p.position, &why);
-            if (!readHead(original, head)) out.reason = std::string("cannot be read: ") + std::strerror(errno);
+            if (!readPhotoHead(original, head)) out.reason = std::string("cannot be read: ") + std::strerror(errno);
             else if (!gps || !tagPhoto(head, *gps, options.overwriteGps, &why)) out.reason = why;
             else out.written = true;
         }

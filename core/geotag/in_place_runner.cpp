@@ -110,7 +110,7 @@ CopyRun planInPlace(const std::vector<PhotoPosition>& photos, const CopyPlace& p
         const std::optional<std::vector<TiffEntry>> gps = gpsEntries(p.position, &why);
         if (::lstat(path.c_str(), &st) != 0) out.reason = std::string("cannot be read: ") + std::strerror(errno);
         else if (!(out.reason = linkProblem(st)).empty()) continue;
-        else if (!readWholeFile(path, head)) out.reason = std::string("cannot be read: ") + std::strerror(errno);
+        else if (!readPhotoHead(path, head)) out.reason = std::string("cannot be read: ") + std::strerror(errno);
         else if (!gps || !tagPhoto(head, *gps, options.overwriteGps, &why)) out.reason = why;
         else out.written = true;
     }

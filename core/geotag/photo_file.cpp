@@ -1,5 +1,7 @@
 #include "core/geotag/photo_file.h"
 
+#include "core/geotag/jpeg_segments.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -65,6 +67,21 @@ bool readWholeFile(const std::string& path, std::string& out) {
     out.resize(done);
     ::close(fd);
     return true;
+}
+
+// The photo's head: enough of it to hold everything up to its first scan. Cameras put a few
+// kilobytes to 64 KB before the image data; a file whose head is longer is read whole.
+bool readPhotoHead(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.resize(256 * 1024);
+    const ssize_t n = ::pread(fd, out.data(), out.size(), 0);
+    const int e = errno;
+    ::close(fd);
+    if (n < 0) return errno = e, false;
+    out.resize(static_cast<size_t>(n));
+    if (out.size() < 256 * 1024 || scanJpegHead(out, nullptr).has_value()) return true;
+    return readWholeFile(path, out);
 }
 
 NewFile::NewFile(const std::string& folder, mode_t mode) : folder_(folder) {

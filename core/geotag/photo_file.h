@@ -13,6 +13,9 @@ namespace morvane::geotag {
 // The whole file; false with errno set when it cannot be read.
 bool readWholeFile(const std::string& nativePath, std::string& out);
 
+// Enough of a photo to hold everything up to its first scan (the dry runs need no more).
+bool readPhotoHead(const std::string& nativePath, std::string& out);
+
 // A file being written in folder (it reads back the file's own bytes, buffer reused). Every call returns false with errno set on failure; the
 // destructor removes whatever was made unless publish succeeded.
 class NewFile {
