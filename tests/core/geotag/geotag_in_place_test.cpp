@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
@@ -189,6 +190,49 @@ TEST(GeotagInPlace, FileSizeLimitLeavesEveryPhotoWhole) {
     EXPECT_EQ(*message, "");
     EXPECT_EQ(photosOf(f), before);
     EXPECT_FALSE(fs::exists(f.photos / kJournalName));
+}
+
+// A card that fills up part way (a small tmpfs of its own, in a child; filled by another file
+// once the first batch of photos is replaced): the run stops, every photo is whole old or
+// whole new, and the journal says which.
+TEST(GeotagInPlace, FullDiskLeavesEachPhotoOldOrNew) {
+    synth::Scenario s = flight();
+    s.triggers = 100;
+    CheckedFlight f(s, 10'000);
+    const auto before = photosOf(f);
+    const fs::path card = f.root.mkdir("card");
+    const auto message = testing::failureInChild(
+        [&] {
+            return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("tmpfs", card.c_str(), "tmpfs", 0, "size=4m,nr_inodes=400") == 0;
+        },
+        [&] {
+            for (const auto& [name, bytes] : before) std::ofstream(card / name, std::ios::binary) << bytes;
+            CopyPlace place = f.place("");
+            place.photoFolder = card.string();
+            CopyProgress fill;
+            fill.onPhoto = [&](int done, int) {
+                if (done != 64) return;
+                std::ofstream ballast(card / "ballast", std::ios::binary);
+                const std::string block(4096, 'b');
+                for (int i = 0; i < 100'000 && ballast.write(block.data(), block.size()); ++i) {
+                }
+            };
+            const CopyRun r = writeInPlace(f.positions, place, {}, fill);
+            if (r.written() != 64 || r.stopped.empty()) throw Failure("written " + std::to_string(r.written()));
+            int tagged = 0;
+            for (const PhotoPosition& p : f.positions) {
+                const std::string now = readBytes(card / p.name), &old = before.at(p.name);
+                if (now == old) continue;
+                const std::optional<Tagging> t = tagPhoto(old, *gpsEntries(p.position, nullptr), false, nullptr);
+                if (!t || !verifyTagged(old, *t, now, p.position).empty()) throw Failure(p.name + " is neither old nor new");
+                ++tagged;
+            }
+            const auto journal = readJournal(card.string(), nullptr);
+            if (tagged != r.written() || !journal || static_cast<int>(journal->size()) < tagged) throw Failure("journal");
+        });
+    if (!message) GTEST_SKIP() << "no tmpfs mount in a namespace of its own here";
+    EXPECT_EQ(*message, "");
 }
 
 TEST(GeotagInPlace, ReadOnlyFolderTouchesNothing) {
