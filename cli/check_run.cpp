@@ -50,6 +50,11 @@ bool listUnmatched(const check::FlightReport& report, std::FILE* err) {
         if (p.trigger < 0) {
             unmatched = true;
             std::fprintf(err, "morvane: photo without a trigger: %s\n", p.name.c_str());
+        } else if (p.uncertain()) {
+            // Left out of what is written: which photo took the trigger, times cannot tell.
+            unmatched = true;
+            std::fprintf(err, "morvane: uncertain pair, not written: %s, %s\n", p.name.c_str(),
+                         lineText(report.triggers[static_cast<size_t>(p.trigger)], Language::English).c_str());
         }
     for (const TriggerRow& t : report.triggers)
         if (t.photo < 0) {
@@ -58,6 +63,16 @@ bool listUnmatched(const check::FlightReport& report, std::FILE* err) {
                          timeText(t.utc).c_str());
         }
     return unmatched;
+}
+
+void reportStrict(const check::FlightReport& report, std::FILE* err) {
+    int lonePhotos = 0, loneTriggers = 0;
+    for (const check::PhotoRow& p : report.photos) lonePhotos += p.trigger < 0;
+    for (const check::TriggerRow& t : report.triggers) loneTriggers += t.photo < 0;
+    const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    std::fprintf(err, "morvane: --strict: nothing written: %s without a trigger, %s without a photo, %s\n",
+                 count(lonePhotos, "photo").c_str(), count(loneTriggers, "trigger").c_str(),
+                 count(report.uncertain, "uncertain pair").c_str());
 }
 
 bool reportAmbiguous(const check::FlightReport& report, std::FILE* err) {
@@ -77,9 +92,8 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     const FlightReport report = checkedFlight(o, screen, place, survey);
 
     if (o.check) {
-        std::string text = reportText(report);
-        if (report.ambiguous) text += "Choose the offset with --offset SECONDS.\n";
-        writeResult(o.output, text);
+        // The verdict ends with the next step (--offset with the two values when ambiguous).
+        writeResult(o.output, reportText(report));
         return report.allMatched() ? kDone : kFailed;
     }
     if (reportAmbiguous(report, err)) return kFailed;
@@ -87,7 +101,10 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     if (!o.quiet)
         std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
                      report.driftPpm);
-    if (unmatched && o.strict) return kFailed;
+    if (unmatched && o.strict) {
+        reportStrict(report, err);
+        return kFailed;
+    }
     if (!exports) {
         writeResult(o.output, pairByTime(survey, report));
         return kDone;

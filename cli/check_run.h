@@ -22,9 +22,12 @@ int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, con
 // the Failure of a command that failed.
 check::FlightReport checkedFlight(const Options& options, TerminalScreen& screen, const RunPlace& place, Survey& survey);
 
-// The photos without a trigger and the triggers without a photo, one line each on err;
-// whether there were any.
+// The photos without a trigger, the uncertain pairs and the triggers without a photo, one
+// line each on err; whether there were any.
 bool listUnmatched(const check::FlightReport& report, std::FILE* err);
+
+// --strict found something unmatched: says so with the counts.
+void reportStrict(const check::FlightReport& report, std::FILE* err);
 
 // When the offset is ambiguous: says so on err with the candidates, and returns true.
 bool reportAmbiguous(const check::FlightReport& report, std::FILE* err);

@@ -18,7 +18,7 @@ int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const Ru
     if (reportAmbiguous(report, err)) return 1;
     const bool unmatched = listUnmatched(report, err);
     if (unmatched && o.strict) {
-        std::fprintf(err, "morvane: nothing written (--strict)\n");
+        reportStrict(report, err);
         return 1;
     }
     const std::vector<PhotoPosition> photos =

@@ -5,6 +5,7 @@
 //   make_check_flight bench COUNT BYTES FOLDER photos of a camera's size, for the benchmarks
 //   make_check_flight matched COUNT BYTES FOLDER the same, each photo paired with a trigger of
 //                                              flight.log (the geotagging's benchmarks)
+//   make_check_flight kind KIND SEED FOLDER     one flight of a kind (see flightKinds), as the table draws it
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,7 @@ using namespace morvane::synth;
 namespace {
 
 int usage() {
-    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench|matched COUNT BYTES FOLDER\n", stderr);
+    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench|matched COUNT BYTES FOLDER | kind KIND SEED FOLDER\n", stderr);
     return 2;
 }
 
@@ -75,6 +76,14 @@ int main(int argc, char** argv) {
         s.padding = 40000;  // as a camera's tags and thumbnail make it
         std::filesystem::create_directories(argv[4]);
         writeFlight(makeFlight(s), argv[4]);
+        return 0;
+    }
+    if (what == "kind") {
+        if (argc != 5) return usage();
+        std::filesystem::create_directories(argv[4]);
+        const Flight f = makeFlight(flightOfKind(argv[2], static_cast<uint32_t>(std::atol(argv[3]))));
+        writeFlight(f, argv[4]);
+        if (f.tie) std::printf("a true tie: times cannot decide\n");
         return 0;
     }
     if (argc != 3) return usage();

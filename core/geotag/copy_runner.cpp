@@ -35,7 +35,7 @@ std::set<Identity> inputIdentities(const CopyPlace& place) {
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0) ids.insert({st.st_dev, st.st_ino});
     };
-    for (const std::string& name : check::listPhotos(place.photoFolder)) add(joined(place.photoFolder, name));
+    for (const std::string& name : check::listPhotos(place.photoFolder).photos) add(joined(place.photoFolder, name));
     for (const std::string& path : place.inputs) add(path);
     return ids;
 }

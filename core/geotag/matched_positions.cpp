@@ -17,7 +17,8 @@ std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::F
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
     std::vector<PhotoPosition> out;
     for (const PhotoRow& photo : report.photos) {
-        if (photo.trigger < 0) continue;
+        // An uncertain pair is no pair to write: times cannot tell which photo took the trigger.
+        if (photo.trigger < 0 || photo.uncertain()) continue;
         const TriggerRow& t = report.triggers[static_cast<size_t>(photo.trigger)];
         if (t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];

@@ -1,7 +1,7 @@
 #pragma once
-// What the geotagging writes: each photo that the flight check matched, with the values of its
-// own trigger line by column name. The one place that turns the check's pairs into positions,
-// so that a narrower notion of a pair (one the check is unsure of) changes only here.
+// What the geotagging writes: each photo that the flight check matched for certain (never an
+// uncertain pair), with the values of its own trigger line by column name. The one place that
+// turns the check's pairs into positions.
 #include <string>
 #include <vector>
 

@@ -112,7 +112,7 @@ TEST_F(GeotagCli, ExitStatuses) {
     // --strict with unmatched photos: nothing written, not even the folder.
     Outcome r = run({"-q", "--geotag-to", out.string(), "--strict", kLog});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("morvane: nothing written (--strict)\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("morvane: --strict: nothing written: "), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out));
     // Into the photo folder: refused before anything.
     r = run({"-q", "--geotag-to", kExample + "/tagged", kLog});

@@ -67,8 +67,12 @@ struct RealFlight {
     QTemporaryDir root;
     std::string photos = root.filePath(QStringLiteral("photos")).toStdString();
     ui::CheckOutcome outcome;
-    RealFlight(synth::Scenario s = {}) {
+    static synth::Scenario survey() {
+        synth::Scenario s;
         s.triggers = 30, s.legLength = 10, s.ground = 1;
+        return s;
+    }
+    explicit RealFlight(synth::Scenario s = survey()) {
         const synth::Flight f = synth::makeFlight(s);
         fs::create_directory(photos);
         synth::writeFlight(f, photos);
@@ -213,7 +217,7 @@ private slots:
 
     void disabledWhileTheOffsetIsAmbiguous() {
         synth::Scenario s;
-        s.legLength = 0, s.intervalJitter = 0, s.missFirst = true;
+        s.legLength = 0, s.intervalJitter = 0, s.triggers = 200, s.missFirst = true;
         RealFlight f(s);
         QVERIFY(f.outcome.report->ambiguous);
         ui::TF_FlightCheck w(ui::coreFlightCheckCalls());
