@@ -271,3 +271,25 @@ TEST(GeotagCopies, NextRunRemovesOnlyItsOwnStaleHiddenFiles) {
 
 }  // namespace
 }  // namespace morvane::geotag
+
+namespace morvane::geotag {
+namespace {
+
+// What is written: the check's certain pairs only, each with its own trigger's values.
+TEST(GeotagPositions, UncertainPairsAreNeverWritten) {
+    testing::CheckedFlight f(flight());
+    check::FlightReport r = f.report;
+    const int photo = r.triggers[3].photo;
+    ASSERT_GE(photo, 0);
+    r.photos[static_cast<size_t>(photo)].uncertainWith = r.triggers[4].photo;
+    const std::vector<PhotoPosition> p = matchedPositions(f.survey, r, check::AltitudeColumn::Alt);
+    EXPECT_EQ(p.size(), f.positions.size() - 1);
+    for (const PhotoPosition& x : p) EXPECT_NE(x.name, r.photos[static_cast<size_t>(photo)].name);
+    EXPECT_EQ(f.positions[3].position.lat, r.triggers[3].lat);
+    EXPECT_THROW(matchedPositions(f.survey, r, check::AltitudeColumn::RelAlt), Failure);
+    r.ambiguous = true;
+    EXPECT_THROW(matchedPositions(f.survey, r, check::AltitudeColumn::Alt), Failure);
+}
+
+}  // namespace
+}  // namespace morvane::geotag
