@@ -10,10 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <utility>
 
-#include "core/check/photo_folder.h"
+#include "core/output_inputs.h"
 #include "core/failures.h"
 #include "core/geotag/photo_file.h"
 #include "core/geotag/tagged_photo.h"
@@ -22,22 +21,17 @@
 namespace morvane::geotag {
 namespace {
 
-using Identity = std::pair<dev_t, ino_t>;
-
 std::string joined(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
-// Every file the run reads: a copy may never take one's place, by whatever path.
-std::set<Identity> inputIdentities(const CopyPlace& place) {
-    std::set<Identity> ids;
-    const auto add = [&](const std::string& path) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) ids.insert({st.st_dev, st.st_ino});
-    };
-    for (const std::string& name : check::listPhotos(place.photoFolder).photos) add(joined(place.photoFolder, name));
-    for (const std::string& path : place.inputs) add(path);
-    return ids;
+// Every file the run reads: a copy may never take one's place, by whatever path (the one rule
+// for every output, core/output_inputs.h).
+RunInputs inputsOf(const CopyPlace& place) {
+    RunInputs in;
+    in.photoFolder = place.photoFolder;
+    in.others = place.inputs;
+    return in;
 }
 
 // The decision that needs no writing: nullopt when the copy may be written (replacing
@@ -47,11 +41,11 @@ struct NameCheck {
     bool replacing = false;
 };
 
-NameCheck checkName(const std::string& target, const std::set<Identity>& inputs, bool force) {
+NameCheck checkName(const std::string& target, const RunInputs& inputs, bool force) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) return {};
     if (S_ISLNK(st.st_mode)) return {"the name in the folder of copies is a symbolic link: refused", false};
-    if (inputs.contains({st.st_dev, st.st_ino})) return {"the name in the folder of copies is one of the run's inputs: refused", false};
+    if (outputClash(target, inputs)) return {"the name in the folder of copies is one of the run's inputs: refused", false};
     if (!S_ISREG(st.st_mode)) return {"the name in the folder of copies is not a file", false};
     if (!force) return {"a copy of that name is already in the folder", false};
     return {"", true};
@@ -137,7 +131,7 @@ private:
 
 CopyRun run(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options,
             const CopyProgress* progress) {
-    const std::set<Identity> inputs = inputIdentities(place);
+    const RunInputs inputs = inputsOf(place);
     CopyRun r;
     r.photos.reserve(photos.size());  // the writer keeps pointers to the outcomes
     std::optional<CopyWriter> writer;
