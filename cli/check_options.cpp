@@ -27,6 +27,8 @@ std::optional<int64_t> parseSecondsUs(std::string_view s) {
 }
 
 std::optional<std::string> checkOptionsError(const Options& o) {
+    if (const auto e = geotagOptionsError(o)) return e;
+    if (o.geotagTo || o.geotagInPlace) return std::nullopt;
     const bool exports = o.format != "pos";
     const bool pairing = o.pairByTime || exports;
     if (exports && !check::exportLayoutNamed(o.format))
@@ -49,6 +51,9 @@ std::optional<std::string> checkOptionsError(const Options& o) {
             return "'--with-angles', '--altitude' and '--accuracy' do not go with '--positions': the events give the heights "
                    "and the accuracies, and no angles";
         if (o.camera && o.log.empty()) return "'--camera' goes with a LOG";
+        if (o.geotagTo || o.geotagInPlace)
+            return "'--geotag-to' and '--geotag-in-place' do not go with '--positions' yet: export the events' positions "
+                   "with '--format' instead";
     }
     if ((o.camera || o.offset) && !o.check && !pairing)
         return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";
