@@ -1,6 +1,7 @@
 #include "ui/memo_screen.h"
 
 #include <QElapsedTimer>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -83,7 +84,7 @@ void MemoScreen::showNow() {
 }
 
 void MemoScreen::takeUserEdit() {
-    if (!view_.document()->isModified()) return;
+    if (running() || !view_.document()->isModified()) return;
     text_.setText(memoBytes(view_));
     view_.document()->setModified(false);
     shownRevision_ = text_.revision();
@@ -99,6 +100,85 @@ void MemoScreen::showPanels() {
         const StatusPanel& p = panels_[i];
         bar_.setPanel(i, fromCp936(p.text), p.width);
     }
+}
+
+namespace {
+
+// A document that the text area can show: plain text layout, no undo records of its filling.
+std::unique_ptr<QTextDocument> plainDocument(const QFont& font) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc.get()));
+    doc->setDefaultFont(font);
+    return doc;
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> documentFor(std::string_view bytes, const QFont& font, const std::atomic<bool>& stop) {
+    // No layout yet: a layout shapes text with the font engines of its thread, and those of
+    // a worker go when it ends. The window's thread gives the document its layout.
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(font);
+    doc->setUndoRedoEnabled(false);
+    size_t at = pieceEnd(bytes, 0);
+    doc->setPlainText(fromCp936(bytes.substr(0, at)));
+    QTextCursor cursor(doc.get());
+    cursor.movePosition(QTextCursor::End);
+    for (size_t end; at < bytes.size(); at = end) {
+        if (stop.load()) return nullptr;
+        end = pieceEnd(bytes, at);
+        cursor.insertText(fromCp936(bytes.substr(at, end - at)));
+    }
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    return doc;
+}
+
+void MemoScreen::beginRun() {
+    // Kept by the text area no more (it deletes a document it owns when another one comes).
+    aside_ = view_.document();
+    aside_->setParent(&view_);
+    std::unique_ptr<QTextDocument> steps = plainDocument(aside_->defaultFont());
+    steps->setParent(&view_);
+    view_.setDocument(steps.release());
+}
+
+void MemoScreen::showStep(const std::string& text, const StatusPanels& panels) {
+    if (!aside_) return;
+    view_.document()->setPlainText(fromCp936(text));
+    view_.document()->setModified(false);
+    for (int i = 0; i < StatusPanels::kCount; ++i) bar_.setPanel(i, fromCp936(panels[i].text), panels[i].width);
+}
+
+void MemoScreen::cancelRun() {
+    if (!aside_) return;
+    QTextDocument* steps = view_.document();
+    view_.setDocument(aside_);
+    aside_ = nullptr;
+    delete steps;
+    showPanels();
+}
+
+std::string MemoScreen::adoptRun(std::string text, std::unique_ptr<QTextDocument> document, const StatusPanels& panels) {
+    std::string before = text_.take();
+    text_.setText(std::move(text));
+    panels_ = panels;
+    QTextDocument* steps = aside_ ? view_.document() : nullptr;
+    if (document) {
+        document->setParent(&view_);
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+        view_.setDocument(document.release());
+        view_.document()->setModified(false);
+        shownRevision_ = text_.revision();
+        delete aside_;
+        delete steps;
+    } else if (aside_) {
+        view_.setDocument(aside_);
+        delete steps;
+    }
+    aside_ = nullptr;
+    present();
+    return before;
 }
 
 std::string memoBytes(const QPlainTextEdit& memo) {
