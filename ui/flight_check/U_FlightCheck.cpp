@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
@@ -122,6 +124,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     layout->addWidget(split_, 1);
     layout->addLayout(bottom);
 
+    setUpKeyboard();
+
     connect(bt_Pair, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_PairClick(); }); });
     connect(bt_Export, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_ExportClick(); }); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_CancelClick(); }); });
@@ -146,6 +150,33 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
 }
 
 TF_FlightCheck::~TF_FlightCheck() = default;
+
+void TF_FlightCheck::setUpKeyboard() {
+    // The table is one stop (the arrows move in it), then the timeline, the map and the
+    // buttons; in the timeline and the map the arrows step through the table's rows.
+    Table->setTabKeyNavigation(false);
+    for (QWidget* w : {static_cast<QWidget*>(Timeline), static_cast<QWidget*>(Map)}) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(this);
+    }
+    setTabOrder(Table, Timeline);
+    setTabOrder(Timeline, Map);
+    setTabOrder(Map, bt_Pair);
+    setTabOrder(bt_Pair, bt_Export);
+    // Esc closes the window, as its close button does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { close(); });
+}
+
+bool TF_FlightCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != Timeline && watched != Map))
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : key == Qt::Key_Right || key == Qt::Key_Down ? 1 : 0;
+    if (step == 0 || proxy_->rowCount() == 0) return QWidget::eventFilter(watched, event);
+    const int at = Table->currentIndex().isValid() ? Table->currentIndex().row() + step : 0;
+    Table->selectRow(std::clamp(at, 0, proxy_->rowCount() - 1));
+    return true;
+}
 
 void TF_FlightCheck::setVisible(bool visible) {
     if (visible && !placed_) {

@@ -78,8 +78,10 @@ public:
 protected:
     // Closing while the photos are read stops the read: nobody is left to look at it.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpKeyboard();
     void draw(std::shared_ptr<const check::FlightReport> report);
     void setRunning(bool running);
     void followSelection();
