@@ -354,16 +354,21 @@ void TF_log_Main::bt_CancelClick() {
 }
 
 void TF_log_Main::setRunning(bool running) {
-    if (running) focusBeforeRun_ = QApplication::focusWidget();
+    const auto waiting = {Button2, BT_Fast, Button1, bt_CreatPos, Button3, bt_SaveAs, bt_Check};
+    if (running) {
+        focusBeforeRun_ = QApplication::focusWidget();
+        // The focus leaves a button that is about to wait for 取消, not for the next one.
+        bt_Cancel->show();
+        if (std::find(waiting.begin(), waiting.end(), focusBeforeRun_.data()) != waiting.end()) bt_Cancel->setFocus();
+    }
     Memo1->setReadOnly(running);
     Edit1->setReadOnly(running);
-    for (QPushButton* b : {Button2, BT_Fast, Button1, bt_CreatPos, Button3, bt_SaveAs, bt_Check}) b->setEnabled(!running);
+    for (QPushButton* b : waiting) b->setEnabled(!running);
     if (setupDialog_) setupDialog_->BitBtn1->setEnabled(!running);
-    bt_Cancel->setVisible(running);
     if (running) {
-        if (!QApplication::focusWidget() || !QApplication::focusWidget()->isEnabled()) bt_Cancel->setFocus();
         QApplication::setOverrideCursor(Qt::BusyCursor);
     } else {
+        bt_Cancel->hide();
         QApplication::restoreOverrideCursor();
         if (focusBeforeRun_ && focusBeforeRun_->isEnabled()) focusBeforeRun_->setFocus();
         focusBeforeRun_ = nullptr;
