@@ -10,7 +10,7 @@ namespace morvane::ui {
 QString summaryText(const check::FlightReport& r) {
     QStringList parts;
     parts << QStringLiteral("照片 %1").arg(r.photos.size()) << QStringLiteral("触发 %1").arg(r.triggers.size())
-          << QStringLiteral("配对 %1").arg(r.matched) << QStringLiteral("时钟偏差 %1").arg(offsetText(r.offset));
+          << QStringLiteral("配对 %1").arg(r.matched) << QStringLiteral("时钟偏差 %1").arg(offsetZoneText(r, r.offset));
     if (r.driftPpm != 0) parts << QStringLiteral("漂移 %1 ppm").arg(r.driftPpm, 0, 'f', 1);
     if (r.matched > 0) parts << QStringLiteral("最大残差 %1 s").arg(r.maxResidualSeconds, 0, 'f', 3);
     if (r.untimedTriggers > 0) parts << QStringLiteral("无GPS时间的触发 %1").arg(r.untimedTriggers);
