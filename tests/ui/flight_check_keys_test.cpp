@@ -3,12 +3,14 @@
 // step through the rows; Esc closes the window as its close button does.
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include "core/failures.h"
 #include "flight_fixture.h"
 #include "ui/flight_check/U_FlightCheck.h"
+#include "ui/flight_check/flight_table_model.h"
 #include "ui/flight_check/map_widget.h"
 #include "ui/flight_check/timeline_widget.h"
 
@@ -74,6 +76,23 @@ private slots:
             QVERIFY(w.selection().hasSelection());
             QCOMPARE(w.selection().current(), w.rowAtView(1));
         }
+    }
+
+    // At its first size the table shows every column up to Alt, and opens at its first red row.
+    void theTableOpensWhollyReadable() {
+        ui::TF_FlightCheck w(noCalls());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showOutcome(outcomeOf(testing::handReport()));
+        QCoreApplication::processEvents();
+        using M = ui::FlightTableModel;
+        const int right = w.Table->columnViewportPosition(M::Alt) + w.Table->columnWidth(M::Alt);
+        QVERIFY2(w.Table->columnViewportPosition(M::Lat) >= 0 && right <= w.Table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(right).arg(w.Table->viewport()->width())));
+        // The ground shot, first: the camera's clock, and beside it UTC, as the triggers' times.
+        QCOMPARE(w.Table->model()->index(0, M::PhotoTime).data().toString(), QStringLiteral("2017-04-23 15:58:03.250"));
+        QCOMPARE(w.Table->model()->index(0, M::PhotoUtc).data().toString(), QStringLiteral("2017-04-23 07:58:00.000"));
+        QCOMPARE(w.Table->verticalScrollBar()->value(), 0);
     }
 
     void escClosesTheWindow() {

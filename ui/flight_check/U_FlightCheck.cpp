@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -49,7 +50,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     setFont(formFont());
     // Only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(900, 640);
+    // Wide enough that the table shows every column up to Alt beside the map.
+    resize(1260, 680);
 
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
@@ -95,7 +97,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     split_->addWidget(Map);
     split_->setStretchFactor(0, 3);
     split_->setStretchFactor(1, 2);
-    split_->setSizes({540, 340});
+    split_->setSizes({900, 340});
+    connect(split_, &QSplitter::splitterMoved, this, [this] { splitMoved_ = true; });
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -259,7 +262,26 @@ void TF_FlightCheck::draw(std::shared_ptr<const check::FlightReport> report) {
         Summary->clear();
     }
     Table->resizeColumnsToContents();
+    fitTableWidth();
+    // The table opens at the first row that went wrong (they come first, unless sorted).
+    Table->scrollToTop();
+    for (int row = 0; row < proxy_->rowCount(); ++row)
+        if (!rowAtView(row).matched()) {
+            Table->scrollTo(proxy_->index(row, 0), QAbstractItemView::PositionAtTop);
+            break;
+        }
     updateButtons();
+}
+
+void TF_FlightCheck::fitTableWidth() {
+    // Until the user moves the divider: the table as wide as its columns, the map the rest,
+    // but never narrower than kMapLeast.
+    constexpr int kMapLeast = 260;
+    if (splitMoved_ || !isVisible()) return;
+    const int total = split_->width() - split_->handleWidth();
+    const int need = Table->horizontalHeader()->length() + Table->verticalScrollBar()->sizeHint().width() + 2 * Table->frameWidth();
+    const int table = std::max(0, std::min(need, total - kMapLeast));
+    split_->setSizes({table, total - table});
 }
 
 bool TF_FlightCheck::blocked() const {

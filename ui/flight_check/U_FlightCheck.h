@@ -82,6 +82,7 @@ protected:
 
 private:
     void setUpKeyboard();
+    void fitTableWidth();
     void draw(std::shared_ptr<const check::FlightReport> report);
     void setRunning(bool running);
     void followSelection();
@@ -99,6 +100,7 @@ private:
     QSortFilterProxyModel* proxy_ = nullptr;
     QSplitter* split_ = nullptr;
     bool placed_ = false;
+    bool splitMoved_ = false;
 };
 
 }  // namespace morvane::ui
