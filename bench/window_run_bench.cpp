@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include "core/platform/native_path.h"
 #include "core/survey.h"
 #include "ui/U_Morvane_main.h"
+#include "ui/modal_runner.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ int main(int argc, char** argv) {
     }
     const std::string command = argv[2];
     const int runs = std::max(1, std::atoi(argv[3]));
+    // The boxes on the way (the count question before 加照片, the notes) are answered "go on".
+    morvane::ui::setModalAnswerer([](QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        return box && box->buttons().size() > 1 ? int{QMessageBox::Yes} : int{QMessageBox::Ok};
+    });
     QTemporaryDir exeDir;
     morvane::Survey survey;
     TF_log_Main w(survey, QFile::encodeName(exeDir.path() + "/P_Morvane").toStdString());
