@@ -266,7 +266,7 @@ void TF_log_Main::BT_FastClick() {
         return;
     }
     runLongCommand([keyword](morvane::Survey& survey, morvane::Screen& screen) { morvane::BT_FastClick(survey, screen, keyword); },
-                   fileBytes(survey_.LogFileName), [this] { morvane::tellReadDamage(survey_, *boxes_); });
+                   fileBytes(survey_.LogFileName), [this] { morvane::tellReadDamage(survey_, *boxes_); }, true);
 }
 
 void TF_log_Main::Button1Click() {
@@ -304,7 +304,8 @@ void TF_log_Main::bt_CreatPosClick() {
                    {});
 }
 
-void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t inputBytes, std::function<void()> then) {
+void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t inputBytes, std::function<void()> then,
+                                 bool writesReadLines) {
     if (worker_) return;
     if (inputBytes < kWorkerFromBytes && morvane::stepPause().count() == 0) {
         runTextCommand([&] { work(survey_, *screen_); });
@@ -314,8 +315,12 @@ void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t i
     auto slot = std::make_unique<morvane::ui::CommandSlot>();
     if (!slot->held()) return;
     morvane::ui::runGuarded([this] { history_->takeUserEdit(); });
-    // The flags, the keyword and the text are taken now: the worker has copies of its own.
-    morvane::ui::CommandWorker::Start start{survey_, screen_->memo().text(), screen_->status(), Memo1->font()};
+    // The flags, the keyword and the text are taken now: the worker has copies of its own,
+    // but for the lines as read, which no command reads and only 快速读取 writes.
+    std::string readLines = std::move(survey_.ReadLines);
+    morvane::ui::CommandWorker::Start start{survey_, screen_->memo().text(), screen_->status(), screen_->emptyDocument()};
+    survey_.ReadLines = std::move(readLines);
+    writesReadLines_ = writesReadLines;
     runSlot_ = std::move(slot);
     afterRun_ = std::move(then);
     setRunning(true);
@@ -332,6 +337,8 @@ void TF_log_Main::endRun(std::shared_ptr<morvane::ui::CommandOutcome> outcome) {
         if (outcome->cancelled) {
             screen_->cancelRun();
         } else {
+            // A read that failed left the lines as read as they were.
+            if (!writesReadLines_ || outcome->failure) outcome->survey.ReadLines = std::move(survey_.ReadLines);
             survey_ = std::move(outcome->survey);
             std::string before = screen_->adoptRun(std::move(outcome->text), std::move(outcome->document), outcome->panels);
             history_->afterCommand(std::move(before));
@@ -426,6 +433,7 @@ void TF_log_Main::resizeEvent(QResizeEvent* event) {
     morvane::ui::runGuarded([this] {
         layOut();
         FormResize();
+        screen_->followWidth();
     });
 }
 

@@ -107,7 +107,9 @@ private:
     // Runs the core work of a command that rewrites the working text: on the worker when it
     // may take long (its input is at least kWorkerFromBytes, or a step pause is set), else
     // as runTextCommand does; then, once its text is shown, runs `then`.
-    void runLongCommand(morvane::ui::CommandWorker::Work work, size_t inputBytes, std::function<void()> then);
+    // writesReadLines: the command sets Survey::ReadLines (快速读取); the others keep them.
+    void runLongCommand(morvane::ui::CommandWorker::Work work, size_t inputBytes, std::function<void()> then,
+                        bool writesReadLines = false);
     void endRun(std::shared_ptr<morvane::ui::CommandOutcome> outcome);
     // What may be used while a command runs on the worker, and what waits.
     void setRunning(bool running);
@@ -129,6 +131,7 @@ private:
     std::function<void()> afterRun_;
     QPointer<QWidget> focusBeforeRun_;
     bool closeAfterRun_ = false;
+    bool writesReadLines_ = false;
 };
 
 // "【Morvane】无人机照片POS数据处理 V1.2"

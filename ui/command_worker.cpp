@@ -47,8 +47,10 @@ private:
 }  // namespace
 
 CommandWorker::CommandWorker(QObject& context, Start start, Work work, OnStep onStep, OnEnd onEnd) {
-    thread_ = std::thread([this, &context, start = std::move(start), work = std::move(work), onStep = std::move(onStep),
-                           onEnd = std::move(onEnd)]() mutable {
+    QTextDocument* document = start.document.release();
+    thread_.reset(QThread::create([this, &context, document, start = std::move(start), work = std::move(work),
+                                   onStep = std::move(onStep), onEnd = std::move(onEnd)]() mutable {
+        std::unique_ptr<QTextDocument> doc(document);
         auto outcome = std::make_shared<CommandOutcome>();
         outcome->survey = std::move(start.survey);
         StepScreen screen(std::move(start.text), std::move(start.panels), cancel_, context, onStep);
@@ -59,25 +61,25 @@ CommandWorker::CommandWorker(QObject& context, Start start, Work work, OnStep on
         } catch (...) {
             outcome->failure = std::current_exception();
         }
-        if (!outcome->cancelled) {
-            outcome->document = documentFor(screen.memo().text(), start.font, cancel_);
-            outcome->cancelled = !outcome->document;
-        }
+        if (!outcome->cancelled) outcome->cancelled = !fillDocument(*doc, screen.memo().text(), cancel_);
         if (outcome->cancelled) {
             outcome = std::make_shared<CommandOutcome>();
             outcome->cancelled = true;
         } else {
             outcome->text = screen.memo().take();
             outcome->panels = screen.status();
-            outcome->document->moveToThread(context.thread());
+            doc->moveToThread(context.thread());
+            outcome->document = std::move(doc);
         }
         QMetaObject::invokeMethod(&context, [onEnd = std::move(onEnd), outcome] { onEnd(outcome); }, Qt::QueuedConnection);
-    });
+    }));
+    document->moveToThread(thread_.get());
+    thread_->start();
 }
 
 CommandWorker::~CommandWorker() {
     cancel();
-    if (thread_.joinable()) thread_.join();
+    thread_->wait();
 }
 
 }  // namespace morvane::ui

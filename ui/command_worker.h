@@ -6,16 +6,15 @@
 // line) is handed to the window to show, and is where a cancel stops it. When the core work
 // has ended, the text area's document for its result is built on the same thread, and the
 // whole outcome comes back to the window's thread in one piece.
-#include <QFont>
 #include <QObject>
 #include <QTextDocument>
+#include <QThread>
 
 #include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/screen.h"
 #include "core/survey.h"
@@ -39,7 +38,7 @@ public:
         Survey survey;
         std::string text;
         StatusPanels panels;
-        QFont font;  // the text area's, for the document
+        std::unique_ptr<QTextDocument> document;  // empty, for the result (MemoScreen::emptyDocument)
     };
     // onStep and onEnd run in context's thread, in the order of the steps; onEnd last.
     using OnStep = std::function<void(const std::string& text, const StatusPanels& panels)>;
@@ -57,7 +56,7 @@ public:
 
 private:
     std::atomic<bool> cancel_{false};
-    std::thread thread_;
+    std::unique_ptr<QThread> thread_;
 };
 
 }  // namespace morvane::ui

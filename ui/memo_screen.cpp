@@ -20,6 +20,9 @@ namespace {
 // copies of it are then held beside the document at once.
 constexpr size_t kShowPiece = size_t{1} << 20;
 
+// Set on a document that the primer laid out (MemoScreen::emptyDocument).
+constexpr const char* kPrimed = "morvanePrimed";
+
 // While a long text goes in, panel 0 tells the share shown at least this often.
 constexpr qint64 kShowShareEveryMs = 200;
 
@@ -114,24 +117,52 @@ std::unique_ptr<QTextDocument> plainDocument(const QFont& font) {
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> documentFor(std::string_view bytes, const QFont& font, const std::atomic<bool>& stop) {
-    // No layout yet: a layout shapes text with the font engines of its thread, and those of
-    // a worker go when it ends. The window's thread gives the document its layout.
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setDefaultFont(font);
-    doc->setUndoRedoEnabled(false);
-    size_t at = pieceEnd(bytes, 0);
-    doc->setPlainText(fromCp936(bytes.substr(0, at)));
-    QTextCursor cursor(doc.get());
-    cursor.movePosition(QTextCursor::End);
-    for (size_t end; at < bytes.size(); at = end) {
-        if (stop.load()) return nullptr;
+bool fillDocument(QTextDocument& doc, std::string_view bytes, const std::atomic<bool>& stop) {
+    doc.setUndoRedoEnabled(false);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (size_t at = 0, end; at < bytes.size(); at = end) {
+        if (stop.load()) {
+            cursor.endEditBlock();
+            return false;
+        }
         end = pieceEnd(bytes, at);
         cursor.insertText(fromCp936(bytes.substr(at, end - at)));
     }
-    doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
+    cursor.endEditBlock();
+    doc.setUndoRedoEnabled(true);
+    doc.setModified(false);
+    return true;
+}
+
+void MemoScreen::primeAtViewWidth(QTextDocument& doc) {
+    if (!primer_) {
+        primer_ = std::make_unique<QPlainTextEdit>();
+        primer_->setAttribute(Qt::WA_DontShowOnScreen);
+        primer_->setLineWrapMode(view_.lineWrapMode());
+        primer_->setVerticalScrollBarPolicy(view_.verticalScrollBarPolicy());
+        primer_->setHorizontalScrollBarPolicy(view_.horizontalScrollBarPolicy());
+        primer_->show();
+    }
+    primer_->setFont(view_.font());
+    primer_->resize(view_.size());
+    // Laid out at the primer's width, which is the text area's; the primer lets it go again.
+    primer_->setDocument(&doc);
+    primer_->setDocument(nullptr);
+    doc.setProperty(kPrimed, true);
+    primedWidth_ = view_.viewport()->width();
+}
+
+std::unique_ptr<QTextDocument> MemoScreen::emptyDocument() {
+    std::unique_ptr<QTextDocument> doc = plainDocument(view_.document()->defaultFont());
+    primeAtViewWidth(*doc);
     return doc;
+}
+
+void MemoScreen::followWidth() {
+    // The text area lays out a primed document again only when it grows wider.
+    if (view_.document()->property(kPrimed).toBool() && view_.viewport()->width() != primedWidth_)
+        primeAtViewWidth(*view_.document());
 }
 
 void MemoScreen::beginRun() {
@@ -157,6 +188,7 @@ void MemoScreen::cancelRun() {
     aside_ = nullptr;
     delete steps;
     showPanels();
+    followWidth();
 }
 
 std::string MemoScreen::adoptRun(std::string text, std::unique_ptr<QTextDocument> document, const StatusPanels& panels) {
@@ -166,11 +198,11 @@ std::string MemoScreen::adoptRun(std::string text, std::unique_ptr<QTextDocument
     QTextDocument* steps = aside_ ? view_.document() : nullptr;
     if (document) {
         document->setParent(&view_);
-        document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
         view_.setDocument(document.release());
         view_.document()->setModified(false);
         shownRevision_ = text_.revision();
-        delete aside_;
+        // A long text's document takes a while to go: after this event, not in it.
+        aside_->deleteLater();
         delete steps;
     } else if (aside_) {
         view_.setDocument(aside_);
@@ -178,6 +210,7 @@ std::string MemoScreen::adoptRun(std::string text, std::unique_ptr<QTextDocument
     }
     aside_ = nullptr;
     present();
+    followWidth();
     return before;
 }
 

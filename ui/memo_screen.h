@@ -43,6 +43,11 @@ public:
     // Done: the command's text becomes the working text, shown by the document built for it
     // off-screen; returns the text before the command.
     std::string adoptRun(std::string text, std::unique_ptr<QTextDocument> document, const StatusPanels& panels);
+    // An empty document for a worker to fill (fillDocument), laid out for the text area's
+    // width already: the text area then takes it without laying out every line again.
+    std::unique_ptr<QTextDocument> emptyDocument();
+    // After the text area's width changed: a handed-over document wraps at the new width.
+    void followWidth();
 
 private:
     void showText();
@@ -56,12 +61,17 @@ private:
     StatusPanels panels_;
     uint64_t shownRevision_ = 0;
     QTextDocument* aside_ = nullptr;  // the working text's document while a command runs
+    // Never shown. A document laid out for it first is one that the text area, taking it,
+    // does not lay out again (it does so only for a document it was the first to show).
+    std::unique_ptr<QPlainTextEdit> primer_;
+    int primedWidth_ = 0;  // the width the primer laid out at last
+    void primeAtViewWidth(QTextDocument& doc);
 };
 
-// A document that shows bytes, built in pieces so that no decoded copy of the whole text is
-// held beside it; on any thread, without a layout (adoptRun gives it the text area's).
-// Nothing when stop is set meanwhile.
-std::unique_ptr<QTextDocument> documentFor(std::string_view bytes, const QFont& font, const std::atomic<bool>& stop);
+// Fills an empty document (MemoScreen::emptyDocument) with the decoded bytes, in pieces so
+// that no decoded copy of the whole text is held beside it, on the thread the document is
+// in; all in one edit, so that no line is laid out meanwhile. False when stop was set.
+bool fillDocument(QTextDocument& document, std::string_view bytes, const std::atomic<bool>& stop);
 
 // The text area's content as the working text's bytes: each line break becomes CR LF.
 std::string memoBytes(const QPlainTextEdit& memo);

@@ -4,6 +4,8 @@
 // the text as it was with no step to undo.
 #include <QApplication>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "core/step_pause.h"
@@ -61,6 +63,7 @@ private slots:
         QFETCH(QString, wait);
         QByteArray expected;
         QString expectedPanel;
+        std::string expectedReadLines;
         {
             FlightWindow quick(3);
             prepare(quick, command);
@@ -68,6 +71,7 @@ private slots:
             QVERIFY(!quick.w->commandRunning());
             expected = quick.text();
             expectedPanel = quick.w->StatusBar1->panelText(0);
+            expectedReadLines = quick.survey.ReadLines;
         }
         FlightWindow slow(3);
         prepare(slow, command);
@@ -99,6 +103,7 @@ private slots:
 
         QCOMPARE(slow.text(), expected);
         QCOMPARE(w->StatusBar1->panelText(0), expectedPanel);
+        QCOMPARE(slow.survey.ReadLines, expectedReadLines);
         QCOMPARE(w->commandSteps().undoSteps(), steps + (changes ? 1 : 0));
         QVERIFY(!w->Memo1->isReadOnly() && !w->Edit1->isReadOnly() && w->Button1->isEnabled() && setup.BitBtn1->isEnabled());
         QVERIFY(!w->bt_Cancel->isVisible());
@@ -150,6 +155,33 @@ private slots:
         }
     }
 
+    // The text that the worker hands over wraps at the text area's edge, also once the window
+    // is made narrower or wider.
+    void theHandedOverTextWrapsAtTheEdge() {
+        FlightWindow f(3);
+        f.chooseLog();
+        auto& w = f.w;
+        morvane::setStepPause(std::chrono::milliseconds(50));
+        for (const int width : {818, 300, 600}) {
+            if (width == 818) {
+                w->resize(300, 566);
+                f.click(w->BT_Fast);
+                QTRY_VERIFY(!w->commandRunning());
+            }
+            w->resize(width, 566);
+            QCoreApplication::processEvents();
+            w->Memo1->viewport()->repaint();
+            const QTextBlock first = w->Memo1->document()->firstBlock();
+            const QTextLayout* layout = first.layout();
+            QVERIFY(layout->lineCount() > 0);
+            // As wide as the area lets it, and no wider.
+            for (int i = 0; i < layout->lineCount(); ++i)
+                QVERIFY2(layout->lineAt(i).naturalTextWidth() <= w->Memo1->viewport()->width(),
+                         qPrintable(QStringLiteral("%1 at %2").arg(layout->lineAt(i).naturalTextWidth()).arg(width)));
+            QCOMPARE(layout->lineCount() > 1, width < 818);
+        }
+    }
+
     // The close waits for the cancel, then the window closes with its text as it was.
     void closingDuringACommandCancelsFirst() {
         FlightWindow f(3);
@@ -177,6 +209,7 @@ private slots:
         QCOMPARE(f.script.boxes.size(), boxes + 1);
         QCOMPARE(f.script.boxes.back().icon, QMessageBox::Critical);
         QCOMPARE(f.text(), read);
+        QCOMPARE(QByteArray::fromStdString(f.survey.ReadLines), read);  // as the read before left them
         QVERIFY(f.w->BT_Fast->isEnabled() && !f.w->Memo1->isReadOnly());
     }
 };
