@@ -121,6 +121,15 @@ last_focus() {
   grep '^focus ' "$tmp/app.log" | tail -1 | cut -d' ' -f2-
 }
 
+# Until the trace says the focus is on $1, at most 5 seconds.
+wait_focus() {
+  local deadline=$((SECONDS + 5))
+  while [ "$(last_focus)" != "$1" ]; do
+    ((SECONDS < deadline)) || fail "the focus went to '$(last_focus)' instead of '$1'"
+    sleep 0.05
+  done
+}
+
 # A save with 存盘 (552, 8, 41 x 25) and its confirmation closed.
 save() {
   click_at 572 20
@@ -165,7 +174,7 @@ export DISPLAY=:$(head -1 "$tmp/display")
 (
   cd "$tmp"
   export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
-  export MORVANE_STEP_PAUSE_MS=400 MORVANE_TRACE=1
+  export MORVANE_STEP_PAUSE_MS=700 MORVANE_TRACE=1
   exec "$tmp/program/P_Morvane" >"$tmp/app.log" 2>&1
 ) &
 app_pid=$!
@@ -219,14 +228,12 @@ if [ -n "$check_sample" ]; then
   xdotool key --clearmodifiers ctrl+k
   check=$(wait_window '^核对飞行$' 20) || fail "核对 opened no check window"
   # The check reads the photos on a worker; the table is filled once it has ended.
-  sleep 1
+  sleep 2
   xdotool mousemove --sync --window "$check" 120 300 click 1
-  sleep 0.3
-  [ "$(last_focus)" = Table ] || fail "a click into the table left the focus on '$(last_focus)'"
+  wait_focus Table
   for expected in Timeline Map bt_Pair bt_Export Table; do
     xdotool key --clearmodifiers Tab
-    sleep 0.3
-    [ "$(last_focus)" = "$expected" ] || fail "Tab reached '$(last_focus)' instead of '$expected'"
+    wait_focus "$expected"
   done
   xdotool key --clearmodifiers Escape
   wait_gone '^核对飞行$' 10 || fail "Esc did not close the check window"
