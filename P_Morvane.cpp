@@ -6,7 +6,7 @@
 
 #include "core/failures.h"
 #include "core/platform/program_folder.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_About.h"
 #include "ui/exception_handler.h"
 #include "ui/message_boxes.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/commands.h"
-#include "core/line_kernel.h"
-#include "core/log_scan.h"
+#include "core/survey/commands.h"
+#include "core/flightlog/line_kernel.h"
+#include "core/flightlog/text_log_reader.h"
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
 #include "core/screen.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane {
 namespace {
@@ -60,7 +60,7 @@ void BM_LineReader(benchmark::State& state) {
     const std::string log = flightLog(64u << 20);
     for (auto _ : state) {
         MemorySource src(log);
-        LogScan scan = scanLog(src, {"CAM", false}, [](int64_t) {}, static_cast<size_t>(state.range(0)));
+        LogScan scan = scanTextLog(src, {"CAM", false}, [](int64_t) {}, nullptr, static_cast<size_t>(state.range(0)));
         benchmark::DoNotOptimize(scan.linesKept);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
@@ -75,7 +75,7 @@ void BM_LineReaderFmt(benchmark::State& state) {
     for (auto _ : state) {
         MemorySource src(log);
         FmtCatalogue formats;
-        LogScan scan = scanLog(src, {"CAM", false}, [](int64_t) {}, kLogBlockSize, withFormats ? &formats : nullptr);
+        LogScan scan = scanTextLog(src, {"CAM", false}, [](int64_t) {}, withFormats ? &formats : nullptr, kLogBlockSize);
         benchmark::DoNotOptimize(scan.linesKept);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
@@ -114,7 +114,7 @@ void BM_ExtractionPerLine(benchmark::State& state) {
         MemoryScreen screen;
         screen.memo().setText(cams);
         state.ResumeTiming();
-        Button1Click(survey, screen);
+        extractPos(survey, screen);
         benchmark::DoNotOptimize(screen.memo().text().data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 100000);
@@ -140,7 +140,7 @@ void BM_PairingPerEntry(benchmark::State& state) {
         MemoryScreen screen;
         screen.memo().setText(lines);
         state.ResumeTiming();
-        bt_CreatPosClick(survey, screen);
+        addPhotoNames(survey, screen);
         benchmark::DoNotOptimize(screen.memo().text().data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * photos);

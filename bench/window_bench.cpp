@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/platform/native_path.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 
 namespace {

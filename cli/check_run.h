@@ -1,10 +1,7 @@
 #pragma once
 // The flight check on the command line: --check prints the report; --pair-by-time and the
 // photogrammetry formats pair the trigger lines with the photos by time.
-#include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <string_view>
 
 #include "cli/options.h"
 #include "cli/survey_run.h"
@@ -19,11 +16,5 @@ bool isCheckRun(const Options& options);
 // --output, the rest to err. Returns the exit status (0, or 1 when something does not match
 // or the offset is ambiguous); throws the Failure of a command that failed.
 int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
-
-// "-3.25", "+28800", "0.5": decimal seconds as microseconds; nullopt when malformed.
-std::optional<int64_t> parseSecondsUs(std::string_view text);
-
-// The usage error of a combination of the check's options, or nullopt when they fit.
-std::optional<std::string> checkOptionsError(const Options& options);
 
 }  // namespace morvane::cli

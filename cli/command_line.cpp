@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/check_run.h"
+#include "cli/cli_failure.h"
 #include "cli/convert_run.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
@@ -16,7 +17,7 @@ namespace morvane::cli {
 int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (std::holds_alternative<ShowHelp>(parsed)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return kDone;
     }
     if (std::holds_alternative<ShowVersion>(parsed)) {
@@ -33,13 +34,10 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     try {
         if (isCheckRun(options)) return runCheck(options, screen, err, place);
         result = options.convert ? runConvert(options, err) : runSurvey(options, screen, err, place);
-    } catch (const LateUsageError& e) {
+    } catch (const CliFailure& e) {
         screen.endProgress();
-        std::fprintf(err, "morvane: %s (try 'morvane --help')\n", e.what());
-        return kUsageError;
-    } catch (const RunStopped& stop) {
-        std::fprintf(err, "morvane: %s\n", stop.text.c_str());
-        return kFailed;
+        std::fprintf(err, e.isUsage() ? "morvane: %s (try 'morvane --help')\n" : "morvane: %s\n", e.what());
+        return e.status();
     } catch (const Failure& f) {
         screen.endProgress();
         std::fprintf(err, "morvane: %s\n", failureText(f, options.log).c_str());

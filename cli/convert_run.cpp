@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/damage_warning.h"
-#include "core/log_read.h"
+#include "core/flightlog/log_read.h"
 #include "core/platform/input_file.h"
 
 namespace morvane::cli {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/log_scan.h"
+#include "core/flightlog/log_lines.h"
 
 namespace morvane::cli {
 

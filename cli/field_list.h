@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::cli {
 

@@ -6,14 +6,44 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/check_run.h"
 #include "cli/field_list.h"
+#include "core/check/export_layouts.h"
 #include "core/failures.h"
 #include "core/keyword_text.h"
 
 namespace morvane::cli {
+namespace {
 
-const char* const kUsage =
+// The formats as the help lists them: "odm (geo.txt), pix4d or metashape (CSV)".
+std::string formatHelp() {
+    std::string out;
+    for (size_t i = 0; i < check::kExportLayouts.size(); ++i) {
+        if (i > 0) out += i + 1 == check::kExportLayouts.size() ? " or " : ", ";
+        out += check::kExportLayouts[i].helpName;
+    }
+    return out;
+}
+
+// "alt (default), relalt or gpsalt".
+std::string altitudeHelp() {
+    std::string out;
+    for (size_t i = 0; i < check::kAltitudeChoices.size(); ++i) {
+        out += i == 0 ? "" : i + 1 == check::kAltitudeChoices.size() ? " or " : ", ";
+        out += check::kAltitudeChoices[i].option;
+        if (i == 0) out += " (default)";
+    }
+    return out;
+}
+
+std::string countWord(size_t n) {
+    static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    return n < std::size(kWords) ? kWords[n] : std::to_string(n);
+}
+
+}  // namespace
+
+std::string usageText() {
+    return std::string(
     "Usage: morvane [OPTION]... LOG\n"
     "Keeps the lines of a flight log that begin with a keyword, reduces them to the chosen\n"
     "fields and puts the photo names in front, as P_Morvane's survey commands do.\n"
@@ -43,9 +73,10 @@ const char* const kUsage =
     "      --pair-by-time   pair each line with its photo by time, not by order; lines\n"
     "                       and photos without a match are left out and listed\n"
     "      --offset SECONDS the photo clock minus UTC at the first trigger, when ambiguous\n"
-    "      --format FORMAT  pos (default), odm (geo.txt), pix4d or metashape (CSV); all\n"
-    "                       but pos pair by time\n"
-    "      --altitude COL   alt (default), relalt or gpsalt, for the three exports\n"
+    "      --format FORMAT  pos (default), ") +
+           formatHelp() + "; all\n"
+           "                       but pos pair by time\n"
+           "      --altitude COL   " + altitudeHelp() + ", for the " + countWord(check::kExportLayouts.size()) + " exports\n"
     "      --with-angles    add yaw, pitch, roll (the vehicle's, not the camera's)\n"
     "      --strict         fail (exit 1, no output) when the lines and the photos differ\n"
     "                       in number, or when pairing by time leaves anything unmatched\n"
@@ -62,6 +93,7 @@ const char* const kUsage =
     "     clock offset)\n"
     "  2  a usage error (unknown option, bad value, options that do not go together,\n"
     "     an empty LOG name)\n";
+}
 
 const char* const kVersion = "morvane 1.2\n";
 

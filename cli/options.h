@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::cli {
 
@@ -48,7 +49,13 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv);
 // Whether the run takes its fields from P_Morvane.ini: only then is the file loaded.
 bool needsSettings(const Options& options);
 
-extern const char* const kUsage;
+std::string usageText();
+
+// "-3.25", "+28800", "0.5": decimal seconds as microseconds; nullopt when malformed.
+std::optional<int64_t> parseSecondsUs(std::string_view text);
+
+// The usage error of a combination of the check's options, or nullopt when they fit.
+std::optional<std::string> checkOptionsError(const Options& options);
 extern const char* const kVersion;
 
 }  // namespace morvane::cli

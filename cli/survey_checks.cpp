@@ -1,7 +1,9 @@
 #include "cli/survey_checks.h"
 
+#include "cli/cli_failure.h"
+
 #include "core/columns_by_name.h"
-#include "core/count_check.h"
+#include "core/survey/count_check.h"
 #include "core/platform/codec.h"
 #include "core/position_note.h"
 
@@ -10,16 +12,16 @@ namespace morvane::cli {
 void chooseColumnsByName(std::string_view list, Survey& survey, std::string_view keyword) {
     const std::string name = cp936ToUtf8(keyword);
     const MessageFormat* format = survey.LogFormats.ofLine(keyword);
-    if (!format) throw std::runtime_error("the log has no FMT line for " + name + ", so --columns cannot name its fields");
+    if (!format) throw CliFailure::stop("the log has no FMT line for " + name + ", so --columns cannot name its fields");
     const ColumnChoice choice = chooseColumns(*format, splitColumnList(list), FieldFlags::kCount);
     if (!choice.lacking.empty()) {
         std::string names;
         for (const std::string& n : choice.lacking) names += (names.empty() ? "'" : ", '") + n + "'";
-        throw LateUsageError("--columns: " + name + " has no column " + names + "; its columns are " +
+        throw CliFailure::usage("--columns: " + name + " has no column " + names + "; its columns are " +
                              cp936ToUtf8(columnList(*format)));
     }
     if (!choice.beyond.empty())
-        throw LateUsageError("--columns: '" + choice.beyond.front().name + "' is field " +
+        throw CliFailure::usage("--columns: '" + choice.beyond.front().name + "' is field " +
                              std::to_string(choice.beyond.front().field) + ", past the 20 fields that can be chosen");
     survey.CamSetV = flagsOf(choice);
 }
@@ -32,7 +34,7 @@ void warnMissingPosition(const Survey& survey, std::string_view keyword, std::FI
 void checkPairingCount(const Survey& survey, std::string_view workingText, bool strict, std::FILE* err) {
     const auto mismatch = countMismatchText(countForPairing(survey, workingText));
     if (!mismatch) return;
-    if (strict) throw std::runtime_error(cp936ToUtf8(*mismatch) + " (--strict: nothing written)");
+    if (strict) throw CliFailure::stop(cp936ToUtf8(*mismatch) + " (--strict: nothing written)");
     if (err) std::fprintf(err, "morvane: %s\n", cp936ToUtf8(*mismatch).c_str());
 }
 

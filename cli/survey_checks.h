@@ -3,29 +3,23 @@
 // of the log's FMT line), the warning when the fields leave out Lat or Lng, and the count
 // check before the photo names (--strict makes it an error).
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::cli {
 
-// A usage error found only once the log has been read (exit status 2).
-class LateUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // After the fast read: the flags from the column names in list, by the log's format for the
-// keyword (code page 936). Throws LateUsageError for a name that the format lacks or a
-// column past field 20, std::runtime_error when the log has no FMT line for the keyword.
+// keyword (code page 936). Throws a usage CliFailure for a name that the format lacks or a
+// column past field 20, a CliFailure that stops the run when the log has no FMT line for
+// the keyword.
 void chooseColumnsByName(std::string_view list, Survey& survey, std::string_view keyword);
 
 // After the extraction: the note on a missing Lat or Lng, as a warning on err.
 void warnMissingPosition(const Survey& survey, std::string_view keyword, std::FILE* err);
 
-// Before the photo names: the counts' warning on err; with strict, a std::runtime_error.
+// Before the photo names: the counts' warning on err; with strict, a CliFailure that stops the run.
 void checkPairingCount(const Survey& survey, std::string_view workingText, bool strict, std::FILE* err);
 
 }  // namespace morvane::cli

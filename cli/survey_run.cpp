@@ -5,14 +5,14 @@
 
 #include "cli/damage_warning.h"
 #include "cli/survey_checks.h"
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/log_choice.h"
+#include "core/survey/log_choice.h"
 #include "core/paths.h"
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
 #include "core/platform/program_folder.h"
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 
 namespace morvane::cli {
 
@@ -40,7 +40,7 @@ void takeFlags(Survey& survey, const Options& o, const RunPlace& place) {
             survey.ExeDir = extractFileDir(programFilePath(place.selfLink));
             LoadCamSetV(survey);
         } catch (const Failure& f) {
-            throw RunStopped{failureText(f, {})};
+            throw CliFailure::stop(failureText(f, {}));
         }
     } else if (o.fields) {
         survey.CamSetV = *o.fields;
@@ -59,21 +59,21 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
 
     try {
-        BT_FastClick(survey, screen, o.keyword);
+        fastRead(survey, screen, o.keyword);
     } catch (const Failure& f) {
         screen.endProgress();
-        throw RunStopped{failureText(f, o.log)};
+        throw CliFailure::stop(failureText(f, o.log));
     }
     status(panels[0].text);
     warnDamage(err, o.log, survey.ReadDamage);
     if (screen.memo().text().empty()) {
         screen.endProgress();
-        throw RunStopped{o.log + ": no line begins with the keyword '" + o.typedKeyword + "'; nothing was kept"};
+        throw CliFailure::stop(o.log + ": no line begins with the keyword '" + o.typedKeyword + "'; nothing was kept");
     }
     if (o.columns) chooseColumnsByName(*o.columns, survey, o.keyword);
 
     if (o.extract) {
-        Button1Click(survey, screen);
+        extractPos(survey, screen);
         status(panels[0].text);
         screen.endProgress();
         warnMissingPosition(survey, o.keyword, err);
@@ -86,7 +86,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
             std::fprintf(err, "morvane: %s%s: code page 936 cannot hold this photo name; its POS line names no file\n",
                          survey.LogDir.c_str(), name.c_str());
         }
-        bt_CreatPosClick(survey, screen);
+        addPhotoNames(survey, screen);
     }
     screen.endProgress();
     // The result moves out: a copy would fault in as many pages again as the text holds.

@@ -5,17 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/cli_failure.h"
 #include "cli/options.h"
 #include "cli/terminal_screen.h"
 #include "core/failures.h"
 
 namespace morvane::cli {
-
-// The run stops: the error's text in UTF-8, without "morvane: ", the file it concerns named
-// as the user gave it.
-struct RunStopped {
-    std::string text;
-};
 
 // Where the program's own path is read from; a test hands in a link of its own.
 struct RunPlace {
@@ -23,10 +18,10 @@ struct RunPlace {
 };
 
 // The flags of the run: -f, or P_Morvane.ini when the run takes its fields from it (loaded
-// and repaired as the window's start-up does; a failure stops the run). Throws RunStopped.
+// and repaired as the window's start-up does; a failure stops the run). Throws CliFailure.
 void takeFlags(Survey& survey, const Options& options, const RunPlace& place);
 
-// Throws RunStopped. Prints one status line per command unless quiet, and the warnings
+// Throws CliFailure. Prints one status line per command unless quiet, and the warnings
 // (always) on err.
 std::string runSurvey(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
 

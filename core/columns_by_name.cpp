@@ -1,35 +1,9 @@
 #include "core/columns_by_name.h"
 
 #include "core/platform/codec.h"
+#include "core/trimmed.h"
 
 namespace morvane {
-namespace {
-
-// Each angle under its two names: the long one of the older formats, the letter of the newest.
-constexpr std::array<std::array<std::string_view, 2>, 3> kAngleNames{{{"Roll", "R"}, {"Pitch", "P"}, {"Yaw", "Y"}}};
-
-std::string_view otherName(std::string_view name) {
-    for (const auto& pair : kAngleNames) {
-        if (name == pair[0]) return pair[1];
-        if (name == pair[1]) return pair[0];
-    }
-    return {};
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-}  // namespace
-
-int fieldOfColumn(const MessageFormat& format, std::string_view name) {
-    if (name.empty()) return 0;
-    if (const int field = format.fieldOf(name); field != 0) return field;
-    const std::string_view other = otherName(name);
-    return other.empty() ? 0 : format.fieldOf(other);
-}
 
 std::string columnOfField(const MessageFormat& format, int field) {
     if (field < 1 || static_cast<size_t>(field) > format.columns.size()) return {};

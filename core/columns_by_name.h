@@ -6,17 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/flightlog/column_names.h"
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane {
 
 // The position and attitude columns, as the dialog's button picks them.
 inline constexpr std::array<std::string_view, 6> kPositionAttitudeColumns{"Lat", "Lng", "Alt", "Roll", "Pitch", "Yaw"};
-
-// The field of a column (1 = the first column), 0 when the format has none by that name.
-// The newest formats call the angles R, P and Y: each pair counts as one name.
-int fieldOfColumn(const MessageFormat& format, std::string_view name);
 
 // The name of field n in the format, empty past its last column.
 std::string columnOfField(const MessageFormat& format, int field);

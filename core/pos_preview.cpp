@@ -1,7 +1,7 @@
 #include "core/pos_preview.h"
 
 #include "core/columns_by_name.h"
-#include "core/extraction.h"
+#include "core/survey/extraction.h"
 
 namespace morvane {
 namespace {

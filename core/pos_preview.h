@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane {
 

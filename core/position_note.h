@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane {
 

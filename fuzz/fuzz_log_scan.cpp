@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/line_kernel.h"
-#include "core/log_scan.h"
+#include "core/flightlog/line_kernel.h"
+#include "core/flightlog/text_log_reader.h"
 #include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/references.h"
+#include "tests/support/references.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ChoppySource source(log, pieces);
         morvane::FmtCatalogue formats;
         const LogScan got =
-            morvane::scanLog(source, {keyword, keepAll}, {}, blockSize, withFormats ? &formats : nullptr);
+            morvane::scanTextLog(source, {keyword, keepAll}, {}, withFormats ? &formats : nullptr, blockSize);
         if (got.linesRead != want.linesRead || got.linesKept != want.linesKept || got.kept != want.kept)
             __builtin_trap();
         if (withFormats && morvane::testing::describeFormats(formats) !=

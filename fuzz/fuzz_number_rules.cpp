@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/texts.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/references.h"
+#include "tests/support/references.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     screen.memo().setText(text);
     const std::string want = morvane::testing::extractText(screen.memo().text(), survey.CamSetV);
     const size_t lines = morvane::testing::splitLines(screen.memo().text()).size();
-    morvane::Button1Click(survey, screen);
+    morvane::extractPos(survey, screen);
     require(screen.memo().text() == want);
     require(screen.status()[0].text == morvane::texts::extractTotal(static_cast<int64_t>(lines)));
     return 0;

@@ -7,7 +7,7 @@
 
 #include "core/working_text.h"
 #include "fuzz/fuzz_input.h"
-#include "tests/references.h"
+#include "tests/support/references.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/check_flight_synth.h"
+#include "tests/support/check_flight_synth.h"
 
 using namespace morvane::synth;
 

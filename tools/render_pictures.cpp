@@ -22,9 +22,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/field_flag_table.h"
+#include "core/survey/field_flag_table.h"
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_About.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/flight_check/U_FlightCheck.h"

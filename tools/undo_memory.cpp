@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/platform/native_path.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/modal_runner.h"
 

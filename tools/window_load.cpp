@@ -11,7 +11,7 @@
 
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 
 int main(int argc, char* argv[]) {

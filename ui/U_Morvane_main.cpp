@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/fast_read.h"
+#include "core/survey/fast_read.h"
 #include "core/paths.h"
-#include "core/photo_census.h"
-#include "core/settings_store.h"
 #include "core/step_pause.h"
+#include "core/survey/photo_census.h"
+#include "core/survey/settings_store.h"
 #include "core/texts.h"
 #include "ui/U_About.h"
 #include "ui/command_runner.h"
@@ -64,14 +64,6 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QImage& pict
     b->setIcon(QIcon(morvane::ui::buttonGlyph(picture)));
     b->setIconSize(picture.size());
     return b;
-}
-
-// The keyword as the bytes it is compared with; refused before anything changes when the
-// code page cannot hold it.
-std::string keywordOf(const QLineEdit& box) {
-    std::optional<std::string> keyword = morvane::ui::toCp936Strict(box.text());
-    if (!keyword) throw morvane::EKeywordError();
-    return std::move(*keyword);
 }
 
 }  // namespace
@@ -219,7 +211,7 @@ void TF_log_Main::onWorkingText(Command&& command) {
 }
 
 void TF_log_Main::Button2Click() {
-    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button2Click(survey_, *screen_, *boxes_); }); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::chooseLog(survey_, *screen_, *boxes_); }); });
 }
 
 void TF_log_Main::runTextCommand(const std::function<void()>& command) {
@@ -249,23 +241,30 @@ void TF_log_Main::setSetupDialog(Tf_setup* dialog) {
     if (!dialog) return;
     dialog->setWorkingLineSource([this] {
         Tf_setup::WorkingLine w;
-        w.keyword = morvane::ui::toCp936(Edit1->text());
+        w.keyword = keywordBytes(KeywordUse::Look);
         w.line = morvane::ui::firstMemoLineWithKeyword(*Memo1, screen_->memo(), w.keyword);
         return w;
     });
+}
+
+std::string TF_log_Main::keywordBytes(KeywordUse use) const {
+    if (use == KeywordUse::Look) return morvane::ui::toCp936(Edit1->text());
+    std::optional<std::string> keyword = morvane::ui::toCp936Strict(Edit1->text());
+    if (!keyword) throw morvane::EKeywordError();
+    return std::move(*keyword);
 }
 
 void TF_log_Main::BT_FastClick() {
     if (worker_) return;  // the other commands wait
     std::string keyword;
     try {
-        keyword = keywordOf(*Edit1);
+        keyword = keywordBytes(KeywordUse::Read);
     } catch (...) {
         // Refused before the command runs, so the working text stays as it is.
         morvane::ui::handleException(std::current_exception());
         return;
     }
-    runLongCommand([keyword](morvane::Survey& survey, morvane::Screen& screen) { morvane::BT_FastClick(survey, screen, keyword); },
+    runLongCommand([keyword](morvane::Survey& survey, morvane::Screen& screen) { morvane::fastRead(survey, screen, keyword); },
                    fileBytes(survey_.LogFileName), [this] { morvane::tellReadDamage(survey_, *boxes_); }, true);
 }
 
@@ -273,8 +272,8 @@ void TF_log_Main::Button1Click() {
     if (worker_) return;  // the other commands wait
     morvane::ui::runGuarded([this] { history_->takeUserEdit(); });
     // The keyword of the note is the one of the click, as the flags are.
-    const std::string keyword = morvane::ui::toCp936(Edit1->text());
-    runLongCommand([](morvane::Survey& survey, morvane::Screen& screen) { morvane::Button1Click(survey, screen); },
+    const std::string keyword = keywordBytes(KeywordUse::Look);
+    runLongCommand([](morvane::Survey& survey, morvane::Screen& screen) { morvane::extractPos(survey, screen); },
                    screen_->memo().text().size(), [this, keyword] {
                        if (const auto note = positionNote_.take(survey_, keyword))
                            boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
@@ -300,7 +299,7 @@ void TF_log_Main::bt_CreatPosClick() {
     if (!warned) return;
     // The folder's entries are listed as the lines go, each line about as dear as a name.
     const size_t input = screen_->memo().text().size() + 64 * static_cast<size_t>(std::max(0, survey_.PhotoCount));
-    runLongCommand([](morvane::Survey& survey, morvane::Screen& screen) { morvane::bt_CreatPosClick(survey, screen); }, input,
+    runLongCommand([](morvane::Survey& survey, morvane::Screen& screen) { morvane::addPhotoNames(survey, screen); }, input,
                    {});
 }
 
@@ -405,7 +404,7 @@ void TF_log_Main::replaceWorkingText(std::string cp936Text) {
 }
 
 void TF_log_Main::Button3Click() {
-    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::Button3Click(survey_, *screen_, *boxes_); }); });
+    morvane::ui::runCommand([this] { onWorkingText([this] { morvane::saveResult(survey_, *screen_, *boxes_); }); });
 }
 
 void TF_log_Main::sbtSetupClick() {

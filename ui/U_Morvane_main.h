@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/position_note.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/command_worker.h"
 #include "ui/dialog_boxes.h"
 #include "ui/memo_history.h"
@@ -69,6 +69,12 @@ public:
     // commands wait, 取消 stops it.
     bool commandRunning() const { return worker_ != nullptr; }
     void bt_CancelClick();
+
+    // The keyword box as the code page bytes that the fast read compares, the one way the
+    // window reads it. Read: a character that the code page cannot hold is refused
+    // (EKeywordError) before anything changes; Look (previews and notes): it stands as "?".
+    enum class KeywordUse { Read, Look };
+    std::string keywordBytes(KeywordUse use) const;
 
     QFrame* Panel1 = nullptr;
     QPushButton* Button2 = nullptr;

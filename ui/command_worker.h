@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/screen.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::ui {
 

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "core/count_check.h"
+#include "core/survey/count_check.h"
 #include "core/platform/codec.h"
 #include "core/texts.h"
 #include "ui/modal_runner.h"

@@ -3,7 +3,7 @@
 // stop and leave the text as it is.
 #include <string_view>
 
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::ui {
 

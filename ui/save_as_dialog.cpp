@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 #include "core/paths.h"
-#include "core/save_as.h"
+#include "core/survey/save_as.h"
 #include "core/texts.h"
 #include "ui/modal_runner.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/boxes.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::ui {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/columns_by_name.h"
-#include "core/field_flag_table.h"
+#include "core/survey/field_flag_table.h"
 #include "core/platform/codec.h"
-#include "core/settings_store.h"
+#include "core/survey/settings_store.h"
 #include "ui/exception_handler.h"
 #include "ui/command_runner.h"
 #include "ui/message_boxes.h"

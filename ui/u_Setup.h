@@ -17,7 +17,7 @@
 #include <string>
 
 #include "core/pos_preview.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/form_window.h"
 
 class Tf_setup : public morvane::ui::FormWindow {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/check/flight_report.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::check {
 

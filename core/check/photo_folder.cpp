@@ -1,6 +1,6 @@
 #include "core/check/photo_folder.h"
 
-#include "core/photo_census.h"
+#include "core/survey/photo_census.h"
 #include "core/platform/dir_listing.h"
 
 namespace morvane::check {

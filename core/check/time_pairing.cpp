@@ -5,7 +5,7 @@
 #include "core/check/trigger_lines.h"
 #include "core/failures.h"
 #include "core/platform/native_path.h"
-#include "core/extraction.h"
+#include "core/survey/extraction.h"
 
 namespace morvane::check {
 

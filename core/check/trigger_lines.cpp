@@ -5,6 +5,8 @@
 
 #include "core/check/gps_time.h"
 #include "core/failures.h"
+#include "core/flightlog/column_names.h"
+#include "core/trimmed.h"
 #include "core/working_text.h"
 
 namespace morvane::check {
@@ -14,12 +16,6 @@ template <class T>
 bool parseNumber(std::string_view s, T& v) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -37,12 +33,6 @@ std::string_view fieldText(std::string_view line, int field) {
         line.remove_prefix(comma + 1);
     }
     return trimmed(line.substr(0, line.find(',')));
-}
-
-int columnOf(const MessageFormat& format, std::initializer_list<std::string_view> names) {
-    for (const std::string_view n : names)
-        if (const int f = format.fieldOf(n)) return f;
-    return 0;
 }
 
 TriggerLog readTriggers(const Survey& survey) {
@@ -69,15 +59,15 @@ TriggerLog readTriggers(const Survey& survey) {
         row.line = static_cast<int64_t>(i) + 1;
         row.utc = gpsToUtc(week, ms);
         if (const int f = format->fieldOf("I")) parseNumber(fieldText(line, f), row.camera);
-        const auto text = [&](std::initializer_list<std::string_view> names, double& value) {
-            const int f = columnOf(*format, names);
+        const auto text = [&](std::string_view name, double& value) {
+            const int f = fieldOfColumn(*format, name);
             const std::string_view t = f ? fieldText(line, f) : std::string_view{};
             if (!parseNumber(t, value)) value = 0;
             return std::string(t);
         };
-        row.lat = text({"Lat"}, row.latDeg);
-        row.lng = text({"Lng", "Lon"}, row.lngDeg);
-        row.alt = text({"Alt"}, row.altM);
+        row.lat = text("Lat", row.latDeg);
+        row.lng = text("Lng", row.lngDeg);
+        row.alt = text("Alt", row.altM);
         if (std::find(log.cameras.begin(), log.cameras.end(), row.camera) == log.cameras.end())
             log.cameras.push_back(row.camera);
         log.rows.push_back(std::move(row));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/check/flight_report.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::check {
 
@@ -26,8 +26,5 @@ struct TriggerLog {
 // Throws the Failure that says what is missing: no kept lines, no FMT line for their type,
 // no GPSTime or GPSWeek column.
 TriggerLog readTriggers(const Survey& survey);
-
-// The column of a line's format by name (the first of names that the format has), or 0.
-int columnOf(const MessageFormat& format, std::initializer_list<std::string_view> names);
 
 }  // namespace morvane::check

@@ -55,7 +55,7 @@ bool isFmtOfFmt(const unsigned char* m) {
 
 class BinaryScanner {
 public:
-    BinaryScanner(LineSelection sel, const std::function<void(int64_t)>& onProgress, FmtCatalogue* formats,
+    BinaryScanner(LineSelection sel, const ReadProgress& onProgress, FmtCatalogue* formats,
                   size_t sizeHint)
         : sel_(sel), onProgress_(onProgress), formats_(formats) {
         // Every line kept (a conversion): the text form is a few times the log, and growing
@@ -154,6 +154,23 @@ private:
         quick_[type] = static_cast<uint16_t>((t.format.known ? t.format.length : 0) | (passOver ? kPassOver : 0));
     }
 
+    // The catalogue's entry from the FMT message's decoded fields; a name or format with a
+    // comma in it is read from its text form, whose parts it shifts.
+    void defineFormat(const TypeEntry& fmt, const unsigned char* m) {
+        std::string name, format, columns;
+        appendText(name, rawText(m + 5, 4));
+        appendText(format, rawText(m + 9, 16));
+        appendText(columns, rawText(m + 25, 64));
+        if (auto f = formatOfFields(m[3], m[4], name, format, columns)) {
+            formats_->define(std::move(*f));
+            return;
+        }
+        if (name.find(',') == std::string::npos && format.find(',') == std::string::npos) return;
+        scratch_.clear();
+        appendMessageText(scratch_, fmt.format, m);
+        if (auto f = parseFmtLine(std::string_view(scratch_).substr(0, scratch_.size() - 2))) formats_->define(std::move(*f));
+    }
+
     void fmtMessage(const unsigned char* m) {
         const uint8_t type = m[3];
         const uint8_t length = m[4];
@@ -170,11 +187,7 @@ private:
         t.keep = keepOf(t.format, sel_);
         setQuick(type);
         const TypeEntry& fmt = types_[kFmtType];
-        if (formats_) {
-            scratch_.clear();
-            appendMessageText(scratch_, fmt.format, m);
-            if (auto f = parseFmtLine(std::string_view(scratch_).substr(0, scratch_.size() - 2))) formats_->define(std::move(*f));
-        }
+        if (formats_) defineFormat(fmt, m);
         line(fmt, m);
     }
 
@@ -184,7 +197,7 @@ public:
 
 private:
     LineSelection sel_;
-    const std::function<void(int64_t)>& onProgress_;
+    const ReadProgress& onProgress_;
     FmtCatalogue* formats_;
     static constexpr uint16_t kPassOver = 0x100;
     std::array<uint16_t, 256> quick_{};
@@ -197,7 +210,7 @@ private:
 
 }  // namespace
 
-LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress,
+LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
                       FmtCatalogue* formats, size_t blockSize) {
     if (blockSize == 0) blockSize = kBinaryBlockSize;
     BinaryScanner scanner(selection, onProgress, formats, source.sizeHint());

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/flightlog/message_format.h"
-#include "core/log_scan.h"
+#include "core/flightlog/log_lines.h"
 #include "core/platform/input_file.h"
 
 namespace morvane {
@@ -22,7 +22,7 @@ constexpr size_t kBinaryBlockSize = size_t{128} << 10;
 // Reads the whole source, which begins with kBinaryLogStart. linesRead counts the messages
 // decoded (FMT messages among them). Every FMT read is defined in formats, when given.
 // Throws a Failure when the log does not begin with a valid FMT of FMT.
-LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const std::function<void(int64_t)>& onProgress = {},
+LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress = {},
                       FmtCatalogue* formats = nullptr, size_t blockSize = kBinaryBlockSize);
 
 }  // namespace morvane

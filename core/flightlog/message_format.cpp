@@ -2,12 +2,15 @@
 
 #include <charconv>
 
+#include "core/trimmed.h"
+
 namespace morvane {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+// A CR that a binary log's text holds before a line end is no part of a name either.
+std::string_view trimmedPart(std::string_view s) {
+    s = trimmed(s);
+    while (s.ends_with('\r')) s = trimmed(s.substr(0, s.size() - 1));
     return s;
 }
 
@@ -16,7 +19,7 @@ std::string_view nextPart(std::string_view& rest) {
     const size_t comma = rest.find(',');
     const std::string_view part = rest.substr(0, comma);
     rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-    return trimmed(part);
+    return trimmedPart(part);
 }
 
 std::optional<uint8_t> byteNumber(std::string_view s) {
@@ -52,7 +55,7 @@ const MessageFormat* FmtCatalogue::byName(std::string_view name) const {
 }
 
 const MessageFormat* FmtCatalogue::ofLine(std::string_view line) const {
-    return byName(trimmed(line.substr(0, line.find(','))));
+    return byName(trimmedPart(line.substr(0, line.find(','))));
 }
 
 std::optional<MessageFormat> parseFmtLine(std::string_view line) {
@@ -69,6 +72,24 @@ std::optional<MessageFormat> parseFmtLine(std::string_view line) {
     f.name = name;
     f.format = format;
     while (!rest.empty()) f.columns.emplace_back(nextPart(rest));
+    return f;
+}
+
+std::optional<MessageFormat> formatOfFields(uint8_t type, uint8_t length, std::string_view name, std::string_view format,
+                                            std::string_view columns) {
+    // A comma in the name or the format would move the text form's later parts.
+    if (name.find(',') != std::string_view::npos || format.find(',') != std::string_view::npos) return std::nullopt;
+    name = trimmedPart(name);
+    if (name.empty()) return std::nullopt;
+    MessageFormat f;
+    f.type = type;
+    f.length = length;
+    f.name = name;
+    f.format = trimmedPart(format);
+    // The text form writes ", " before the columns even when there are none: one empty column.
+    std::string_view rest = columns;
+    do f.columns.emplace_back(nextPart(rest));
+    while (!rest.empty());
     return f;
 }
 

@@ -49,4 +49,10 @@ private:
 // nullopt when the line is not one (wrong name, missing parts, numbers out of range).
 std::optional<MessageFormat> parseFmtLine(std::string_view line);
 
+// A binary FMT message's decoded fields (each char field's text), by the same rules for names
+// and columns as its text form's line: parts trimmed, the columns split at commas. nullopt
+// when the name is empty, or when a comma in the name or the format would shift the parts.
+std::optional<MessageFormat> formatOfFields(uint8_t type, uint8_t length, std::string_view name, std::string_view format,
+                                            std::string_view columns);
+
 }  // namespace morvane

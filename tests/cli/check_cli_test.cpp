@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/program_run.h"
-#include "tools/check_flight_synth.h"
+#include "tests/support/program_run.h"
+#include "tests/support/check_flight_synth.h"
 
 namespace fs = std::filesystem;
 

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "cli/field_list.h"
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/error_texts.h"
 #include "core/failures.h"
 #include "core/paths.h"
 #include "core/screen.h"
-#include "core/settings_store.h"
-#include "core/survey.h"
-#include "tests/cli/program_run.h"
-#include "tests/references.h"
+#include "core/survey/settings_store.h"
+#include "core/survey/survey.h"
+#include "tests/support/program_run.h"
+#include "tests/support/references.h"
 
 namespace fs = std::filesystem;
 
@@ -153,11 +153,11 @@ std::string windowSurvey(const fs::path& saveDir, const std::optional<FieldFlags
     MemoryScreen screen;
     morvane::testing::ScriptedBoxes boxes;
     boxes.choose(kLog);
-    Button2Click(survey, screen, boxes);
-    BT_FastClick(survey, screen, "CAM");
-    if (extract) Button1Click(survey, screen);
-    if (photos) bt_CreatPosClick(survey, screen);
-    Button3Click(survey, screen, boxes);
+    chooseLog(survey, screen, boxes);
+    fastRead(survey, screen, "CAM");
+    if (extract) extractPos(survey, screen);
+    if (photos) addPhotoNames(survey, screen);
+    saveResult(survey, screen, boxes);
     return readAll(saveDir / "P_Morvane.txt");
 }
 

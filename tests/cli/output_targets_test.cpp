@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/error_texts.h"
-#include "tests/cli/program_run.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_failure.h"
 #include "cli/survey_checks.h"
 #include "core/flightlog/message_format.h"
-#include "tests/cli/program_run.h"
-#include "tests/core/temp_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,8 @@ TEST(ColumnsOption, ANameTheFormatLacksIsAUsageErrorThatListsItsColumns) {
     try {
         chooseColumnsByName("Lat,Speed", s, "CAM");
         ADD_FAILURE();
-    } catch (const LateUsageError& e) {
+    } catch (const CliFailure& e) {
+        EXPECT_TRUE(e.isUsage());
         EXPECT_STREQ(e.what(), "--columns: CAM has no column 'Speed'; its columns are TimeUS, I, Img, GPSTime, GPSWeek, "
                                "Lat, Lng, Alt, RelAlt, GPSAlt, R, P, Y");
     }
@@ -54,9 +56,8 @@ TEST(ColumnsOption, ALogWithoutTheFmtLineIsAnError) {
     try {
         chooseColumnsByName("Lat", s, "TRIG");
         ADD_FAILURE();
-    } catch (const LateUsageError&) {
-        ADD_FAILURE() << "not a usage error";
-    } catch (const std::runtime_error& e) {
+    } catch (const CliFailure& e) {
+        EXPECT_FALSE(e.isUsage()) << "not a usage error";
         EXPECT_STREQ(e.what(), "the log has no FMT line for TRIG, so --columns cannot name its fields");
     }
 }

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/columns_by_name.h"
-#include "core/field_flag_table.h"
+#include "core/survey/field_flag_table.h"
 #include "core/platform/codec.h"
 #include "core/pos_preview.h"
 #include "core/position_note.h"
-#include "tests/core/cam_formats.h"
+#include "tests/support/cam_formats.h"
 
 namespace morvane {
 namespace {
@@ -99,6 +99,18 @@ TEST(ColumnsByName, AnglesCountUnderEitherName) {
     EXPECT_EQ(fieldOfColumn(old, "lat"), 0);
     EXPECT_EQ(fieldOfColumn(old, ""), 0);
     EXPECT_EQ(fieldOfColumn(newest, "I"), 2);
+}
+
+// Longitude under either spelling, whichever the log's format uses: the same table serves
+// the fields chosen by name, the flight check and the exports.
+TEST(ColumnsByName, LongitudeCountsUnderLngAndLon) {
+    const MessageFormat lng = camFormat("FMT, 1, 23, CAM, QIHLLe, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt");
+    const MessageFormat lon = camFormat("FMT, 1, 23, CAM, QIHLLe, TimeUS,GPSTime,GPSWeek,Lat,Lon,Alt");
+    for (const char* name : {"Lng", "Lon"}) {
+        EXPECT_EQ(fieldOfColumn(lng, name), 5) << name;
+        EXPECT_EQ(fieldOfColumn(lon, name), 5) << name;
+    }
+    EXPECT_EQ(fieldsOf(chooseColumns(lon, splitColumnList("Lat,Lon,Alt"), 20).chosen), (std::vector<int>{4, 5, 6}));
 }
 
 TEST(ColumnsByName, LackingAndBeyondAreSaid) {

@@ -8,16 +8,16 @@
 #include <random>
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/paths.h"
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
 #include "core/platform/private_profile.h"
-#include "core/settings_store.h"
-#include "tests/core/file_bytes.h"
-#include "tests/core/temp_folder.h"
-#include "tests/references.h"
+#include "core/survey/settings_store.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {
@@ -59,15 +59,15 @@ TEST_P(BadInputs, TheWholeSurveyEndsAndSavesWhatItShows) {
     MemoryScreen screen;
     ScriptedBoxes boxes;
     boxes.choose(log.string());
-    Button2Click(survey, screen, boxes);
+    chooseLog(survey, screen, boxes);
     EXPECT_EQ(survey.PhotoCount, static_cast<int32_t>(c.photos.size()));
-    BT_FastClick(survey, screen, "CAM");
+    fastRead(survey, screen, "CAM");
     if (c.panel0) {
         EXPECT_EQ(screen.status()[0].text, *c.panel0);
     }
-    Button1Click(survey, screen);
-    bt_CreatPosClick(survey, screen);
-    Button3Click(survey, screen, boxes);
+    extractPos(survey, screen);
+    addPhotoNames(survey, screen);
+    saveResult(survey, screen, boxes);
     const std::string saved = readBytes(outputFilePath(survey.ExeDir));
     EXPECT_EQ(saved, screen.memo().text());
     if (c.saved) {

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
-#include "core/fast_read.h"
+#include "core/survey/fast_read.h"
 #include "core/platform/error_codes.h"
 #include "core/platform/input_file.h"
 #include "core/texts.h"
-#include "tests/core/temp_folder.h"
-#include "tests/references.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {
@@ -88,7 +88,7 @@ protected:
     }
     void chooseLog() {
         boxes.choose(log);
-        Button2Click(survey, screen, boxes);
+        morvane::chooseLog(survey, screen, boxes);
     }
 
     TempFolder folder;
@@ -104,7 +104,7 @@ TEST_F(LogFaults, LogThatVanishedAfterTheChoiceIsNotFound) {
     screen.memo().setText("an hour of hand edits\r\n");
     std::filesystem::remove(log);
     try {
-        BT_FastClick(survey, screen, "CAM");
+        fastRead(survey, screen, "CAM");
         FAIL() << "the read went through";
     } catch (const EInOutError& e) {
         EXPECT_EQ(errorBoxText(e.message(), e.file()), "File not found.\r\n" + log);
@@ -118,7 +118,7 @@ TEST_F(LogFaults, PhotoThatVanishedAfterTheCensusIsNotPaired) {
     ASSERT_EQ(survey.PhotoCount, 3);
     std::filesystem::remove(folder.path() / "P2.jpg");
     screen.memo().setText("a\r\nb\r\nc\r\n");
-    bt_CreatPosClick(survey, screen);
+    addPhotoNames(survey, screen);
     EXPECT_EQ(screen.memo().text(), "P1.jpg    a\r\nP3.jpg    b\r\nP3.jpg    c\r\n");
     // The census's panels keep what the census saw.
     EXPECT_EQ(screen.status()[3].text, "P1.jpg");
@@ -129,7 +129,7 @@ TEST_F(LogFaults, FolderThatVanishedAfterTheCensusGivesEmptyNames) {
     chooseLog();
     std::filesystem::remove_all(folder.path());
     screen.memo().setText("a\r\nb\r\n");
-    bt_CreatPosClick(survey, screen);
+    addPhotoNames(survey, screen);
     EXPECT_EQ(screen.memo().text(), "    a\r\n    b\r\n");
 }
 
@@ -150,7 +150,7 @@ TEST_P(TruncatedWhileRead, GivesTheLinesOfTheBytesRead) {
             ASSERT_EQ(::truncate(log.c_str(), static_cast<off_t>(GetParam())), 0);
         }
     };
-    BT_FastClick(survey, screen, "CAM", [&](const std::string& name) {
+    fastRead(survey, screen, "CAM", [&](const std::string& name) {
         return std::make_unique<WatchedLog>(name, [&](size_t n) { delivered = n; });
     });
     ASSERT_GT(deliveredAtCut, 0u) << "no progress line came";
@@ -173,7 +173,7 @@ TEST_F(LogFaults, ReadErrorInTheMiddleEndsTheCommand) {
     screen.status().setText(0, "3/2");
     screen.memo().setText("the text before\r\n");
     try {
-        BT_FastClick(survey, screen, "CAM", [](const std::string& name) {
+        fastRead(survey, screen, "CAM", [](const std::string& name) {
             return std::make_unique<WatchedLog>(name, [](size_t n) {
                 if (n > 1500000) throw EInOutError(windowsErrorCode(EIO));
             });

@@ -14,14 +14,14 @@
 #include <string>
 #include <thread>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/paths.h"
-#include "core/settings_store.h"
-#include "tests/core/faults_child.h"
-#include "tests/core/file_bytes.h"
-#include "tests/core/temp_folder.h"
-#include "tests/references.h"
+#include "core/survey/settings_store.h"
+#include "tests/support/faults_child.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {
@@ -69,7 +69,7 @@ protected:
 
     void saveOutput(const std::string& text) {
         screen.memo().setText(text);
-        Button3Click(survey, screen, boxes);
+        saveResult(survey, screen, boxes);
     }
 
     TempFolder folder;
@@ -197,7 +197,7 @@ TEST_F(SavingFaults, KilledSaveLeavesTheOldFileOrTheNew) {
         if (pid == 0) {
             for (bool second = round % 2 != 0;; second = !second) {
                 screen.memo().setText(second ? b : a);
-                Button3Click(survey, screen, boxes);
+                saveResult(survey, screen, boxes);
                 boxes.shown.clear();
             }
         }

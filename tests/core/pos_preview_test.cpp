@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/pos_preview.h"
 #include "core/screen.h"
-#include "tests/core/cam_formats.h"
-#include "tests/core/extraction_command.h"
+#include "tests/support/cam_formats.h"
+#include "tests/support/extraction_command.h"
 
 namespace morvane {
 namespace {

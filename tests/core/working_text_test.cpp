@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "core/working_text.h"
-#include "tests/references.h"
+#include "tests/support/references.h"
 
 namespace morvane {
 namespace {

@@ -5,7 +5,7 @@
 #elif defined(PROBE_CLI)
 #include "cli/options.h"
 #endif
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #if defined(PROBE_OWN_CLI)
 #include "cli/options.h"
 #endif

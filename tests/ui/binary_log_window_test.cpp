@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "box_script.h"
-#include "core/survey.h"
+#include "tests/support/box_script.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using morvane::testing::BoxScript;
 using morvane::testing::cp936Path;

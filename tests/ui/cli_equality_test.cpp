@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "box_script.h"
+#include "tests/support/box_script.h"
 #include "core/platform/native_path.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 
 class CliEqualityTest : public QObject {

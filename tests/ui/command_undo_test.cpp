@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "flight_window.h"
+#include "tests/support/flight_window.h"
 
 using morvane::testing::FlightWindow;
 

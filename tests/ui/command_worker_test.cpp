@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "core/step_pause.h"
-#include "flight_window.h"
+#include "tests/support/flight_window.h"
 #include "ui/u_Setup.h"
 
 using morvane::testing::FlightWindow;

@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/commands.h"
+#include "core/survey/commands.h"
 #include "core/flightlog/message_format.h"
-#include "flight_fixture.h"
+#include "tests/support/flight_fixture.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/export_dialog.h"
 #include "ui/modal_runner.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using namespace morvane;
 
@@ -74,7 +74,7 @@ private slots:
         MemoryScreen screen;
         const std::vector<std::string> all = linesOf(survey->ReadLines);
         screen.memo().setText(all[1] + "\r\n" + all[2] + "\r\n" + all[4] + "\r\n" + all[5] + "\r\n");
-        Button1Click(*survey, screen);
+        extractPos(*survey, screen);
         const std::vector<std::string> reduced = linesOf(screen.memo().text());
         QCOMPARE(reduced.size(), size_t{4});
         const char* names[] = {"IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG", "IMG_0005.JPG"};

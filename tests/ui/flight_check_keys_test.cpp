@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "core/failures.h"
-#include "flight_fixture.h"
+#include "tests/support/flight_fixture.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/flight_table_model.h"
 #include "ui/flight_check/map_widget.h"

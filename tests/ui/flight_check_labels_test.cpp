@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "flight_fixture.h"
+#include "tests/support/flight_fixture.h"
 #include "ui/flight_check/flight_selection.h"
 #include "ui/flight_check/map_widget.h"
 

@@ -14,11 +14,11 @@
 #include <map>
 #include <memory>
 
-#include "box_script.h"
+#include "tests/support/box_script.h"
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
-#include "flight_window.h"
-#include "tools/check_flight_synth.h"
+#include "core/survey/survey.h"
+#include "tests/support/flight_window.h"
+#include "tests/support/check_flight_synth.h"
 #include "ui/flight_check/candidates_panel.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/flight_check/U_FlightCheck.h"

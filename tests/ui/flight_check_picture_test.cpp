@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "flight_fixture.h"
+#include "tests/support/flight_fixture.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/map_widget.h"
 #include "ui/flight_check/timeline_widget.h"

@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "core/failures.h"
-#include "flight_fixture.h"
+#include "tests/support/flight_fixture.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/candidates_panel.h"
 #include "ui/flight_check/check_colours.h"
@@ -32,7 +32,7 @@
 #include "ui/flight_check/map_widget.h"
 #include "ui/flight_check/timeline_widget.h"
 #include "ui/modal_runner.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using namespace morvane;
 using morvane::testing::FixtureShape;

@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "box_script.h"
-#include "core/survey.h"
-#include "flight_window.h"
+#include "tests/support/box_script.h"
+#include "core/survey/survey.h"
+#include "tests/support/flight_window.h"
 #include "ui/U_About.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/u_Setup.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using namespace morvane::testing;
 

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "box_script.h"
+#include "tests/support/box_script.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
 #include "core/texts.h"

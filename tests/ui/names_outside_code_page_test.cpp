@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "box_script.h"
+#include "tests/support/box_script.h"
 #include "core/error_texts.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using namespace morvane::testing;
 

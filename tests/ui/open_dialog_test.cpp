@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "ui/dialog_boxes.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 class OpenDialogTest : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "core/flightlog/message_format.h"
-#include "flight_window.h"
+#include "tests/support/flight_window.h"
 
 using morvane::testing::FlightWindow;
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/modal_runner.h"
 #include "ui/sample_strip.h"
 #include "ui/u_Setup.h"

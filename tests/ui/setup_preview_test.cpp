@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "box_script.h"
+#include "tests/support/box_script.h"
 #include "core/flightlog/message_format.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/u_Setup.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using morvane::testing::BoxScript;
 using morvane::testing::cp936Path;

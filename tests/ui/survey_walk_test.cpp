@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "box_script.h"
-#include "core/survey.h"
+#include "tests/support/box_script.h"
+#include "core/survey/survey.h"
 #include "ui/U_Morvane_main.h"
-#include "window_files.h"
+#include "tests/support/window_files.h"
 
 using namespace morvane::testing;
 

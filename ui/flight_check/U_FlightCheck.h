@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/check/flight_check.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 #include "ui/flight_check/check_worker.h"
 #include "ui/flight_check/flight_check_calls.h"
 #include "ui/flight_check/flight_selection.h"

@@ -8,10 +8,12 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "core/check/export_layouts.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/native_path.h"
+#include "ui/flight_check/check_texts.h"
 #include "ui/modal_runner.h"
 
 namespace morvane::ui {
@@ -21,14 +23,12 @@ ExportDialog::ExportDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("导出"));
     Format = new QComboBox(this);
     Format->setObjectName(QStringLiteral("Format"));
-    Format->addItem(QStringLiteral("OpenDroneMap geo.txt"), static_cast<int>(check::ExportFormat::Odm));
-    Format->addItem(QStringLiteral("Pix4D CSV"), static_cast<int>(check::ExportFormat::Pix4d));
-    Format->addItem(QStringLiteral("Metashape CSV"), static_cast<int>(check::ExportFormat::Metashape));
+    for (const check::ExportLayout& l : check::kExportLayouts)
+        Format->addItem(fromUtf8(std::string(l.caption)), static_cast<int>(l.format));
     Altitude = new QComboBox(this);
     Altitude->setObjectName(QStringLiteral("Altitude"));
-    Altitude->addItem(QStringLiteral("Alt"), static_cast<int>(check::AltitudeColumn::Alt));
-    Altitude->addItem(QStringLiteral("RelAlt"), static_cast<int>(check::AltitudeColumn::RelAlt));
-    Altitude->addItem(QStringLiteral("GPSAlt"), static_cast<int>(check::AltitudeColumn::GpsAlt));
+    for (const check::AltitudeChoice& a : check::kAltitudeChoices)
+        Altitude->addItem(fromUtf8(std::string(a.column)), static_cast<int>(a.altitude));
     Angles = new QCheckBox(QStringLiteral("含姿态角 (飞机的姿态，不是相机的)"), this);
     Angles->setObjectName(QStringLiteral("Angles"));
 
@@ -52,14 +52,7 @@ check::ExportOptions ExportDialog::options() const {
     return o;
 }
 
-QString defaultExportName(check::ExportFormat format) {
-    switch (format) {
-    case check::ExportFormat::Odm: return QStringLiteral("geo.txt");
-    case check::ExportFormat::Pix4d: return QStringLiteral("pix4d.csv");
-    case check::ExportFormat::Metashape: return QStringLiteral("metashape.csv");
-    }
-    return {};
-}
+QString defaultExportName(check::ExportFormat format) { return fromUtf8(std::string(check::exportLayout(format).fileName)); }
 
 std::optional<ExportChoice> askExport(QWidget* parent, const QString& folder) {
     ExportDialog options(parent);

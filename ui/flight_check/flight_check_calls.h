@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/check/flight_check.h"
-#include "core/survey.h"
+#include "core/survey/survey.h"
 
 namespace morvane::ui {
 

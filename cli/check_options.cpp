@@ -1,0 +1,46 @@
+// The rules of the flight check's options, beside the parser that applies them.
+#include <string>
+
+#include "cli/options.h"
+#include "core/check/export_layouts.h"
+
+namespace morvane::cli {
+
+std::optional<int64_t> parseSecondsUs(std::string_view s) {
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) negative = s.front() == '-', s.remove_prefix(1);
+    int64_t whole = 0, fraction = 0;
+    int wholeDigits = 0, fractionDigits = 0;
+    size_t i = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++wholeDigits) {
+        if (whole > 9'000'000'000'000) return std::nullopt;
+        whole = whole * 10 + (s[i] - '0');
+    }
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++fractionDigits)
+            if (fractionDigits < 6) fraction = fraction * 10 + (s[i] - '0');
+    }
+    if (i != s.size() || wholeDigits + fractionDigits == 0) return std::nullopt;
+    for (int d = fractionDigits; d < 6; ++d) fraction *= 10;
+    const int64_t us = whole * 1'000'000 + fraction;
+    return negative ? -us : us;
+}
+
+std::optional<std::string> checkOptionsError(const Options& o) {
+    const bool exports = o.format != "pos";
+    const bool pairing = o.pairByTime || exports;
+    if (exports && !check::exportLayoutNamed(o.format))
+        return "bad format '" + o.format + "' (" + check::layoutOptionList("pos") + ")";
+    if (o.check && pairing) return "'--check' prints the report only; it goes with neither '--pair-by-time' nor '--format'";
+    if ((o.altitude || o.withAngles) && !exports)
+        return "'--altitude' and '--with-angles' go with '--format " + check::layoutOptionList({}, "|", "|") + "' only";
+    if (o.altitude && !check::altitudeChoiceNamed(*o.altitude))
+        return "bad altitude '" + *o.altitude + "' (" + check::altitudeOptionList() + ")";
+    if ((o.camera || o.offset) && !o.check && !pairing)
+        return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";
+    if (pairing && (!o.extract || !o.photos)) return "'--no-extract' and '--no-photos' do not go with pairing by time";
+    if (exports && (o.fields || o.columns)) return "'--fields' goes with the POS text only; the exports take their values by name";
+    return std::nullopt;
+}
+
+}  // namespace morvane::cli

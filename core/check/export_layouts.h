@@ -1,0 +1,61 @@
+#pragma once
+// The one table of the photogrammetry import layouts and of the altitude columns they can
+// take: the writer, the export dialog, the command line's options and its help all read
+// here, so that a new layout is one row (and its ExportFormat value).
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/check/flight_check.h"
+
+namespace morvane::check {
+
+struct ExportLayout {
+    ExportFormat format;
+    std::string_view option;      // the value of --format
+    std::string_view helpName;    // how the help names it in the list of formats
+    std::string_view caption;     // the export dialog's choice
+    std::string_view fileName;    // the name the file dialog proposes
+    std::string_view header;      // written first, "" for none
+    std::string_view angleHeader; // the header when the angles are written too
+    char separator;
+    bool lonFirst;                // x = longitude before y = latitude
+    std::string_view refused;     // characters that a photo name of this layout cannot hold
+    char refusedFirst;            // a first character that the package takes for a comment, 0: none
+    std::string_view what;        // the layout's name, and why the names are refused
+};
+
+inline constexpr std::array<ExportLayout, 3> kExportLayouts{{
+    {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", "EPSG:4326\n", "EPSG:4326\n", ' ', true,
+     " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)"},
+    {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", "", "", ',', false, ",\r\n", '#',
+     "the Pix4D file (names with a comma or a line break)"},
+    {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv",
+     "label,longitude,latitude,altitude\n", "label,longitude,latitude,altitude,yaw,pitch,roll\n", ',', true, ",\r\n", 0,
+     "the Metashape file (names with a comma or a line break)"},
+}};
+
+struct AltitudeChoice {
+    AltitudeColumn altitude;
+    std::string_view option;  // the value of --altitude
+    std::string_view column;  // the log's column, and the export dialog's choice
+};
+
+inline constexpr std::array<AltitudeChoice, 3> kAltitudeChoices{{
+    {AltitudeColumn::Alt, "alt", "Alt"},
+    {AltitudeColumn::RelAlt, "relalt", "RelAlt"},
+    {AltitudeColumn::GpsAlt, "gpsalt", "GPSAlt"},
+}};
+
+const ExportLayout& exportLayout(ExportFormat format);
+// The layout whose option is name, nullptr when none is.
+const ExportLayout* exportLayoutNamed(std::string_view option);
+const AltitudeChoice& altitudeChoice(AltitudeColumn altitude);
+const AltitudeChoice* altitudeChoiceNamed(std::string_view option);
+
+// "a, b or c": the options of the layouts, or of the altitudes, for messages and the help.
+// first, when given, stands in front of them.
+std::string layoutOptionList(std::string_view first = {}, std::string_view separator = ", ", std::string_view last = " or ");
+std::string altitudeOptionList();
+
+}  // namespace morvane::check

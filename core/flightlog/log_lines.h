@@ -1,0 +1,35 @@
+#pragma once
+// What every log kind's read returns: the lines kept, what was counted, and what was
+// skipped as damage; and what it is asked to keep.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// What a binary log's read skipped; a text log has none.
+struct LogDamage {
+    int64_t places = 0;       // runs of bytes skipped, each told once
+    int64_t bytes = 0;        // bytes in them
+    int64_t undecodable = 0;  // framed messages whose format cannot be decoded
+    bool any() const { return places > 0 || undecodable > 0; }
+};
+
+struct LogScan {
+    int64_t linesRead = 0;
+    int64_t linesKept = 0;
+    std::string kept;  // the kept lines, each followed by CR LF (the join rule)
+    LogDamage damage;
+};
+
+struct LineSelection {
+    std::string_view keyword;  // keep the lines that begin with it, byte for byte; "" keeps none
+    bool keepAll = false;      // keep every line (the line rules alone)
+};
+
+// onProgress(linesRead) runs each time linesRead reaches a multiple of kReadProgressEvery.
+constexpr int64_t kReadProgressEvery = 100000;
+using ReadProgress = std::function<void(int64_t linesRead)>;
+
+}  // namespace morvane

@@ -1,0 +1,69 @@
+#include "core/survey/save_as.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/failures.h"
+#include "core/paths.h"
+#include "core/survey/photo_census.h"
+#include "core/platform/codec.h"
+#include "core/platform/dir_listing.h"
+#include "core/platform/file_writer.h"
+#include "core/platform/native_path.h"
+#include "core/texts.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path native(std::string_view nativePath) { return fs::path(nativePath); }
+
+// Whether two paths name one file: the same file on disk, or, where either is missing, the
+// same path once "." and ".." and repeated separators are gone.
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+std::string nameOf(std::string_view path) { return std::string(path.substr(extractFilePath(path).size())); }
+
+}  // namespace
+
+std::string proposedSaveAsPath(const Survey& survey, std::string_view folder) {
+    std::string dir(folder);
+    if (dir.empty()) dir = survey.LogFileName.empty() ? survey.ExeDir : survey.LogDir;
+    if (!dir.empty() && !dir.ends_with('/')) dir += '/';
+    std::string name = survey.LogFileName.empty() ? std::string("P_Morvane") : nameOf(survey.LogFileName);
+    // A dot that starts the name is no extension (".log" is a name of its own).
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot != 0) name.resize(dot);
+    return dir + name + "_pos.txt";
+}
+
+std::optional<std::string> saveAsRefusal(const Survey& survey, const std::string& path) {
+    if (survey.LogFileName.empty()) return std::nullopt;
+    const fs::path target = native(path);
+    if (sameFile(target, native(survey.LogFileName)))
+        return utf8ToCp936("不能存到日志文件本身：") + pathText(path);
+    const std::string refusal = utf8ToCp936("不能存到照片上：") + pathText(path);
+    if (endsWithFolded(nameOf(path), ".jpg") && sameFile(target.parent_path(), native(survey.LogDir).parent_path()))
+        return refusal;
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        for (DirListing listing(survey.LogDir + kPhotoMask); listing.hasEntry(); listing.next())
+            if (sameFile(target, native(survey.LogDir + listing.entry().name))) return refusal;
+    }
+    return std::nullopt;
+}
+
+void saveWorkingTextAs(const std::string& path, std::string_view bytes, Boxes& boxes) {
+    switch (replaceFile(path, bytes, SaveTarget::Chosen)) {
+    case WriteFailure::Create: throw EFCreateError(pathText(path));
+    case WriteFailure::Write: throw EWriteError();
+    case WriteFailure::None: break;
+    }
+    boxes.messageBox(texts::savedPrefix() + pathText(path), texts::hintCaption(), MB_OK);
+}
+
+}  // namespace morvane

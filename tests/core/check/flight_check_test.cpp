@@ -1,0 +1,308 @@
+// The flight check on a small flight worked by hand: six triggers (the third missed by
+// the camera), six photos (the first taken on the ground), the camera clock set to UTC+8
+// and 1.25 s fast. The report's lists, the pairing by time and each export, exactly.
+#include <gtest/gtest.h>
+
+#include "core/check/flight_check.h"
+#include "core/check/report_text.h"
+#include "core/failures.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/check_flight_synth.h"
+
+namespace morvane::check {
+namespace {
+
+const char* const kFmt2016 = "FMT, 136, 43, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw";
+
+// UTC 07:33:02.000, 03.300, 05.800, 09.800, 10.800, 15.200 on 2024-02-06: uneven, so that no
+// other offset holds more than two pairs.
+const char* const kLines =
+    "CAM, 60000000, 200000000, 2300, 30.3484544, 100.004582, 572.21, 200.76, 571.64, -3.80, 3.80, 272.36\r\n"
+    "CAM, 61300000, 200001300, 2300, 30.3486544, 100.00459, 572.50, 201.05, 571.93, -2.10, 1.20, 272.40\r\n"
+    "CAM, 63800000, 200003800, 2300, 30.3489544, 100.004601, 572.80, 201.35, 572.23, 0.50, -0.70, 272.10\r\n"
+    "CAM, 67800000, 200007800, 2300, 30.3491044, 100.00461, 573.00, 201.55, 572.43, 1.10, 0.20, 92.30\r\n"
+    "CAM, 68800000, 200008800, 2300, 30.3494044, 100.004622, 572.90, 201.45, 572.33, -0.40, 2.00, 92.10\r\n"
+    "CAM, 73200000, 200013200, 2300, 30.3495544, 100.00463, 572.70, 201.25, 572.13, 0.00, 1.50, 92.00\r\n";
+
+struct PhotoSpec {
+    const char* name;
+    const char* dateTime;
+    const char* subSec;
+};
+
+// Camera clock = UTC + 8 h + 1.25 s; DSC00001 on the ground a minute and a half before.
+const PhotoSpec kPhotos[] = {
+    {"DSC00001.JPG", "2024:02:06 15:31:40", "00"}, {"DSC00002.JPG", "2024:02:06 15:33:03", "25"},
+    {"DSC00003.JPG", "2024:02:06 15:33:04", "55"}, {"DSC00004.JPG", "2024:02:06 15:33:11", "05"},
+    {"DSC00005.JPG", "2024:02:06 15:33:12", "05"}, {"DSC00006.JPG", "2024:02:06 15:33:16", "45"},
+};
+
+class HandFlight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        survey_.LogFormats.define(*parseFmtLine(kFmt2016));
+        survey_.ReadLines = kLines;
+        for (const PhotoSpec& p : kPhotos) writePhoto(p.name, p.dateTime, p.subSec);
+        dir_.write("notes.txt", "not a photo");
+        dir_.mkdir("folder.jpg");
+    }
+    void writePhoto(const std::string& name, const char* dateTime, const char* subSec) {
+        synth::ExifTimes x;
+        x.dateTime = dateTime;
+        x.subSec = subSec;
+        x.offset = "+08:00";
+        dir_.write(name, synth::jpegWithExif(x));
+    }
+    FlightReport check(CheckOptions o = {}) {
+        o.photoDir = dir_.path().string();
+        return checkFlight(survey_, o);
+    }
+    testing::TempFolder dir_;
+    Survey survey_;
+};
+
+TEST_F(HandFlight, ReportListsWhatDoesNotMatch) {
+    const FlightReport r = check();
+    EXPECT_EQ(r.photos.size(), 6u);
+    EXPECT_EQ(r.triggers.size(), 6u);
+    EXPECT_EQ(r.matched, 5);
+    EXPECT_FALSE(r.ambiguous);
+    EXPECT_EQ(r.offset, Micros{28'801'250'000});
+    EXPECT_EQ(r.photos[0].trigger, -1);
+    EXPECT_EQ(r.triggers[2].photo, -1);
+    const int expectedPhoto[] = {1, 2, -1, 3, 4, 5};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(r.triggers[i].photo, expectedPhoto[i]) << i;
+    EXPECT_EQ(r.triggers[3].lat, "30.3491044");
+    EXPECT_EQ(r.triggers[3].lng, "100.00461");
+    EXPECT_EQ(r.triggers[3].alt, "573.00");
+    EXPECT_DOUBLE_EQ(r.triggers[3].latDeg, 30.3491044);
+    EXPECT_EQ(timeText(r.triggers[5].utc), "2024-02-06 07:33:15.200");
+    EXPECT_EQ(timeText(*r.photos[5].correctedTime), "2024-02-06 07:33:15.200");
+    EXPECT_EQ(r.photos[1].zone, Micros{std::chrono::hours{8}});
+    EXPECT_EQ(reportText(r),
+              "Photos: 6 in " + dir_.path().string() +
+                  "\n"
+                  "Triggers: 6\n"
+                  "Matched pairs: 5\n"
+                  "Clock offset: +28801.250 s (+08:00:01.250), photo clock minus UTC at the first trigger\n"
+                  "Clock drift: +0.0 ppm\n"
+                  "Largest residual: 0.000 s\n"
+                  "Photos without a trigger (1):\n"
+                  "  DSC00001.JPG  2024-02-06 15:31:40.000 camera clock\n"
+                  "Triggers without a photo (1):\n"
+                  "  line 3  2024-02-06 07:33:05.800 UTC\n"
+                  "Verdict: 1 photo without a trigger, 1 trigger without a photo: pairing by order would be wrong; "
+                  "pair by time.\n");
+}
+
+TEST_F(HandFlight, PhotoWithoutATimeIsListedNotGuessed) {
+    dir_.write("DSC00007.JPG", synth::jpegWithExif(std::nullopt));
+    const FlightReport r = check();
+    ASSERT_EQ(r.photos.size(), 7u);
+    EXPECT_FALSE(r.photos[6].cameraTime);
+    EXPECT_EQ(r.photos[6].trigger, -1);
+    EXPECT_EQ(r.matched, 5);
+    const std::string text = reportText(r);
+    EXPECT_NE(text.find("Photos: 7 in " + dir_.path().string() + " (1 without a readable time)\n"), std::string::npos);
+    EXPECT_NE(text.find("  DSC00007.JPG  no readable time (no EXIF segment)\n"), std::string::npos);
+}
+
+TEST_F(HandFlight, PairByTimeHasTheFormOfExtractionThenPhotos) {
+    for (int n : {4, 5, 6}) survey_.CamSetV[n] = 1;
+    EXPECT_EQ(pairByTime(survey_, check()),
+              "DSC00002.JPG     30.3484544, 100.004582, 572.21,\r\n"
+              "DSC00003.JPG     30.3486544, 100.00459, 572.50,\r\n"
+              "DSC00004.JPG     30.3491044, 100.00461, 573.00,\r\n"
+              "DSC00005.JPG     30.3494044, 100.004622, 572.90,\r\n"
+              "DSC00006.JPG     30.3495544, 100.00463, 572.70,\r\n");
+}
+
+struct ExportCase {
+    const char* label;
+    ExportOptions options;
+    const char* expected;
+};
+
+class HandFlightExports : public HandFlight, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(HandFlightExports, WriteTheLinesOfTheLayout) { EXPECT_EQ(exportPairs(survey_, check(), GetParam().options), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HandFlightExports,
+    ::testing::Values(
+        ExportCase{"Odm", {ExportFormat::Odm, AltitudeColumn::Alt, false},
+                   "EPSG:4326\n"
+                   "DSC00002.JPG 100.004582 30.3484544 572.21\n"
+                   "DSC00003.JPG 100.00459 30.3486544 572.50\n"
+                   "DSC00004.JPG 100.00461 30.3491044 573.00\n"
+                   "DSC00005.JPG 100.004622 30.3494044 572.90\n"
+                   "DSC00006.JPG 100.00463 30.3495544 572.70\n"},
+        ExportCase{"OdmAnglesRelAlt", {ExportFormat::Odm, AltitudeColumn::RelAlt, true},
+                   "EPSG:4326\n"
+                   "DSC00002.JPG 100.004582 30.3484544 200.76 272.36 3.80 -3.80\n"
+                   "DSC00003.JPG 100.00459 30.3486544 201.05 272.40 1.20 -2.10\n"
+                   "DSC00004.JPG 100.00461 30.3491044 201.55 92.30 0.20 1.10\n"
+                   "DSC00005.JPG 100.004622 30.3494044 201.45 92.10 2.00 -0.40\n"
+                   "DSC00006.JPG 100.00463 30.3495544 201.25 92.00 1.50 0.00\n"},
+        ExportCase{"Pix4d", {ExportFormat::Pix4d, AltitudeColumn::Alt, false},
+                   "DSC00002.JPG,30.3484544,100.004582,572.21\n"
+                   "DSC00003.JPG,30.3486544,100.00459,572.50\n"
+                   "DSC00004.JPG,30.3491044,100.00461,573.00\n"
+                   "DSC00005.JPG,30.3494044,100.004622,572.90\n"
+                   "DSC00006.JPG,30.3495544,100.00463,572.70\n"},
+        ExportCase{"Pix4dAnglesGpsAlt", {ExportFormat::Pix4d, AltitudeColumn::GpsAlt, true},
+                   "DSC00002.JPG,30.3484544,100.004582,571.64,272.36,3.80,-3.80\n"
+                   "DSC00003.JPG,30.3486544,100.00459,571.93,272.40,1.20,-2.10\n"
+                   "DSC00004.JPG,30.3491044,100.00461,572.43,92.30,0.20,1.10\n"
+                   "DSC00005.JPG,30.3494044,100.004622,572.33,92.10,2.00,-0.40\n"
+                   "DSC00006.JPG,30.3495544,100.00463,572.13,92.00,1.50,0.00\n"},
+        ExportCase{"Metashape", {ExportFormat::Metashape, AltitudeColumn::Alt, false},
+                   "label,longitude,latitude,altitude\n"
+                   "DSC00002.JPG,100.004582,30.3484544,572.21\n"
+                   "DSC00003.JPG,100.00459,30.3486544,572.50\n"
+                   "DSC00004.JPG,100.00461,30.3491044,573.00\n"
+                   "DSC00005.JPG,100.004622,30.3494044,572.90\n"
+                   "DSC00006.JPG,100.00463,30.3495544,572.70\n"},
+        ExportCase{"MetashapeAngles", {ExportFormat::Metashape, AltitudeColumn::Alt, true},
+                   "label,longitude,latitude,altitude,yaw,pitch,roll\n"
+                   "DSC00002.JPG,100.004582,30.3484544,572.21,272.36,3.80,-3.80\n"
+                   "DSC00003.JPG,100.00459,30.3486544,572.50,272.40,1.20,-2.10\n"
+                   "DSC00004.JPG,100.00461,30.3491044,573.00,92.30,0.20,1.10\n"
+                   "DSC00005.JPG,100.004622,30.3494044,572.90,92.10,2.00,-0.40\n"
+                   "DSC00006.JPG,100.00463,30.3495544,572.70,92.00,1.50,0.00\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HandFlight, ExportsRefuseNamesTheLayoutCannotHold) {
+    std::filesystem::rename(dir_.path() / "DSC00003.JPG", dir_.path() / "DSC 00003.JPG");
+    std::filesystem::rename(dir_.path() / "DSC00005.JPG", dir_.path() / "DSC,00005.JPG");
+    std::filesystem::rename(dir_.path() / "DSC00002.JPG", dir_.path() / "#DSC00002.JPG");
+    const FlightReport r = check();
+    ASSERT_EQ(r.matched, 5);
+    const auto failure = [&](ExportFormat f) {
+        try {
+            exportPairs(survey_, r, {f, AltitudeColumn::Alt, false});
+        } catch (const Failure& e) {
+            return e.message();
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(failure(ExportFormat::Odm),
+              "These photo names cannot be written in geo.txt (names with a space, a tab or a line break): DSC 00003.JPG");
+    EXPECT_EQ(failure(ExportFormat::Pix4d), "These photo names cannot be written in the Pix4D file (names with a comma or a "
+                                            "line break): #DSC00002.JPG, DSC,00005.JPG");
+    EXPECT_EQ(failure(ExportFormat::Metashape),
+              "These photo names cannot be written in the Metashape file (names with a comma or a line break): DSC,00005.JPG");
+}
+
+TEST_F(HandFlight, ColumnsComeByNameAndMissingOnesAreSaid) {
+    // The format before 2015 has no RelAlt; its columns stand elsewhere.
+    survey_.LogFormats.clear();
+    survey_.LogFormats.define(*parseFmtLine("FMT, 136, 35, CAM, IHLLeccC, GPSTime,GPSWeek,Lat,Lng,Alt,Roll,Pitch,Yaw"));
+    survey_.ReadLines = "CAM, 200000000, 2300, 30.3484544, 100.004582, 572.21, -3.80, 3.80, 272.36\r\n";
+    CheckOptions o;
+    o.offset = Micros{28'801'250'000};
+    const FlightReport r = check(o);
+    ASSERT_EQ(r.matched, 1);
+    EXPECT_EQ(exportPairs(survey_, r, {ExportFormat::Pix4d, AltitudeColumn::Alt, true}),
+              "DSC00002.JPG,30.3484544,100.004582,572.21,272.36,3.80,-3.80\n");
+    EXPECT_THROW(exportPairs(survey_, r, {ExportFormat::Pix4d, AltitudeColumn::RelAlt, false}), Failure);
+}
+
+TEST_F(HandFlight, FailuresSayWhatIsMissing) {
+    const auto message = [&](const Survey& s) {
+        try {
+            CheckOptions o;
+            o.photoDir = dir_.path().string();
+            checkFlight(s, o);
+        } catch (const Failure& e) {
+            return e.message();
+        }
+        return std::string("no failure");
+    };
+    Survey none;
+    EXPECT_EQ(message(none), "No trigger lines have been read: run the fast read on a log first");
+    Survey noFmt;
+    noFmt.ReadLines = kLines;
+    EXPECT_EQ(message(noFmt), "The log has no FMT line for CAM: its columns are unknown");
+    Survey noTime;
+    noTime.ReadLines = kLines;
+    noTime.LogFormats.define(*parseFmtLine("FMT, 136, 20, CAM, QLL, TimeUS,Lat,Lng"));
+    EXPECT_EQ(message(noTime), "The CAM lines have no GPSTime and GPSWeek columns");
+}
+
+TEST_F(HandFlight, LinesWithoutAGpsFixAreCountedNotChecked) {
+    survey_.ReadLines = std::string("CAM, 59000000, 0, 0, 0, 0, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00\r\n") + kLines;
+    const FlightReport r = check();
+    EXPECT_EQ(r.untimedTriggers, 1);
+    ASSERT_EQ(r.triggers.size(), 6u);
+    EXPECT_EQ(r.triggers[0].line, 2);  // lines keep their numbers among the kept lines
+    EXPECT_EQ(r.matched, 5);
+    EXPECT_NE(reportText(r).find("Triggers: 6 (and 1 kept line without a GPS time)\n"), std::string::npos);
+}
+
+TEST_F(HandFlight, AmbiguousOffsetRefusesPairingAndExports) {
+    FlightReport r = check();
+    r.ambiguous = true;
+    EXPECT_THROW(pairByTime(survey_, r), Failure);
+    EXPECT_THROW(exportPairs(survey_, r, {}), Failure);
+}
+
+// A synthetic flight written to a folder with its photos, the survey as the fast read of its
+// log leaves it, and the options that check that folder.
+struct WrittenFlight {
+    explicit WrittenFlight(const synth::Scenario& sc) : flight(synth::makeFlight(sc)) {
+        synth::writeFlight(flight, dir.path().string());
+        for (const auto& l : flight.fmtLines) survey.LogFormats.define(*parseFmtLine(l));
+        survey.ReadLines = flight.keptLines;
+        options.photoDir = dir.path().string();
+    }
+
+    synth::Flight flight;
+    testing::TempFolder dir;
+    Survey survey;
+    CheckOptions options;
+};
+
+// Two cameras: each instance checked on its own, by default the one with most lines.
+TEST(SeveralCameras, OneInstanceAtATime) {
+    synth::Scenario sc;
+    sc.severalCameras = true;
+    sc.triggers = 60;
+    WrittenFlight flight(sc);
+    const Survey& s = flight.survey;
+    CheckOptions& o = flight.options;
+    const FlightReport first = checkFlight(s, o);
+    EXPECT_EQ(first.cameras, (std::vector<int>{1, 2}));
+    EXPECT_EQ(first.camera, 1);
+    EXPECT_EQ(first.triggers.size(), 60u);
+    EXPECT_EQ(first.matched, 60);
+    EXPECT_NE(reportText(first).find("Cameras in the log: 1, 2; checked: 1\n"), std::string::npos);
+    o.camera = 2;
+    const FlightReport second = checkFlight(s, o);
+    EXPECT_EQ(second.camera, 2);
+    EXPECT_EQ(second.triggers.size(), 20u);
+    o.camera = 3;
+    EXPECT_THROW(checkFlight(s, o), Failure);
+}
+
+TEST(CheckProgressAndCancel, ReportsEachPhotoAndStopsWhenAsked) {
+    synth::Scenario sc;
+    sc.triggers = 30;
+    WrittenFlight flight(sc);
+    const Survey& s = flight.survey;
+    CheckOptions& o = flight.options;
+    std::atomic<bool> cancel{false};
+    int calls = 0, lastTotal = 0;
+    CheckProgress progress;
+    progress.onPhotos = [&](int done, int total) {
+        ++calls, lastTotal = total;
+        if (done == 10) cancel = true;
+    };
+    progress.cancel = &cancel;
+    EXPECT_THROW(checkFlight(s, o, progress), CheckCancelled);
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(lastTotal, 30);
+}
+
+}  // namespace
+}  // namespace morvane::check
