@@ -371,6 +371,7 @@ void TF_log_Main::setRunning(bool running) {
     Edit1->setReadOnly(running);
     for (QPushButton* b : waiting) b->setEnabled(!running);
     if (setupDialog_) setupDialog_->BitBtn1->setEnabled(!running);
+    if (flightCheck_) flightCheck_->setPairingWaits(running);
     if (running) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
     } else {
@@ -386,6 +387,7 @@ void TF_log_Main::bt_SaveAsClick() {
 }
 
 void TF_log_Main::bt_CheckClick() {
+    if (worker_) return;  // Ctrl+K waits as the button does
     morvane::ui::runGuarded([this] {
         if (!flightCheck_) {
             flightCheck_ = std::make_unique<morvane::ui::TF_FlightCheck>(morvane::ui::coreFlightCheckCalls());

@@ -96,6 +96,8 @@ private slots:
         QTest::keyClicks(w->Memo1, QStringLiteral("x"));
         QTest::keyClick(w->Memo1, Qt::Key_Z, Qt::ControlModifier);
         w->Button1Click();
+        w->bt_CheckClick();  // Ctrl+K too
+        QVERIFY(!w->flightCheck());
         w->replaceWorkingText("lost\r\n");
         QVERIFY(w->Memo1->toPlainText().startsWith(wait));
         QTRY_VERIFY_WITH_TIMEOUT(!w->commandRunning(), 10000);

@@ -289,9 +289,14 @@ bool TF_FlightCheck::blocked() const {
     return outcome_.report && outcome_.report->ambiguous && picked_ < 0;
 }
 
+void TF_FlightCheck::setPairingWaits(bool waits) {
+    pairingWaits_ = waits;
+    updateButtons();
+}
+
 void TF_FlightCheck::updateButtons() {
     const bool ready = !worker_.running() && !blocked() && shown_ && shown_->matched > 0;
-    bt_Pair->setEnabled(ready);
+    bt_Pair->setEnabled(ready && !pairingWaits_);
     bt_Export->setEnabled(ready);
 }
 
@@ -327,7 +332,7 @@ void TF_FlightCheck::followSelection() {
 }
 
 void TF_FlightCheck::bt_PairClick() {
-    if (blocked() || !shown_) return;
+    if (blocked() || !shown_ || pairingWaits_) return;
     const QString edited = editedNote();
     std::string text = calls_.pair(*outcome_.survey, *shown_);
     if (onReplaceText) onReplaceText(std::move(text));

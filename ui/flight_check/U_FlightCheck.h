@@ -47,6 +47,8 @@ public:
     void bt_CancelClick();
 
     bool running() const { return worker_.running(); }
+    // While a command of the main window runs, 按时间配对 waits: it would replace the text.
+    void setPairingWaits(bool waits);
     // The report drawn now (the chosen candidate's once one is picked); nullptr before any.
     const check::FlightReport* report() const { return shown_.get(); }
     // Pairing and export wait for a pick while the offset is ambiguous.
@@ -101,6 +103,7 @@ private:
     QSplitter* split_ = nullptr;
     bool placed_ = false;
     bool splitMoved_ = false;
+    bool pairingWaits_ = false;
 };
 
 }  // namespace morvane::ui
