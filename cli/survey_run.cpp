@@ -12,6 +12,7 @@
 #include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
 #include "core/platform/program_folder.h"
+#include "core/platform/settings_folder.h"
 #include "core/survey/settings_store.h"
 
 namespace morvane::cli {
@@ -38,6 +39,7 @@ void takeFlags(Survey& survey, const Options& o, const RunPlace& place) {
     if (needsSettings(o)) {
         try {
             survey.ExeDir = extractFileDir(programFilePath(place.selfLink));
+            survey.FilesDir = chooseFilesFolder(survey.ExeDir).dir;
             LoadCamSetV(survey);
         } catch (const Failure& f) {
             throw CliFailure::stop(failureText(f, {}));

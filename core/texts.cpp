@@ -85,4 +85,10 @@ std::string photoNamesWarning(const std::vector<std::string>& nativeNames) {
     return text;
 }
 
+std::string filesFolderNote(const std::string& nativeDir) {
+    static const std::string note =
+        utf8ToCp936("程序所在的文件夹不能写入，设置文件P_Morvane.ini和存盘文件P_Morvane.txt改存在：\r");
+    return note + pathText(nativeDir);
+}
+
 }  // namespace morvane::texts

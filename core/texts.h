@@ -32,4 +32,8 @@ const std::string& notBinaryLog();
 // could not be decoded (left out when 0).
 std::string logDamage(int64_t places, int64_t bytes, int64_t undecodable);
 
+// Start-up, the first time the settings file and P_Morvane.txt go to the user's folder
+// because the program's folder takes no file: that folder, named.
+std::string filesFolderNote(const std::string& nativeDir);
+
 }  // namespace morvane::texts

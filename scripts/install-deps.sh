@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
   xvfb xauth xdotool
+  help2man dpkg-dev file lintian desktop-file-utils
   "$@"
 )
 

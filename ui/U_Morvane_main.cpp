@@ -10,6 +10,7 @@
 #include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/survey/fast_read.h"
+#include "core/survey/files_folder.h"
 #include "core/paths.h"
 #include "core/step_pause.h"
 #include "core/survey/photo_census.h"
@@ -181,7 +182,9 @@ void TF_log_Main::connectButtons() {
 void TF_log_Main::FormCreate() {
     survey_.LogFileName.clear();
     survey_.ExeDir = morvane::extractFileDir(programFile_);
+    const std::optional<std::string> note = morvane::chooseSurveyFilesFolder(survey_);
     morvane::LoadCamSetV(survey_);
+    if (note) boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
 }
 
 void TF_log_Main::layOut() {

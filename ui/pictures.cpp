@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
-#include <numbers>
+#include "ui/program_icon.h"
 
 namespace morvane::ui {
 namespace {
@@ -27,27 +26,7 @@ QImage discPicture(int width, int height) {
 
 }  // namespace
 
-QImage drawProgramIcon() {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    constexpr int kDots = 8;
-    const QColor darkest(0, 100, 0);
-    const QColor palest(226, 250, 226);
-    for (int k = 0; k < kDots; ++k) {
-        // k = 0 at the bottom; on a screen whose y grows downwards, growing angles run
-        // counter-clockwise: bottom, right, top, left, lower left.
-        const double a = 2 * std::numbers::pi * k / kDots;
-        const int x = static_cast<int>(std::lround(6.0 + 6.0 * std::sin(a)));
-        const int y = static_cast<int>(std::lround(6.0 + 6.0 * std::cos(a)));
-        const double t = static_cast<double>(k) / (kDots - 1);
-        const QColor c(static_cast<int>(darkest.red() + t * (palest.red() - darkest.red())),
-                       static_cast<int>(darkest.green() + t * (palest.green() - darkest.green())),
-                       static_cast<int>(darkest.blue() + t * (palest.blue() - darkest.blue())));
-        p.fillRect(x, y, 3, 3, c);
-    }
-    return img;
-}
+QImage drawProgramIcon() { return programIconAt(kIconGrid); }
 
 QImage drawGearPicture() {
     QImage img = discPicture(24, 24);

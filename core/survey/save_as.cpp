@@ -33,7 +33,8 @@ std::string nameOf(std::string_view path) { return std::string(path.substr(extra
 
 std::string proposedSaveAsPath(const Survey& survey, std::string_view folder) {
     std::string dir(folder);
-    if (dir.empty()) dir = survey.LogFileName.empty() ? survey.ExeDir : survey.LogDir;
+    // Without a log: the folder where 存盘 saves (the user's one when the program's takes no file).
+    if (dir.empty()) dir = survey.LogFileName.empty() ? survey.filesDir() : survey.LogDir;
     if (!dir.empty() && !dir.ends_with('/')) dir += '/';
     std::string name = survey.LogFileName.empty() ? std::string("P_Morvane") : nameOf(survey.LogFileName);
     // A dot that starts the name is no extension (".log" is a name of its own).

@@ -8,7 +8,7 @@
 namespace morvane {
 
 void saveResult(Survey& survey, Screen& screen, Boxes& boxes) {
-    const std::string path = outputFilePath(survey.ExeDir);
+    const std::string path = outputFilePath(survey.filesDir());
     saveFile(path, screen.memo().text());
     boxes.messageBox(texts::savedPrefix() + pathText(path), texts::hintCaption(), MB_OK);
 }

@@ -23,7 +23,7 @@ void writeFlag(const std::string& path, int n, int32_t value) {
 }  // namespace
 
 void LoadCamSetV(Survey& survey) {
-    const std::string path = settingsFilePath(survey.ExeDir);
+    const std::string path = settingsFilePath(survey.filesDir());
     // Read once; every repair is made to the text in memory and the file is replaced once at
     // the end, all or nothing, with the bytes that one write per repaired key would leave.
     const std::optional<std::string> read = readProfileText(path);
@@ -52,7 +52,7 @@ void LoadCamSetV(Survey& survey) {
 
 void SaveCamSetV(Survey& survey, int n, int32_t value) {
     survey.CamSetV[n] = value;
-    writeFlag(settingsFilePath(survey.ExeDir), n, value);
+    writeFlag(settingsFilePath(survey.filesDir()), n, value);
 }
 
 }  // namespace morvane

@@ -27,6 +27,8 @@ private:
 struct Survey {
     // Paths and names are native bytes; their code page form is only shown.
     std::string ExeDir;          // the program's folder, no trailing "/" except the root
+    std::string FilesDir;        // where P_Morvane.ini and P_Morvane.txt live when it is not
+                                 // ExeDir (core/platform/settings_folder.h); "" for ExeDir
     std::string LogFileName;     // the chosen log, empty until one is chosen
     std::string LogDir;          // LogFileName's folder, with its trailing "/"
     std::string FirstPhotoName;  // the census's first photo, empty if none
@@ -37,6 +39,8 @@ struct Survey {
     FmtCatalogue LogFormats;
     std::string ReadLines;       // the kept lines, each followed by CR LF
     LogDamage ReadDamage;        // what the read of a binary log skipped
+
+    const std::string& filesDir() const { return FilesDir.empty() ? ExeDir : FilesDir; }
 };
 
 }  // namespace morvane

@@ -70,6 +70,8 @@ private slots:
         QDir().mkpath(exeDir_);
         QDir().mkpath(flightDir_);
         survey_ = std::make_unique<morvane::Survey>();
+        // A program folder that takes no file sends the files here, never to the user's own.
+        qputenv("XDG_CONFIG_HOME", tmp_->filePath(QStringLiteral("config")).toUtf8());
     }
 
     void controlsStandWhereTheyBelong_data() {
@@ -456,6 +458,9 @@ private slots:
 
     void unwritableProgramFolderFailsAtStartUpAndAtSave() {
         const QString gone = tmp_->filePath(QStringLiteral("gone"));
+        // Nor can the user's folder be made: the program folder's errors stand.
+        writeBytes(tmp_->filePath(QStringLiteral("a-file")), "x");
+        qputenv("XDG_CONFIG_HOME", tmp_->filePath(QStringLiteral("a-file/config")).toUtf8());
         BoxScript script;
         auto w = makeWindow(gone);
         // The error box comes while the window is being created, before it is shown.
@@ -470,6 +475,27 @@ private slots:
         QCOMPARE(script.boxes.size(), size_t{2});
         QCOMPARE(script.boxes[1].text, QStringLiteral("Cannot create file %1/P_Morvane.txt.").arg(gone));
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1\n"));
+    }
+
+    void unwritableProgramFolderKeepsTheFilesInTheUserFolder() {
+        const QString gone = tmp_->filePath(QStringLiteral("gone"));
+        const QString folder = tmp_->filePath(QStringLiteral("config/morvane"));
+        BoxScript script;
+        auto w = makeWindow(gone);
+        QCOMPARE(script.boxes.size(), size_t{1});
+        QCOMPARE(script.boxes[0].caption, QStringLiteral("提示"));
+        QVERIFY2(script.boxes[0].text.endsWith(QLatin1Char('\n') + folder), qPrintable(script.boxes[0].text));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/P_Morvane.ini")).isFile());
+
+        w->show();
+        QTest::mouseClick(w->Button3, Qt::LeftButton);
+        QCOMPARE(script.boxes.size(), size_t{2});
+        QCOMPARE(script.boxes[1].text, QStringLiteral("文件已经存盘") + folder + QStringLiteral("/P_Morvane.txt"));
+        QCOMPARE(readBytes(folder + QStringLiteral("/P_Morvane.txt")), QByteArray("Memo1\r\n"));
+
+        // The next start says nothing: the folder was named once.
+        auto again = makeWindow(gone);
+        QCOMPARE(script.boxes.size(), size_t{2});
     }
 
     void theUsersEditIsTakenByTheNextCommand() {

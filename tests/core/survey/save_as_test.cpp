@@ -32,6 +32,9 @@ protected:
 TEST_F(SaveAs, ProposesTheLogsFolderAndName) {
     survey.ExeDir = "/opt/morvane";
     EXPECT_EQ(proposedSaveAsPath(survey, ""), "/opt/morvane/P_Morvane_pos.txt");
+    // A program folder that takes no file: where 存盘 saves instead.
+    survey.FilesDir = "/home/u/.config/morvane";
+    EXPECT_EQ(proposedSaveAsPath(survey, ""), "/home/u/.config/morvane/P_Morvane_pos.txt");
     survey.LogFileName = "/data/f1/flight.2.log";
     survey.LogDir = "/data/f1/";
     EXPECT_EQ(proposedSaveAsPath(survey, ""), "/data/f1/flight.2_pos.txt");
