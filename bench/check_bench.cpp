@@ -3,6 +3,7 @@
 //   check_bench read-libexif DIR  the same with libexif's exif_data_new_from_file
 //   check_bench bytes DIR       bytes read from the files by each way (/proc/self/io rchar)
 //   check_bench match [N...]    matching N photos to N triggers (default 1000 2000 5000 10000)
+//   check_bench match-spread [N...]  the same with a tenth of the photos spread over the year before
 #include <libexif/exif-data.h>
 
 #include <algorithm>
@@ -33,13 +34,13 @@ int64_t bytesRead() {
 
 int readOurs(const std::string& dir) {
     int withTime = 0;
-    for (const std::string& name : listPhotos(dir)) withTime += readPhotoExif(dir + "/" + name).time ? 1 : 0;
+    for (const std::string& name : listPhotos(dir).photos) withTime += readPhotoExif(dir + "/" + name).time ? 1 : 0;
     return withTime;
 }
 
 int readLibexif(const std::string& dir) {
     int withTime = 0;
-    for (const std::string& name : listPhotos(dir)) {
+    for (const std::string& name : listPhotos(dir).photos) {
         ExifData* d = exif_data_new_from_file((dir + "/" + name).c_str());
         if (!d) continue;
         withTime += exif_content_get_entry(d->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL) ? 1 : 0;
@@ -56,7 +57,7 @@ double secondsOf(auto&& work) {
 
 // A survey flight of n triggers (legs of 25 at 2 s, turns of 15 s) and its photos: the
 // camera clock 8 h 7 s off and 30 ppm fast, 3 ground shots, 5 missed triggers, 2 extra.
-ClockMatchInput flightOf(int n, uint32_t seed) {
+ClockMatchInput flightOf(int n, uint32_t seed, bool spread = false) {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
     ClockMatchInput in;
@@ -74,6 +75,9 @@ ClockMatchInput flightOf(int n, uint32_t seed) {
     for (int g = 0; g < 3; ++g) in.photos.push_back(in.triggers.front() + static_cast<int64_t>(off) - (60 - 10 * g) * 1'000'000);
     for (int e = 0; e < 2; ++e) in.photos.push_back(in.triggers[static_cast<size_t>(n / 3 * (e + 1))] + static_cast<int64_t>(off) + 1'000'000);
     in.resolutionUs = 10'000;
+    // Photos of other days in the same folder: the differences then span a year.
+    if (spread)
+        for (size_t j = 0; j < in.photos.size(); j += 10) in.photos[j] -= static_cast<int64_t>(u(rng) * 365 * 86400e6);
     return in;
 }
 
@@ -86,7 +90,7 @@ int main(int argc, char** argv) {
         if (what == "read") std::printf("%d photos with a time\n", readOurs(dir));
         if (what == "read-libexif") std::printf("%d photos with a time\n", readLibexif(dir));
         if (what == "bytes") {
-            const size_t files = listPhotos(dir).size();
+            const size_t files = listPhotos(dir).photos.size();
             int64_t before = bytesRead();
             const double ours = secondsOf([&] { readOurs(dir); });
             const int64_t oursBytes = bytesRead() - before;
@@ -100,12 +104,12 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (what == "match") {
+    if (what == "match" || what == "match-spread") {
         std::vector<int> sizes;
         for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
         if (sizes.empty()) sizes = {1000, 2000, 5000, 10000};
         for (const int n : sizes) {
-            const ClockMatchInput in = flightOf(n, 7);
+            const ClockMatchInput in = flightOf(n, 7, what == "match-spread");
             std::vector<double> runs;
             int matched = 0;
             for (int r = 0; r < 5; ++r) runs.push_back(secondsOf([&] { matched = matchClocks(in).matched; }));
@@ -116,6 +120,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fputs("usage: check_bench read|read-libexif|bytes DIR | match [N...]\n", stderr);
+    std::fputs("usage: check_bench read|read-libexif|bytes DIR | match|match-spread [N...]\n", stderr);
     return 2;
 }

@@ -50,7 +50,7 @@ check::FlightReport longFlight(int n) {
         if (t % 50 != 49) {
             p.trigger = t;
             r.triggers[static_cast<size_t>(t)].photo = static_cast<int>(r.photos.size());
-            r.triggers[static_cast<size_t>(t)].residualSeconds = 0.12;
+            r.triggers[static_cast<size_t>(t)].residual = morvane::check::Micros{120000};
             ++r.matched;
         }
         r.photos.push_back(p);

@@ -44,9 +44,8 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     const FlightReport report = checkFlight(survey, options);
 
     if (o.check) {
-        std::string text = reportText(report);
-        if (report.ambiguous) text += "Choose the offset with --offset SECONDS.\n";
-        writeResult(o.output, text);
+        // The verdict ends with the next step (--offset with the two values when ambiguous).
+        writeResult(o.output, reportText(report));
         return report.allMatched() ? kDone : kFailed;
     }
     if (report.ambiguous) {
@@ -57,21 +56,33 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         return kFailed;
     }
     bool unmatched = false;
+    int lonePhotos = 0, loneTriggers = 0;
     for (const PhotoRow& p : report.photos)
         if (p.trigger < 0) {
-            unmatched = true;
+            unmatched = true, ++lonePhotos;
             std::fprintf(err, "morvane: photo without a trigger: %s\n", p.name.c_str());
+        } else if (p.uncertain()) {
+            // Left out of what is written: which photo took the trigger, times cannot tell.
+            unmatched = true;
+            std::fprintf(err, "morvane: uncertain pair, not written: %s, %s\n", p.name.c_str(),
+                         lineText(report.triggers[static_cast<size_t>(p.trigger)], Language::English).c_str());
         }
     for (const TriggerRow& t : report.triggers)
         if (t.photo < 0) {
-            unmatched = true;
+            unmatched = true, ++loneTriggers;
             std::fprintf(err, "morvane: trigger without a photo: line %lld, %s UTC\n", static_cast<long long>(t.line),
                          timeText(t.utc).c_str());
         }
     if (!o.quiet)
         std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
                      report.driftPpm);
-    if (unmatched && o.strict) return kFailed;
+    if (unmatched && o.strict) {
+        const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+        std::fprintf(err, "morvane: --strict: nothing written: %s without a trigger, %s without a photo, %s\n",
+                     count(lonePhotos, "photo").c_str(), count(loneTriggers, "trigger").c_str(),
+                     count(report.uncertain, "uncertain pair").c_str());
+        return kFailed;
+    }
     if (!exports) {
         writeResult(o.output, pairByTime(survey, report));
         return kDone;

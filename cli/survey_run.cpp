@@ -5,6 +5,7 @@
 
 #include "cli/damage_warning.h"
 #include "cli/survey_checks.h"
+#include "core/check/check_texts.h"
 #include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/survey/log_choice.h"
@@ -26,9 +27,13 @@ std::string fullPath(const std::string& nativePath) {
 std::string failureText(const Failure& failure, const std::string& shownPath) {
     // The full stop follows the rule of the error box, decided on the message it shows.
     const std::string& boxMessage = failure.message();
-    const bool fullStop = errorBoxText(boxMessage).size() > boxMessage.size();
+    bool fullStop = errorBoxText(boxMessage).size() > boxMessage.size();
     std::string text;
-    if (const auto* f = dynamic_cast<const FileFailure*>(&failure))
+    if (const auto* c = dynamic_cast<const check::CheckFailure*>(&failure)) {
+        // The flight check's failures have their English for the command line.
+        fullStop = errorBoxText(c->english()).size() > c->english().size();
+        text = (shownPath.empty() ? std::string() : shownPath + ": ") + c->english();
+    } else if (const auto* f = dynamic_cast<const FileFailure*>(&failure))
         text = f->textNaming(shownPath.empty() ? f->nativePath() : shownPath);
     else
         text = (shownPath.empty() ? std::string() : shownPath + ": ") + cp936ToUtf8(boxMessage);

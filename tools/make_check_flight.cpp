@@ -3,6 +3,7 @@
 //   make_check_flight SCENARIO|all FOLDER      one scenario (or each, in a folder of its own)
 //   make_check_flight example FOLDER           the small example flight of examples/check-flight
 //   make_check_flight bench COUNT BYTES FOLDER photos of a camera's size, for the benchmarks
+//   make_check_flight kind KIND SEED FOLDER     one flight of a kind (see flightKinds), as the table draws it
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,7 @@ using namespace morvane::synth;
 namespace {
 
 int usage() {
-    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench COUNT BYTES FOLDER\n", stderr);
+    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench COUNT BYTES FOLDER | kind KIND SEED FOLDER\n", stderr);
     return 2;
 }
 
@@ -62,6 +63,14 @@ int main(int argc, char** argv) {
             f.photos[i].jpeg = jpegWithExif(x, bytes);
         }
         writeFlight(f, argv[4]);
+        return 0;
+    }
+    if (what == "kind") {
+        if (argc != 5) return usage();
+        std::filesystem::create_directories(argv[4]);
+        const Flight f = makeFlight(flightOfKind(argv[2], static_cast<uint32_t>(std::atol(argv[3]))));
+        writeFlight(f, argv[4]);
+        if (f.tie) std::printf("a true tie: times cannot decide\n");
         return 0;
     }
     if (argc != 3) return usage();

@@ -3,353 +3,562 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <tuple>
-#include <unordered_map>
 
 namespace morvane::check {
 namespace {
 
-// The photo clock as a line against UTC: photo − utc = offset + drift × (utc − t0).
-struct Clock {
-    int64_t t0 = 0;
-    double offset = 0;  // microseconds
-    double drift = 0;
-    double utcOf(int64_t photo) const { return static_cast<double>(t0) + (static_cast<double>(photo - t0) - offset) / (1 + drift); }
+using i128 = __int128;
+constexpr int64_t kBillion = 1'000'000'000;
+// The largest drift searched: a camera clock off by 1000 ppm, and a margin.
+constexpr double kMaxDrift = 1.3e-3;
+// A pair outweighs any sum of residual costs (2^40 µs is twelve days).
+constexpr int64_t kPairWeight = int64_t{1} << 40;
+
+struct Triggers {
+    std::vector<int64_t> t;  // the kept triggers (not close to the one before), ascending UTC
+    std::vector<int> index;  // input index of each
 };
 
-struct Sorted {
-    std::vector<int64_t> times;  // ascending
-    std::vector<int> index;      // input index of each
-    std::vector<double> half;    // photos: half the time's resolution (the true time lies within it)
+struct Photos {
+    std::vector<int64_t> a, r;  // reading and resolution, ascending reading (input order on ties)
+    std::vector<int> index;
+    int64_t centre(size_t j) const { return a[j] + r[j] / 2; }
 };
 
-Sorted sortedOf(const std::vector<int64_t>& v) {
-    Sorted s;
-    s.index.resize(v.size());
-    std::iota(s.index.begin(), s.index.end(), 0);
-    std::stable_sort(s.index.begin(), s.index.end(), [&](int a, int b) { return v[a] < v[b]; });
-    s.times.reserve(v.size());
-    for (const int i : s.index) s.times.push_back(v[i]);
-    return s;
+// Where a photo's reading lies in UTC under a clock, and how a trigger fits it.
+struct Span {
+    int64_t lo, hi, mid;
+};
+
+Span spanOf(const ClockModel& c, const Photos& p, size_t j) {
+    return {c.utcOf(p.a[j]), c.utcOf(p.a[j] + p.r[j]), c.utcOf(p.centre(j))};
 }
 
-double median(std::vector<double> v) {
+// How far the trigger lies outside the span: 0 when the reading holds it.
+int64_t beyond(const Span& s, int64_t t) { return std::max<int64_t>({0, s.lo - t, t - s.hi}); }
+
+// The residuals first by how far they fall outside the reading, then from its middle, so
+// that within a coarse reading the trigger nearer its middle wins.
+int64_t costOf(const Span& s, int64_t t) { return 8 * beyond(s, t) + std::abs(s.mid - t); }
+
+int64_t medianOf(std::vector<int64_t> v) {
     if (v.empty()) return 0;
-    const size_t mid = v.size() / 2;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
-    const double hi = v[mid];
-    if (v.size() % 2) return hi;
-    return (*std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid)) + hi) / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
-// A photo time truncated to its resolution stands for a span: centred, the true time lies
-// within half a resolution of it, and a trigger inside that span fits it perfectly.
-double deadZone(double residual, double half) { return std::max(0.0, std::abs(residual) - half); }
+// The monotone alignment with most pairs within the tolerance, then the smallest residual
+// cost: dynamic programming over the pairs that the band around the clock allows (a few per
+// photo), with a prefix maximum over the triggers (Fenwick tree). pairOf[j]: trigger or -1.
+struct Alignment {
+    std::vector<int> pairOf;
+    int pairs = 0;
+};
 
-// One pass: every photo − trigger pair within tolerance under the clock, settled smallest
-// residual first over the whole flight, so that an extra photo cannot take the trigger of
-// a photo that fits it better; of residuals within the photo's resolution, the smaller
-// first. pairOfPhoto[j] = sorted trigger i or -1.
-std::vector<int> matchPass(const Sorted& trig, const Sorted& photo, const Clock& clock, double tolerance) {
-    struct Candidate {
-        double beyond, residual;
-        int photo, trigger;
+Alignment align(const Triggers& trig, const Photos& photo, const ClockModel& clock, int64_t tol, int64_t pairWeight = kPairWeight) {
+    const size_t n = photo.a.size(), m = trig.t.size();
+    struct Edge {
+        int photo, trigger, prev;
     };
-    std::vector<Candidate> candidates;
-    candidates.reserve(photo.times.size() * 2);
-    for (size_t j = 0; j < photo.times.size(); ++j) {
-        const double utc = clock.utcOf(photo.times[j]);
-        const double half = photo.half[j];
-        const double reach = tolerance;
-        auto it = std::lower_bound(trig.times.begin(), trig.times.end(), static_cast<int64_t>(std::floor(utc - reach)));
-        for (; it != trig.times.end() && static_cast<double>(*it) <= utc + reach; ++it) {
-            const double r = std::abs(utc - static_cast<double>(*it));
-            if (r <= reach)
-                candidates.push_back({deadZone(r, half), r, static_cast<int>(j), static_cast<int>(it - trig.times.begin())});
+    std::vector<Edge> edges;
+    std::vector<std::pair<int64_t, int>> tree(m + 1, {0, -1});
+    const auto query = [&](size_t i) {  // best over triggers [0, i)
+        std::pair<int64_t, int> best{0, -1};
+        for (; i > 0; i &= i - 1)
+            if (tree[i].first > best.first) best = tree[i];
+        return best;
+    };
+    const auto update = [&](size_t i, std::pair<int64_t, int> v) {
+        for (++i; i <= m; i += i & (~i + 1))
+            if (v.first > tree[i].first) tree[i] = v;
+    };
+    std::vector<std::pair<size_t, std::pair<int64_t, int>>> pending;
+    for (size_t j = 0; j < n; ++j) {
+        const Span s = spanOf(clock, photo, j);
+        auto it = std::lower_bound(trig.t.begin(), trig.t.end(), s.lo - tol);
+        pending.clear();
+        for (; it != trig.t.end() && *it <= s.hi + tol; ++it) {
+            const size_t i = static_cast<size_t>(it - trig.t.begin());
+            const auto before = query(i);
+            const int id = static_cast<int>(edges.size());
+            edges.push_back({static_cast<int>(j), static_cast<int>(i), before.second});
+            pending.push_back({i, {before.first + pairWeight - costOf(s, *it), id}});
         }
+        // A photo's own pairs must not build on each other: update after all are scored.
+        for (const auto& [i, v] : pending) update(i, v);
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.beyond, a.residual, a.photo, a.trigger) < std::tie(b.beyond, b.residual, b.photo, b.trigger);
-    });
-    std::vector<int> pairOfPhoto(photo.times.size(), -1);
-    std::vector<char> taken(trig.times.size(), 0);
-    for (const Candidate& c : candidates) {
-        if (pairOfPhoto[static_cast<size_t>(c.photo)] >= 0 || taken[static_cast<size_t>(c.trigger)]) continue;
-        pairOfPhoto[static_cast<size_t>(c.photo)] = c.trigger;
-        taken[static_cast<size_t>(c.trigger)] = 1;
+    Alignment out;
+    out.pairOf.assign(n, -1);
+    for (int e = query(m).second; e >= 0; e = edges[static_cast<size_t>(e)].prev) {
+        out.pairOf[static_cast<size_t>(edges[static_cast<size_t>(e)].photo)] = edges[static_cast<size_t>(e)].trigger;
+        ++out.pairs;
     }
-    return pairOfPhoto;
+    return out;
 }
 
-int countPairs(const std::vector<int>& pairOfPhoto) {
-    return static_cast<int>(std::count_if(pairOfPhoto.begin(), pairOfPhoto.end(), [](int i) { return i >= 0; }));
-}
-
-// Least squares of photo − trigger against trigger time. A truncated photo time only says
-// that the difference lies within half a resolution of it: each round takes the value in
-// that span nearest to the line so far, so that the line may pass anywhere through the
-// spans (truncation at a steady phase makes a staircase that a plain fit would follow).
-// Without two distinct times, or with too few pairs, the rate is 0.
-Clock fitClock(const Sorted& trig, const Sorted& photo, const std::vector<int>& pairOfPhoto, Clock clock) {
-    std::vector<std::pair<double, double>> xy;  // (trigger − t0, photo − trigger)
-    std::vector<double> half;
-    for (size_t j = 0; j < pairOfPhoto.size(); ++j) {
-        if (pairOfPhoto[j] < 0) continue;
-        const int64_t t = trig.times[static_cast<size_t>(pairOfPhoto[j])];
-        xy.emplace_back(static_cast<double>(t - clock.t0), static_cast<double>(photo.times[j] - t));
-        half.push_back(photo.half[j]);
-    }
-    if (xy.empty()) return clock;
-    for (int round = 0; round < 12; ++round) {
-        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (size_t i = 0; i < xy.size(); ++i) {
-            const auto [x, d] = xy[i];
-            const double y = round == 0 ? d : std::clamp(clock.offset + clock.drift * x, d - half[i], d + half[i]);
-            n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+// A quick count of the pairs a clock holds, for ranking the search's candidates: each photo
+// in turn takes the best fitting trigger after the last one taken. Linear in photos and
+// triggers: the spans move forward with the readings.
+int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clock, int64_t tol) {
+    int pairs = 0;
+    size_t next = 0, from = 0;
+    const size_t m = trig.t.size();
+    for (size_t j = 0; j < photo.a.size() && next < m; ++j) {
+        const Span s = spanOf(clock, photo, j);
+        while (from < m && trig.t[from] < s.lo - tol) ++from;
+        size_t best = m;
+        int64_t bestCost = 0;
+        for (size_t i = std::max(from, next); i < m && trig.t[i] <= s.hi + tol; ++i) {
+            const int64_t c = costOf(s, trig.t[i]);
+            if (best == m || c < bestCost) best = i, bestCost = c;
         }
-        const double varX = sxx - sx * sx / n;
-        clock.drift = 0;
-        clock.offset = sy / n;
-        if (n >= 3 && varX > 0) {
-            const double drift = (sxy - sx * sy / n) / varX;
-            const double offset = (sy - drift * sx) / n;
-            // A rate that the noise of the residuals could make is no drift: on a short
-            // flight the camera's latency alone tilts the line by thousands of ppm.
-            double sse = 0;
-            for (size_t i = 0; i < xy.size(); ++i) {
-                const auto [x, d] = xy[i];
-                const double y = round == 0 ? d : std::clamp(offset + drift * x, d - half[i], d + half[i]);
-                sse += (y - offset - drift * x) * (y - offset - drift * x);
-            }
-            const double standardError = std::sqrt(sse / std::max(1.0, n - 2) / varX);
-            if (std::abs(drift) > 3 * standardError) clock.drift = drift, clock.offset = offset;
-        }
-    }
-    return clock;
-}
-
-// Matches, fits the drift, and matches again until the pairs stand still: each round lets
-// the pairs reach further along the flight as the drift fit improves. The clock is updated.
-std::vector<int> settle(const Sorted& trig, const Sorted& photo, Clock& clock, double tol) {
-    std::vector<int> pairs = matchPass(trig, photo, clock, tol);
-    for (int round = 0; round < 32; ++round) {
-        const Clock fitted = fitClock(trig, photo, pairs, clock);
-        std::vector<int> again = matchPass(trig, photo, fitted, tol);
-        // A fit that holds fewer pairs has followed noise (truncated times at a steady
-        // phase make a staircase, not a line): keep the clock that held more.
-        if (countPairs(again) < countPairs(pairs)) break;
-        const bool same = again == pairs;
-        clock = fitted;
-        pairs = std::move(again);
-        if (same) break;
+        if (best < m) ++pairs, next = best + 1;
     }
     return pairs;
 }
 
-// The windows of the difference histogram: bins of the tolerance's width, counted over all
-// photo − trigger differences. The best window of that width lies within two adjacent bins.
-struct Histogram {
-    int64_t base = 0, width = 1;
-    std::vector<uint32_t> dense;
-    std::unordered_map<int64_t, uint32_t> sparse;  // when the differences spread too far
-    std::vector<std::pair<int64_t, uint32_t>> pairSums() const;  // (first bin, count of it and the next)
+// The clock through the pairs. A reading stands for its whole span: each round takes the
+// value in the span nearest to the line so far, so that the line may pass anywhere through
+// the spans (truncation at a steady phase makes a staircase that a plain fit would follow).
+// A drift is kept only when the pairs show it: beyond three standard errors (the truncation
+// counted as noise), within the largest searched, and tilting the clock by more than half a
+// reading over the flight. With fixOffset, only the drift is fitted.
+ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, ClockModel clock,
+                    bool fixOffset) {
+    std::vector<double> x, lo, hi;
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        if (pairOf[j] < 0) continue;
+        const int64_t t = trig.t[static_cast<size_t>(pairOf[j])];
+        x.push_back(static_cast<double>(t - clock.t0));
+        lo.push_back(static_cast<double>(photo.a[j] - t));
+        hi.push_back(static_cast<double>(photo.a[j] + photo.r[j] - t));
+    }
+    const size_t n = x.size();
+    if (n == 0) return clock;
+    double off = static_cast<double>(clock.offsetUs), drift = 0;
+    const auto value = [&](size_t i, int round) {
+        const double mid = (lo[i] + hi[i]) / 2;
+        return round == 0 ? mid : std::clamp(off + drift * x[i], lo[i], hi[i]);
+    };
+    double widest = 0;  // the coarsest reading: a staircase of them tilts a fit by up to its width
+    for (size_t i = 0; i < n; ++i) widest = std::max(widest, hi[i] - lo[i]);
+    const auto [xMin, xMax] = std::minmax_element(x.begin(), x.end());
+    const double span = *xMax - *xMin;
+    bool withDrift = n >= 3 && span > 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int round = 0; round < 16; ++round) {
+            double sx = 0, sy = 0, sxx = 0, sxy = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const double y = value(i, round);
+                sx += x[i], sy += y, sxx += x[i] * x[i], sxy += x[i] * y;
+            }
+            const double nn = static_cast<double>(n);
+            if (fixOffset) {
+                drift = withDrift && sxx > 0 ? (sxy - off * sx) / sxx : 0;
+            } else if (withDrift) {
+                const double varX = sxx - sx * sx / nn;
+                drift = varX > 0 ? (sxy - sx * sy / nn) / varX : 0;
+                off = (sy - drift * sx) / nn;
+            } else {
+                drift = 0, off = sy / nn;
+            }
+        }
+        if (!withDrift) break;
+        double sse = 0, sx = 0, sxx = 0;
+        // The standard error from the readings' middles: the truncation counts as noise.
+        for (size_t i = 0; i < n; ++i) {
+            const double mid = (lo[i] + hi[i]) / 2 - off - drift * x[i];
+            sse += mid * mid;
+            sx += x[i], sxx += x[i] * x[i];
+        }
+        const double varX = sxx - sx * sx / static_cast<double>(n);
+        const double se = varX > 0 ? std::sqrt(sse / std::max<double>(1, static_cast<double>(n) - 2) / varX) : 1;
+        if (std::abs(drift) > 3 * se && std::abs(drift) <= kMaxDrift && std::abs(drift) * span > widest / 2) break;
+        withDrift = false;
+        drift = 0;
+    }
+    if (!fixOffset) clock.offsetUs = std::llround(off);
+    clock.driftPpb = std::llround(drift * kBillion);
+    return clock;
+}
+
+struct Scored {
+    ClockModel clock;
+    Alignment pairs;
+    int64_t spread = 0;
+    int64_t within = 0;  // the tolerance the pairs met
 };
 
-std::vector<std::pair<int64_t, uint32_t>> Histogram::pairSums() const {
-    std::vector<std::pair<int64_t, uint32_t>> sums;
-    if (!dense.empty()) {
-        for (size_t i = 0; i + 1 <= dense.size(); ++i) {
-            const uint32_t s = dense[i] + (i + 1 < dense.size() ? dense[i + 1] : 0);
-            if (s) sums.emplace_back(static_cast<int64_t>(i), s);
-        }
-    } else {
-        for (const auto& [bin, count] : sparse) {
-            const auto next = sparse.find(bin + 1);
-            sums.emplace_back(bin, count + (next == sparse.end() ? 0 : next->second));
-            if (!sparse.contains(bin - 1)) sums.emplace_back(bin - 1, count);
-        }
+int64_t spreadOf(const Triggers& trig, const Photos& photo, const ClockModel& clock, const std::vector<int>& pairOf) {
+    double sum = 0, sq = 0;
+    int n = 0;
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        if (pairOf[j] < 0) continue;
+        const double r = static_cast<double>(spanOf(clock, photo, j).mid - trig.t[static_cast<size_t>(pairOf[j])]);
+        sum += r, sq += r * r, ++n;
     }
-    return sums;
+    if (n < 2) return 0;
+    const double var = std::max(0.0, (sq - sum * sum / n) / (n - 1));
+    return std::llround(std::sqrt(var));
 }
 
-Histogram histogramOf(const Sorted& trig, const Sorted& photo, int64_t width) {
-    Histogram h;
-    h.width = width;
-    h.base = photo.times.front() - trig.times.back();
-    const int64_t span = photo.times.back() - trig.times.front() - h.base;
-    const double inv = 1.0 / static_cast<double>(width);
-    constexpr int64_t kDenseBins = int64_t{1} << 24;
-    if (span / width < kDenseBins) {
-        h.dense.assign(static_cast<size_t>(span / width + 2), 0);
-        uint32_t* bins = h.dense.data();
-        for (const int64_t p : photo.times) {
-            const int64_t from = p - h.base;
-            for (const int64_t t : trig.times) ++bins[static_cast<size_t>(static_cast<double>(from - t) * inv)];
-        }
-    } else {
-        for (const int64_t p : photo.times)
-            for (const int64_t t : trig.times) ++h.sparse[(p - t - h.base) / width];
+// Align, fit, align again until the pairs stand still. Then the last alignment weighs a
+// pair against the residuals instead of above them: a pair is worth as much as the cost of a
+// residual at the tolerance, so that a run of pairs slipped by one interval, each a little
+// beyond its span (coarse readings allow it), cannot buy one pair more; a single pair
+// within the tolerance is still always worth taking.
+Scored settle(const Triggers& trig, const Photos& photo, ClockModel clock, int64_t tol, bool fixOffset) {
+    Alignment a = align(trig, photo, clock, tol);
+    for (int round = 0; round < 6; ++round) {
+        const ClockModel fitted = fitClock(trig, photo, a.pairOf, clock, fixOffset);
+        Alignment again = align(trig, photo, fitted, tol);
+        if (again.pairs < a.pairs) break;
+        const bool same = again.pairOf == a.pairOf;
+        clock = fitted;
+        a = std::move(again);
+        if (same) break;
     }
-    return h;
+    const int64_t worth = 12 * tol + *std::max_element(photo.r.begin(), photo.r.end()) / 2 + 1;
+    for (int round = 0; round < 2; ++round) {
+        a = align(trig, photo, clock, tol, worth);
+        if (round == 0) clock = fitClock(trig, photo, a.pairOf, clock, fixOffset);
+    }
+    return {clock, a, spreadOf(trig, photo, clock, a.pairOf), tol};
 }
 
-// Within [lo, hi): the window of the tolerance's width that holds most differences, and
-// the median inside it. (count, median)
-std::pair<int, int64_t> bestWindow(const Sorted& trig, const Sorted& photo, int64_t lo, int64_t hi, int64_t width) {
+bool better(const Scored& a, const Scored& b) {
+    if (a.pairs.pairs != b.pairs.pairs) return a.pairs.pairs > b.pairs.pairs;
+    return a.spread < b.spread && spreadsDiffer(a.spread, a.pairs.pairs, b.spread, b.pairs.pairs);
+}
+
+// The offsets (photo middle minus trigger) that a stretch of the flight suggests: the windows
+// of the differences that hold most, and the order pairings shifted by up to 40 places;
+// distinct, the ones that hold most pairs in the stretch first. On a steady timer many hold
+// as many: only the whole flight tells them apart.
+std::vector<int64_t> stretchOffsets(const Triggers& trig, const Photos& photo, size_t from, size_t to, bool fromEnd,
+                                    int64_t tol, int64_t width) {
+    std::vector<int64_t> found;
     std::vector<int64_t> d;
-    for (const int64_t p : photo.times) {
-        // p − t in [lo, hi)  <=>  t in (p − hi, p − lo]
-        auto it = std::upper_bound(trig.times.begin(), trig.times.end(), p - hi);
-        for (; it != trig.times.end() && *it <= p - lo; ++it) d.push_back(p - *it);
-    }
-    if (d.empty()) return {0, lo};
+    d.reserve(photo.a.size() * (to - from));
+    for (size_t j = 0; j < photo.a.size(); ++j)
+        for (size_t i = from; i < to; ++i) d.push_back(photo.centre(j) - trig.t[i]);
     std::sort(d.begin(), d.end());
-    size_t bestFrom = 0, bestCount = 0;
+    std::vector<int> count(d.size());
     for (size_t a = 0, b = 0; a < d.size(); ++a) {
         while (b < d.size() && d[b] - d[a] <= width) ++b;
-        if (b - a > bestCount) bestCount = b - a, bestFrom = a;
+        count[a] = static_cast<int>(b - a);
     }
-    const size_t m = bestFrom + bestCount / 2;
-    const int64_t med = bestCount % 2 ? d[m] : d[m - 1] + (d[m] - d[m - 1]) / 2;
-    return {static_cast<int>(bestCount), med};
+    for (int k = 0; k < 8; ++k) {
+        const auto best = std::max_element(count.begin(), count.end());
+        if (best == count.end() || *best <= 0) break;
+        const size_t a = static_cast<size_t>(best - count.begin());
+        const int64_t mid = d[a + static_cast<size_t>(*best) / 2];
+        found.push_back(mid);
+        const auto lo = std::lower_bound(d.begin(), d.end(), d[a] - width), hi = std::upper_bound(d.begin(), d.end(), d[a] + width);
+        std::fill(count.begin() + (lo - d.begin()), count.begin() + (hi - d.begin()), 0);
+    }
+    const int64_t n = static_cast<int64_t>(photo.a.size()), h = static_cast<int64_t>(trig.t.size());
+    for (int64_t shift = -40; shift <= 40; ++shift) {
+        std::vector<int64_t> e;
+        for (size_t i = from; i < to; ++i) {
+            const int64_t j = fromEnd ? n - 1 - (h - 1 - static_cast<int64_t>(i)) + shift : static_cast<int64_t>(i) + shift;
+            if (j >= 0 && j < n) e.push_back(photo.centre(static_cast<size_t>(j)) - trig.t[i]);
+        }
+        if (!e.empty()) found.push_back(medianOf(e));
+    }
+    // The pairs each holds in the stretch: triggers with a reading within the tolerance.
+    std::vector<std::pair<int, int64_t>> scored;
+    for (const int64_t o : found) {
+        int held = 0;
+        for (size_t i = from; i < to; ++i) {
+            const int64_t at = trig.t[i] + o;  // where the reading's middle should be
+            auto it = std::lower_bound(photo.a.begin(), photo.a.end(), at - tol - 1'000'000);
+            for (; it != photo.a.end() && *it <= at + tol; ++it) {
+                const size_t j = static_cast<size_t>(it - photo.a.begin());
+                if (std::abs(photo.centre(j) - at) <= tol + photo.r[j] / 2) {
+                    ++held;
+                    break;
+                }
+            }
+        }
+        scored.emplace_back(held, o);
+    }
+    std::sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+    std::vector<int64_t> out;
+    for (const auto& [held, o] : scored) {
+        if (std::any_of(out.begin(), out.end(), [&](int64_t k) { return std::abs(k - o) < width / 2; })) continue;
+        out.push_back(o);
+    }
+    return out;
 }
 
-struct Found {
-    int64_t offset;
-    int windowCount;
-    int pairs;
-};
-
-// The best few windows of the histogram as offsets, each with the pairs it holds.
-std::vector<Found> offsetsOf(const Sorted& trig, const Sorted& photo, const Histogram& h,
-                             const std::vector<std::pair<int64_t, uint32_t>>& sums, size_t howMany, double tolerance,
-                             int64_t t0) {
-    std::vector<std::pair<int64_t, uint32_t>> top(sums);
-    const size_t n = std::min(howMany, top.size());
-    std::partial_sort(top.begin(), top.begin() + static_cast<std::ptrdiff_t>(n), top.end(),
-                      [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
-    std::vector<Found> found;
-    for (size_t k = 0; k < n; ++k) {
-        const int64_t lo = h.base + top[k].first * h.width;
-        const auto [count, med] = bestWindow(trig, photo, lo, lo + 2 * h.width, h.width);
-        const Clock clock{t0, static_cast<double>(med), 0};
-        found.push_back({med, count, countPairs(matchPass(trig, photo, clock, tolerance))});
+// The stretch of the flight at one end: up to 64 triggers, short enough that the largest
+// drift moves the clock by less than half the tolerance across it (but at least 8 triggers).
+std::pair<size_t, size_t> stretchAt(const Triggers& trig, bool end, int64_t tol) {
+    const size_t h = trig.t.size();
+    const double longest = static_cast<double>(tol) / (2 * kMaxDrift);
+    size_t n = 1;
+    while (n < std::min<size_t>(h, 64)) {
+        const int64_t d = end ? trig.t[h - 1] - trig.t[h - 1 - n] : trig.t[n] - trig.t[0];
+        if (n >= 8 && static_cast<double>(d) > longest) break;
+        ++n;
     }
-    return found;
+    return end ? std::pair{h - n, h} : std::pair{size_t{0}, n};
+}
+
+double meanTime(const Triggers& trig, size_t from, size_t to, int64_t t0) {
+    double s = 0;
+    for (size_t i = from; i < to; ++i) s += static_cast<double>(trig.t[i] - t0);
+    return s / static_cast<double>(to - from);
+}
+
+// The alignment one interval (or two) away from the chosen one: each pair moved by `shift`
+// places along the triggers, kept where it still fits the shifted clock, refitted.
+Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, int shift, int64_t interval, int64_t tol) {
+    Scored s;
+    s.clock = chosen.clock;
+    s.clock.offsetUs -= shift * interval;
+    std::vector<int> moved(photo.a.size(), -1);
+    const int h = static_cast<int>(trig.t.size());
+    for (int round = 0; round < 3; ++round) {
+        std::fill(moved.begin(), moved.end(), -1);
+        for (size_t j = 0; j < moved.size(); ++j) {
+            const int i = chosen.pairs.pairOf[j];
+            if (i < 0 || i + shift < 0 || i + shift >= h) continue;
+            if (beyond(spanOf(s.clock, photo, j), trig.t[static_cast<size_t>(i + shift)]) <= chosen.within) moved[j] = i + shift;
+        }
+        if (round < 2) s.clock = fitClock(trig, photo, moved, s.clock, false);
+    }
+    s.pairs.pairOf = moved;
+    s.pairs.pairs = static_cast<int>(std::count_if(moved.begin(), moved.end(), [](int i) { return i >= 0; }));
+    s.spread = spreadOf(trig, photo, s.clock, moved);
+    s.within = chosen.within;
+    return s;
+}
+
+ClockCandidate candidateOf(const Scored& s, const Photos& photo, const Triggers& trig, size_t inputPhotos) {
+    ClockCandidate c;
+    c.clock = s.clock;
+    c.pairs = s.pairs.pairs;
+    c.spreadUs = s.spread;
+    c.triggerOfPhoto.assign(inputPhotos, -1);
+    for (size_t j = 0; j < s.pairs.pairOf.size(); ++j)
+        if (s.pairs.pairOf[j] >= 0)
+            c.triggerOfPhoto[static_cast<size_t>(photo.index[j])] = trig.index[static_cast<size_t>(s.pairs.pairOf[j])];
+    return c;
 }
 
 }  // namespace
 
-int64_t ClockMatch::utcOf(int64_t photoUs) const {
-    return std::llround(Clock{firstTriggerUs, static_cast<double>(offsetUs), drift}.utcOf(photoUs));
+int64_t ClockModel::cameraOf(int64_t utcUs) const {
+    const i128 x = static_cast<i128>(utcUs) - t0;
+    return static_cast<int64_t>(t0 + offsetUs + x + x * driftPpb / kBillion);
+}
+
+int64_t ClockModel::utcOf(int64_t cameraUs) const {
+    const i128 y = static_cast<i128>(cameraUs) - t0 - offsetUs;
+    return static_cast<int64_t>(t0 + y * kBillion / (kBillion + driftPpb));
+}
+
+bool spreadsDiffer(int64_t spread1Us, int n1, int64_t spread2Us, int n2) {
+    if (n1 < 3 || n2 < 3) return false;
+    // Below a millisecond a spread is the log's own rounding.
+    const double v1 = std::max(1e6, static_cast<double>(spread1Us) * static_cast<double>(spread1Us));
+    const double v2 = std::max(1e6, static_cast<double>(spread2Us) * static_cast<double>(spread2Us));
+    const double bound = 2.576 * std::sqrt(2.0 / (n1 - 1) + 2.0 / (n2 - 1));
+    return std::abs(std::log(v1 / v2)) > bound;
 }
 
 ClockMatch matchClocks(const ClockMatchInput& input) {
     ClockMatch result;
+    const size_t inputPhotos = input.photos.size();
     result.photoOfTrigger.assign(input.triggers.size(), -1);
-    result.triggerOfPhoto.assign(input.photos.size(), -1);
-    const Sorted trig = sortedOf(input.triggers);
-    Sorted photo = sortedOf(input.photos);
+    result.triggerOfPhoto.assign(inputPhotos, -1);
+    result.residualUs.assign(inputPhotos, 0);
+    result.uncertainWith.assign(inputPhotos, -1);
+    result.uncertainTrigger.assign(inputPhotos, -1);
+
+    // The triggers by UTC; one that follows the one before closer than closeUs is the same
+    // event logged again and takes no part.
+    std::vector<int> order(input.triggers.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return input.triggers[static_cast<size_t>(a)] < input.triggers[static_cast<size_t>(b)]; });
+    Photos photo;
+    photo.index.resize(inputPhotos);
+    std::iota(photo.index.begin(), photo.index.end(), 0);
+    std::stable_sort(photo.index.begin(), photo.index.end(),
+                     [&](int a, int b) { return input.photos[static_cast<size_t>(a)] < input.photos[static_cast<size_t>(b)]; });
+    int64_t resolution = 0;
     for (const int i : photo.index) {
+        photo.a.push_back(input.photos[static_cast<size_t>(i)]);
         const int64_t r = input.photoResolutionsUs.empty() ? input.resolutionUs : input.photoResolutionsUs[static_cast<size_t>(i)];
-        photo.half.push_back(static_cast<double>(r) / 2);
+        photo.r.push_back(std::max<int64_t>(1, r));
+        resolution = std::max(resolution, photo.r.back());
+    }
+    result.resolutionUs = resolution ? resolution : input.resolutionUs;
+
+    std::vector<int64_t> raw;
+    for (size_t k = 1; k < order.size(); ++k)
+        raw.push_back(input.triggers[static_cast<size_t>(order[k])] - input.triggers[static_cast<size_t>(order[k - 1])]);
+    const int64_t rawMedian = medianOf(raw);
+    result.closeUs = std::max(std::min(result.resolutionUs, rawMedian / 2), rawMedian * 35 / 100);
+    Triggers trig;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int64_t t = input.triggers[static_cast<size_t>(order[k])];
+        if (k > 0 && t - input.triggers[static_cast<size_t>(order[k - 1])] < result.closeUs) {
+            result.closeTriggers.push_back(order[k]);
+            continue;
+        }
+        trig.t.push_back(t);
+        trig.index.push_back(order[k]);
     }
 
-    // Tolerance: half the shortest positive trigger interval, 1 s without two distinct times.
-    std::vector<double> intervals;
-    for (size_t i = 1; i < trig.times.size(); ++i)
-        if (trig.times[i] > trig.times[i - 1]) intervals.push_back(static_cast<double>(trig.times[i] - trig.times[i - 1]));
-    const int64_t tolerance =
-        intervals.empty() ? 1'000'000 : std::max<int64_t>(1, static_cast<int64_t>(*std::min_element(intervals.begin(), intervals.end())) / 2);
-    const double medianInterval = intervals.empty() ? 2.0 * static_cast<double>(tolerance) : median(intervals);
-    result.toleranceUs = result.tightToleranceUs = tolerance;
-    if (trig.times.empty() || photo.times.empty()) {
-        if (input.offsetUs) result.offsetUs = *input.offsetUs;
+    // The tolerance: half a low percentile of the intervals, which neither a duplicated line
+    // nor one short interval can set.
+    std::vector<int64_t> gaps;
+    for (size_t i = 1; i < trig.t.size(); ++i) gaps.push_back(trig.t[i] - trig.t[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    result.intervalUs = gaps.empty() ? 2'000'000 : gaps[(gaps.size() - 1) / 10];
+    const int64_t legInterval = gaps.empty() ? result.intervalUs : gaps[(gaps.size() - 1) / 2];
+    const int64_t tol = std::max<int64_t>(1, result.intervalUs / 2);
+    result.toleranceUs = tol;
+    result.coarse = result.resolutionUs >= result.intervalUs;
+    if (trig.t.empty() || photo.a.empty()) {
+        if (input.offsetUs) result.clock.offsetUs = *input.offsetUs;
+        if (!trig.t.empty()) result.clock.t0 = trig.t.front();
         return result;
     }
-    const int64_t t0 = trig.times.front();
-    result.firstTriggerUs = t0;
-    const double tol = static_cast<double>(tolerance);
+    const int64_t t0 = trig.t.front();
 
-    Clock clock{t0, 0, 0};
+    Scored chosen;
     if (input.offsetUs) {
-        clock.offset = static_cast<double>(*input.offsetUs);
+        chosen = settle(trig, photo, ClockModel{t0, *input.offsetUs, 0}, tol, true);
     } else {
-        const Histogram h = histogramOf(trig, photo, tolerance);
-        const auto sums = h.pairSums();
-        std::vector<Found> best = offsetsOf(trig, photo, h, sums, 4, tol, t0);
-        const auto byPairs = [](const Found& a, const Found& b) {
-            return a.pairs != b.pairs ? a.pairs > b.pairs : a.windowCount > b.windowCount;
-        };
-        std::sort(best.begin(), best.end(), byPairs);
-        const Found chosen = best.front();
-        clock.offset = static_cast<double>(chosen.offset);
-        // The best offset at least an interval away (less a tolerance for the jitter of
-        // real intervals): a fixed-interval flight with a trigger missing at one end holds
-        // nearly as many pairs there.
-        const double away = medianInterval - tol;
-        std::vector<std::pair<int64_t, uint32_t>> farSums;
-        for (const auto& s : sums) {
-            const double centre = static_cast<double>(h.base + s.first * h.width + h.width);
-            if (std::abs(centre - clock.offset) >= away - tol) farSums.push_back(s);
+        // Offset and drift together: the offsets that the first and the last stretch suggest,
+        // each pair of them a drift; ranked by a quick count, the best few aligned in full.
+        const int64_t width = std::max(tol, result.resolutionUs);
+        const auto [a0, a1] = stretchAt(trig, false, tol);
+        const auto [b0, b1] = stretchAt(trig, true, tol);
+        const std::vector<int64_t> first = stretchOffsets(trig, photo, a0, a1, false, tol, width);
+        const std::vector<int64_t> last = stretchOffsets(trig, photo, b0, b1, true, tol, width);
+        const double ta = meanTime(trig, a0, a1, t0), tb = meanTime(trig, b0, b1, t0);
+        std::vector<ClockModel> models;
+        for (const int64_t o : first) models.push_back({t0, o, 0});
+        // Where the largest drift could move the clock by more than a quarter tolerance over
+        // the flight, each offset at the start goes with each at the end that such a drift
+        // allows.
+        const double reach = kMaxDrift * (tb - ta);
+        if (a1 <= b0 && reach > static_cast<double>(tol) / 4) {
+            for (const int64_t o : last) models.push_back({t0, o, 0});
+            for (const int64_t oa : first)
+                for (const int64_t ob : last) {
+                    if (static_cast<double>(std::abs(ob - oa)) > reach + static_cast<double>(tol)) continue;
+                    const double drift = static_cast<double>(ob - oa) / (tb - ta);
+                    models.push_back({t0, std::llround(static_cast<double>(oa) - drift * ta), std::llround(drift * kBillion)});
+                }
         }
-        std::vector<Found> far = offsetsOf(trig, photo, h, farSums, 6, tol, t0);
-        far.erase(std::remove_if(far.begin(), far.end(),
-                                 [&](const Found& f) { return std::abs(static_cast<double>(f.offset) - clock.offset) < away; }),
-                  far.end());
-        std::sort(far.begin(), far.end(), byPairs);
-        const int second = far.empty() ? 0 : far.front().pairs;
-        result.candidates.push_back({chosen.offset, chosen.pairs});
-        if (!far.empty()) result.candidates.push_back({far.front().offset, far.front().pairs});
-        result.ambiguous = chosen.pairs - second <= kAmbiguityMargin && !far.empty();
-    }
-
-    // Photos whose times were truncated to the second, taken at a steady phase against the
-    // triggers, fall into two heaps one second apart when the phase straddles a second; the
-    // densest window then holds one heap, and the other lies just outside the tolerance.
-    // Half a resolution to either side finds the centre between them. This is decided at a
-    // fixed offset: a drift fit on one heap alone would tilt to follow it.
-    if (input.resolutionUs >= 200'000) {
-        int most = countPairs(matchPass(trig, photo, clock, tol));
-        const Clock centre = clock;
-        for (const double shift : {-0.5, 0.5}) {
-            Clock moved = centre;
-            moved.offset += shift * static_cast<double>(input.resolutionUs);
-            const int n = countPairs(matchPass(trig, photo, moved, tol));
-            if (n > most) most = n, clock = moved;
+        std::vector<std::pair<int, size_t>> ranked;
+        for (size_t k = 0; k < models.size(); ++k) ranked.emplace_back(greedyPairs(trig, photo, models[k], tol), k);
+        std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+        bool any = false;
+        for (size_t k = 0; k < std::min<size_t>(4, ranked.size()); ++k) {
+            Scored s = settle(trig, photo, models[ranked[k].second], tol, false);
+            if (!any || better(s, chosen)) chosen = std::move(s), any = true;
         }
     }
-    std::vector<int> pairs = settle(trig, photo, clock, tol);
-    // The tight pass, with a tolerance from the residuals' spread. Its floor is three
-    // quarters of the resolution and 0.1 s, not half: in a time truncated to the second the
-    // spread of the camera's latency hides behind the truncation, and a line through the
-    // truncated spans is not always at their centre; half a second lost real pairs.
-    std::vector<double> residuals;
-    for (size_t j = 0; j < pairs.size(); ++j)
-        if (pairs[j] >= 0)
-            residuals.push_back(clock.utcOf(photo.times[j]) - static_cast<double>(trig.times[static_cast<size_t>(pairs[j])]));
-    if (!residuals.empty()) {
-        const double mid = median(residuals);
-        std::vector<double> dev;
-        for (const double r : residuals) dev.push_back(std::abs(r - mid));
-        const double mad = median(dev);
-        const double tight =
-            std::min(tol, std::max(6 * 1.4826 * mad, 0.75 * static_cast<double>(input.resolutionUs) + 100'000.0));
-        result.tightToleranceUs = static_cast<int64_t>(tight);
-        pairs = matchPass(trig, photo, clock, tight);
-        clock = fitClock(trig, photo, pairs, clock);
-        pairs = matchPass(trig, photo, clock, tight);
+
+    // The best alignment an interval or two away. When it explains the flight better, it is
+    // the one; when equally well (as many pairs, spreads a 1 % test cannot tell apart), the
+    // times cannot decide.
+    std::optional<Scored> away;
+    if (!input.offsetUs) {
+        for (int round = 0; round < 3; ++round) {
+            away.reset();
+            for (const int shift : {-1, 1, -2, 2}) {
+                Scored s = shifted(trig, photo, chosen, shift, legInterval, tol);
+                if (s.pairs.pairs > 0 && (!away || better(s, *away))) away = std::move(s);
+            }
+            if (!away) break;
+            // Aligned afresh under its own clock, the shifted one may hold more than moved.
+            Scored afresh = settle(trig, photo, away->clock, tol, false);
+            if (better(afresh, chosen)) {
+                chosen = std::move(afresh);
+                continue;
+            }
+            if (!better(*away, chosen)) break;
+            chosen = settle(trig, photo, away->clock, tol, false);
+        }
+        if (away)
+            result.ambiguous = away->pairs.pairs == chosen.pairs.pairs &&
+                               !spreadsDiffer(chosen.spread, chosen.pairs.pairs, away->spread, away->pairs.pairs);
     }
 
-    for (size_t j = 0; j < pairs.size(); ++j) {
-        if (pairs[j] < 0) continue;
-        const int p = photo.index[j], t = trig.index[static_cast<size_t>(pairs[j])];
+    result.clock = chosen.clock;
+    result.toleranceUs = chosen.within;
+    result.driftShown = chosen.clock.driftPpb != 0;
+    result.candidates.push_back(candidateOf(chosen, photo, trig, inputPhotos));
+    if (away) result.candidates.push_back(candidateOf(*away, photo, trig, inputPhotos));
+
+    const std::vector<int>& pairOf = chosen.pairs.pairOf;
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        const int p = photo.index[j];
+        result.residualUs[static_cast<size_t>(p)] =
+            pairOf[j] < 0 ? 0 : spanOf(chosen.clock, photo, j).mid - trig.t[static_cast<size_t>(pairOf[j])];
+        if (pairOf[j] < 0) continue;
+        const int t = trig.index[static_cast<size_t>(pairOf[j])];
         result.triggerOfPhoto[static_cast<size_t>(p)] = t;
         result.photoOfTrigger[static_cast<size_t>(t)] = p;
         ++result.matched;
     }
-    result.offsetUs = std::llround(clock.offset);
-    result.drift = clock.drift;
+    // An unmatched photo within the time resolution of a matched one (readings a resolution
+    // apart may stand for times closer than that), that would fit its trigger too: which of
+    // the two took it, times cannot tell.
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        if (pairOf[j] >= 0) continue;
+        // Coarse readings: the order alone places the neighbours, and a run of them a couple
+        // of intervals long may have moved by one to make room.
+        const int64_t reach = result.coarse ? 2 * result.resolutionUs + 2 * result.intervalUs : 0;
+        for (const int step : {-1, 1}) {
+            for (int64_t k = static_cast<int64_t>(j) + step; k >= 0 && k < static_cast<int64_t>(pairOf.size()); k += step) {
+                const size_t m = static_cast<size_t>(k);
+                const int64_t apart = std::abs(photo.a[m] - photo.a[j]);
+                if (apart > std::max({photo.r[m], photo.r[j], reach})) break;
+                if (pairOf[m] < 0) continue;
+                if (result.coarse) {
+                    result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
+                    continue;
+                }
+                const int64_t t = trig.t[static_cast<size_t>(pairOf[m])];
+                if (beyond(spanOf(chosen.clock, photo, j), t) <= chosen.within)
+                    result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
+            }
+        }
+    }
+    // Likewise a trigger without a photo beside a matched one, within the photo's resolution
+    // and within the tolerance of it: which of the two the photo belongs to, times cannot tell.
+    std::vector<char> taken(trig.t.size(), 0);
+    for (const int i : pairOf)
+        if (i >= 0) taken[static_cast<size_t>(i)] = 1;
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        if (pairOf[j] < 0) continue;
+        const size_t i = static_cast<size_t>(pairOf[j]);
+        const Span s = spanOf(chosen.clock, photo, j);
+        for (const size_t k : {i - 1, i + 1}) {
+            if (k >= trig.t.size() || taken[k] || std::abs(trig.t[k] - trig.t[i]) > photo.r[j] + chosen.within) continue;
+            if (beyond(s, trig.t[k]) <= chosen.within)
+                result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[k];
+        }
+        // Coarse readings: a run of pairs a couple of intervals long beside a trigger without
+        // a photo may have moved by one to make room, as beside a photo without a trigger.
+        if (!result.coarse) continue;
+        const int64_t reach = 2 * result.resolutionUs + 2 * result.intervalUs;
+        for (const int step : {-1, 1})
+            for (int64_t k = static_cast<int64_t>(i) + step; k >= 0 && k < static_cast<int64_t>(trig.t.size()); k += step) {
+                if (std::abs(trig.t[static_cast<size_t>(k)] - trig.t[i]) > reach) break;
+                if (!taken[static_cast<size_t>(k)] && result.uncertainTrigger[static_cast<size_t>(photo.index[j])] < 0)
+                    result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[static_cast<size_t>(k)];
+            }
+    }
     return result;
 }
 

@@ -23,16 +23,17 @@ struct ExportLayout {
     std::string_view refused;     // characters that a photo name of this layout cannot hold
     char refusedFirst;            // a first character that the package takes for a comment, 0: none
     std::string_view what;        // the layout's name, and why the names are refused
+    std::string_view whatChinese; // the same in Chinese, for the window
 };
 
 inline constexpr std::array<ExportLayout, 3> kExportLayouts{{
     {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", "EPSG:4326\n", "EPSG:4326\n", ' ', true,
-     " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)"},
+     " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)", "geo.txt（名字含空格、制表符或换行）"},
     {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", "", "", ',', false, ",\r\n", '#',
-     "the Pix4D file (names with a comma or a line break)"},
+     "the Pix4D file (names with a comma or a line break)", "Pix4D文件（名字含逗号或换行）"},
     {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv",
      "label,longitude,latitude,altitude\n", "label,longitude,latitude,altitude,yaw,pitch,roll\n", ',', true, ",\r\n", 0,
-     "the Metashape file (names with a comma or a line break)"},
+     "the Metashape file (names with a comma or a line break)", "Metashape文件（名字含逗号或换行）"},
 }};
 
 struct AltitudeChoice {

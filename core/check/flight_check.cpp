@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/check/check_texts.h"
 #include "core/check/clock_match.h"
 #include "core/check/photo_exif.h"
 #include "core/check/photo_folder.h"
@@ -18,11 +19,13 @@ namespace {
 
 int chosenCamera(const TriggerLog& log, const std::optional<int>& wanted) {
     if (wanted) {
+        if (log.cameras == std::vector<int>{0} && *wanted != 0)
+            throw CheckFailure(Text::OneCamera, {std::to_string(*wanted)});
         if (std::find(log.cameras.begin(), log.cameras.end(), *wanted) != log.cameras.end()) return *wanted;
         std::string have;
         for (const int c : log.cameras) have += (have.empty() ? "" : ", ") + std::to_string(c);
-        throw Failure("The log has no triggers of camera " + std::to_string(*wanted) + " (it has " +
-                      (have.empty() ? "none" : have) + ")");
+        if (have.empty()) throw CheckFailure(Text::NoCameraAtAll, {std::to_string(*wanted)});
+        throw CheckFailure(Text::NoSuchCamera, {std::to_string(*wanted), have});
     }
     // The instance with the most lines; of equals, the lowest.
     std::map<int, int64_t> count;
@@ -51,7 +54,9 @@ FlightReport checkFlight(const Survey& survey, const CheckOptions& options, cons
         if (r.camera == report.camera) report.triggers.push_back(r);
 
     report.photoFolder = options.photoDir ? *options.photoDir : survey.LogDir;
-    const std::vector<std::string> names = listPhotos(report.photoFolder);
+    PhotoListing listing = listPhotos(report.photoFolder);
+    report.notFiles = std::move(listing.notFiles);
+    const std::vector<std::string>& names = listing.photos;
     std::string folder = report.photoFolder.empty() ? "./" : report.photoFolder;
     if (!folder.ends_with('/')) folder += '/';
     const int total = static_cast<int>(names.size());
@@ -77,51 +82,69 @@ namespace {
 
 FlightReport matchTimes(FlightReport report, std::optional<Micros> offset) {
     // Whatever an earlier match left goes: the times alone decide.
-    for (PhotoRow& p : report.photos) p.correctedTime.reset(), p.trigger = -1;
-    for (TriggerRow& t : report.triggers) t.photo = -1, t.residualSeconds = 0;
+    for (PhotoRow& p : report.photos) p.correctedTime.reset(), p.trigger = -1, p.uncertainWith = -1, p.uncertainTrigger = -1;
+    for (TriggerRow& t : report.triggers) t.photo = -1, t.residual = Micros{0}, t.close = false;
     report.candidates.clear();
-    report.maxResidualSeconds = 0;
+    report.maxResidual = Micros{0};
+    report.uncertain = 0;
+    report.orderDiffers.reset();
 
-    // A time without SubSec was truncated to its second: its middle is the best guess.
+    // A reading stands for the span its digits leave open: a time without SubSec for the
+    // whole second it names.
     ClockMatchInput input;
     std::vector<int> photoOfInput;
-    int64_t resolution = 0;
-    const auto centred = [](const PhotoRow& p) {
-        return p.cameraTime->time_since_epoch().count() + (p.subSecDigits == 0 ? kSecond / 2 : 0);
-    };
+    report.zoneTagged = 0;
     for (size_t i = 0; i < report.photos.size(); ++i) {
         const PhotoRow& p = report.photos[i];
+        report.zoneTagged += p.zone ? 1 : 0;
         if (!p.cameraTime) continue;
-        input.photos.push_back(centred(p));
+        input.photos.push_back(p.cameraTime->time_since_epoch().count());
         photoOfInput.push_back(static_cast<int>(i));
         int64_t step = kSecond;
-        for (int d = 0; d < p.subSecDigits; ++d) step /= 10;
+        for (int d = 0; d < p.subSecDigits && step > 1; ++d) step /= 10;
         input.photoResolutionsUs.push_back(step);
-        resolution = std::max(resolution, step);
     }
-    input.resolutionUs = resolution ? resolution : kSecond;
     for (const TriggerRow& t : report.triggers) input.triggers.push_back(t.utc.time_since_epoch().count());
     if (offset) input.offsetUs = offset->count();
 
     const ClockMatch match = matchClocks(input);
-    report.offset = Micros{match.offsetUs};
+    report.offset = Micros{match.clock.offsetUs};
     report.offsetGiven = offset.has_value();
-    report.driftPpm = match.drift * 1e6;
+    report.driftPpm = static_cast<double>(match.clock.driftPpb) / 1000;
     report.tolerance = Micros{match.toleranceUs};
-    report.tightTolerance = Micros{match.tightToleranceUs};
+    report.interval = Micros{match.intervalUs};
+    report.resolution = Micros{match.resolutionUs};
+    report.coarse = match.coarse;
+    report.closeGap = Micros{match.closeUs};
+    for (const int t : match.closeTriggers) report.triggers[static_cast<size_t>(t)].close = true;
     report.ambiguous = match.ambiguous;
-    for (const ClockCandidate& c : match.candidates) report.candidates.push_back({Micros{c.offsetUs}, c.pairs});
+    // The candidates' pairs in the report's own indices (photos with a time only took part).
+    for (const ClockCandidate& c : match.candidates) {
+        OffsetCandidate o{Micros{c.clock.offsetUs}, c.pairs, Micros{c.spreadUs}, static_cast<double>(c.clock.driftPpb) / 1000, {}};
+        o.triggerOfPhoto.assign(report.photos.size(), -1);
+        for (size_t k = 0; k < photoOfInput.size(); ++k) o.triggerOfPhoto[static_cast<size_t>(photoOfInput[k])] = c.triggerOfPhoto[k];
+        report.candidates.push_back(std::move(o));
+    }
     report.matched = match.matched;
     for (size_t k = 0; k < photoOfInput.size(); ++k) {
         PhotoRow& p = report.photos[static_cast<size_t>(photoOfInput[k])];
-        p.correctedTime = UtcTime{Micros{match.utcOf(input.photos[k])}};
+        p.correctedTime = UtcTime{Micros{match.clock.utcOf(input.photos[k] + input.photoResolutionsUs[k] / 2)}};
+        if (match.uncertainWith[k] >= 0) p.uncertainWith = photoOfInput[static_cast<size_t>(match.uncertainWith[k])];
+        p.uncertainTrigger = match.uncertainTrigger[k];
         const int t = match.triggerOfPhoto[k];
         if (t < 0) continue;
         TriggerRow& trig = report.triggers[static_cast<size_t>(t)];
         p.trigger = t;
         trig.photo = photoOfInput[k];
-        trig.residualSeconds = static_cast<double>((*p.correctedTime - trig.utc).count()) / 1e6;
-        report.maxResidualSeconds = std::max(report.maxResidualSeconds, std::abs(trig.residualSeconds));
+        trig.residual = Micros{match.residualUs[k]};
+        report.maxResidual = std::max(report.maxResidual, Micros{std::abs(match.residualUs[k])});
+        report.uncertain += p.uncertain() ? 1 : 0;
+    }
+    // The order pairing (the n-th photo with the n-th line) beside the pairs by time.
+    if (report.photos.size() == report.triggers.size() && !report.ambiguous) {
+        int differ = 0;
+        for (size_t i = 0; i < report.photos.size(); ++i) differ += report.photos[i].trigger != static_cast<int>(i) ? 1 : 0;
+        report.orderDiffers = differ;
     }
     report.verdict = verdictOf(report);
     return report;

@@ -1,18 +1,29 @@
 #include "core/check/photo_folder.h"
 
-#include "core/survey/photo_census.h"
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "core/platform/dir_listing.h"
 
 namespace morvane::check {
 
-std::vector<std::string> listPhotos(const std::string& nativeFolder) {
-    std::vector<std::string> names;
+PhotoListing listPhotos(const std::string& nativeFolder) {
+    PhotoListing out;
     const std::string folder = nativeFolder.empty() || nativeFolder.ends_with('/') ? nativeFolder : nativeFolder + "/";
-    // The pairing's own listing, so both meet the photos in one order; a folder named *.jpg
-    // holds no photo time, whatever its attributes.
-    for (DirListing listing(folder + kPhotoMask); listing.hasEntry(); listing.next())
-        if ((listing.entry().attributes & faDirectory) == 0) names.push_back(listing.entry().name);
-    return names;
+    std::vector<std::string> names;
+    // The pairing's own listing and order, so both meet the photos alike; "*.jpg" does not
+    // list "*.jpeg", which the exports take too.
+    for (const char* mask : {"*.jpg", "*.jpeg"})
+        for (DirListing listing(folder + mask); listing.hasEntry(); listing.next()) names.push_back(listing.entry().name);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return listingOrderLess(a, b); });
+    for (std::string& name : names) {
+        // stat, never open: opening a FIFO would wait for a writer for ever.
+        std::error_code ec;
+        const auto status = std::filesystem::status(folder.empty() ? name : folder + name, ec);
+        (!ec && std::filesystem::is_regular_file(status) ? out.photos : out.notFiles).push_back(std::move(name));
+    }
+    return out;
 }
 
 }  // namespace morvane::check

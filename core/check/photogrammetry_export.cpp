@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/check/check_texts.h"
 #include "core/check/export_layouts.h"
 #include "core/check/flight_check.h"
 #include "core/check/trigger_lines.h"
@@ -12,7 +13,7 @@
 namespace morvane::check {
 
 std::string exportPairs(const Survey& survey, const FlightReport& report, const ExportOptions& options) {
-    if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before exporting the pairs");
+    if (report.ambiguous) throw CheckFailure(Text::AmbiguousExport, {});
     const ExportLayout& layout = exportLayout(options.format);
     const std::string_view refused = layout.refused;
 
@@ -20,27 +21,28 @@ std::string exportPairs(const Survey& survey, const FlightReport& report, const 
     // would split or cut is refused, all of them named at once.
     std::string bad;
     for (const TriggerRow& t : report.triggers) {
-        if (t.photo < 0) continue;
+        if (!report.written(t)) continue;
         const std::string& name = report.photos[static_cast<size_t>(t.photo)].name;
         // A package that takes a first line beginning with this character for a comment.
         const bool comment = layout.refusedFirst != 0 && name.starts_with(layout.refusedFirst);
-        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + pathText(name);
+        if (name.find_first_of(refused) != std::string::npos || comment) bad += (bad.empty() ? "" : ", ") + name;
     }
-    if (!bad.empty()) throw Failure(std::string("These photo names cannot be written in ") + std::string(layout.what) + ": " + bad);
+    if (!bad.empty())
+        throw CheckFailure(Text::NamesRefused, {std::string(layout.whatChinese), bad}, {std::string(layout.what), bad});
 
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
     std::string out(options.withAngles ? layout.angleHeader : layout.header);
     const char sep = layout.separator;
     for (const TriggerRow& t : report.triggers) {
-        if (t.photo < 0 || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
+        if (!report.written(t) || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
         const MessageFormat* format = survey.LogFormats.ofLine(line);
-        if (!format) throw Failure("The log has no FMT line for line " + std::to_string(t.line));
+        if (!format) throw CheckFailure(Text::NoFmtForLine, {std::to_string(t.line)});
         const auto value = [&](std::string_view name) {
             const int field = fieldOfColumn(*format, name);
-            if (field == 0) throw Failure("The " + format->name + " lines have no " + std::string(name) + " column");
+            if (field == 0) throw CheckFailure(Text::NoColumn, {format->name, std::string(name)});
             const std::string_view v = fieldText(line, field);
-            if (v.empty()) throw Failure("Line " + std::to_string(t.line) + " has no " + std::string(name) + " value");
+            if (v.empty()) throw CheckFailure(Text::NoValue, {std::to_string(t.line), std::string(name)});
             return v;
         };
         const std::string_view lat = value("Lat"), lng = value("Lng"), alt = value(altitudeChoice(options.altitude).column);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/check/check_texts.h"
 #include "core/check/gps_time.h"
 #include "core/failures.h"
 #include "core/flightlog/column_names.h"
@@ -37,18 +38,18 @@ std::string_view fieldText(std::string_view line, int field) {
 
 TriggerLog readTriggers(const Survey& survey) {
     const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
-    if (lines.empty()) throw Failure("No trigger lines have been read: run the fast read on a log first");
+    if (lines.empty()) throw CheckFailure(Text::NoTriggerLines, {});
     TriggerLog log;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const MessageFormat* format = survey.LogFormats.ofLine(line);
         if (!format) {
             const std::string name(trimmed(line.substr(0, line.find(','))));
-            throw Failure("The log has no FMT line for " + name + ": its columns are unknown");
+            throw CheckFailure(Text::NoFmtFor, {name});
         }
         const int timeField = format->fieldOf("GPSTime"), weekField = format->fieldOf("GPSWeek");
         if (timeField == 0 || weekField == 0)
-            throw Failure("The " + format->name + " lines have no GPSTime and GPSWeek columns");
+            throw CheckFailure(Text::NoTimeColumns, {format->name});
         int64_t ms = 0, week = 0;
         if (!parseNumber(fieldText(line, timeField), ms) || !parseNumber(fieldText(line, weekField), week) ||
             week <= 0 || ms < 0) {
@@ -57,6 +58,7 @@ TriggerLog readTriggers(const Survey& survey) {
         }
         TriggerRow row;
         row.line = static_cast<int64_t>(i) + 1;
+        if (i < survey.ReadLineNumbers.size()) row.fileLine = survey.ReadLineNumbers[i];
         row.utc = gpsToUtc(week, ms);
         if (const int f = format->fieldOf("I")) parseNumber(fieldText(line, f), row.camera);
         const auto text = [&](std::string_view name, double& value) {

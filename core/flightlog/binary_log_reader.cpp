@@ -127,6 +127,7 @@ private:
         case Keep::Always:
             appendMessageText(result_.kept, t.format, m);
             ++result_.linesKept;
+            result_.keptLineNumbers.push_back(linesRead() + 1);
             break;
         case Keep::ByText:
             scratch_.clear();
@@ -134,6 +135,7 @@ private:
             if (std::string_view(scratch_).substr(0, scratch_.size() - 2).starts_with(sel_.keyword)) {
                 result_.kept.append(scratch_);
                 ++result_.linesKept;
+                result_.keptLineNumbers.push_back(linesRead() + 1);
             }
             break;
         }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -20,6 +21,8 @@ struct LogScan {
     int64_t linesRead = 0;
     int64_t linesKept = 0;
     std::string kept;  // the kept lines, each followed by CR LF (the join rule)
+    // Per kept line, its 1-based line in the log (a binary log: in its converted text).
+    std::vector<int64_t> keptLineNumbers;
     LogDamage damage;
 };
 

@@ -123,6 +123,7 @@ public:
                     // The usual line: its own CR LF is the one the kept text needs.
                     result_.kept.append(p, static_cast<size_t>(lf + 1 - p));
                     ++result_.linesKept;
+                    result_.keptLineNumbers.push_back(result_.linesRead + 1);
                     endLine();
                 } else {
                     appendWithoutCr(result_.kept, p, lf);
@@ -225,6 +226,7 @@ private:
     void endKeptLine() {
         result_.kept.append("\r\n", 2);
         ++result_.linesKept;
+        result_.keptLineNumbers.push_back(result_.linesRead + 1);
         endLine();
     }
 

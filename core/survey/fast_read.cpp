@@ -26,6 +26,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
     if (survey.LogFileName.empty()) {
         survey.LogFormats.clear();
         survey.ReadLines.clear();
+        survey.ReadLineNumbers.clear();
         survey.ReadDamage = {};
         memo.add(texts::noLogChosen());
         return;
@@ -44,6 +45,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
         // One copy, of exactly the kept bytes: the working text is the user's to edit, these
         // lines stay as read.
         survey.ReadLines = memo.text();
+        survey.ReadLineNumbers = std::move(scan.keptLineNumbers);
     } catch (Failure& failure) {
         memo.setText(std::move(before));
         if (failure.file().empty()) failure.setFile(pathText(survey.LogFileName));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/flightlog/message_format.h"
 #include "core/flightlog/log_lines.h"
@@ -38,6 +39,7 @@ struct Survey {
     // and the kept lines exactly as read (the flight check works on these, not on edits).
     FmtCatalogue LogFormats;
     std::string ReadLines;       // the kept lines, each followed by CR LF
+    std::vector<int64_t> ReadLineNumbers;  // each kept line's 1-based line in the log (binary: in its --convert text)
     LogDamage ReadDamage;        // what the read of a binary log skipped
 
     const std::string& filesDir() const { return FilesDir.empty() ? ExeDir : FilesDir; }

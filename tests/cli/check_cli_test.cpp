@@ -1,6 +1,7 @@
 // morvane's flight check as a user runs it: the report and its exit status, pairing by
 // time and the exports on the example flight, the ambiguous offset, and the option errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,8 +54,13 @@ TEST_F(CheckCli, ReportOfTheExampleFailsTheCheck) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Photos: 17 in " + kExample + "\nTriggers: 16\nMatched pairs: 15\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Photos without a trigger (2):\n  DSC00001.JPG  "), std::string::npos);
-    EXPECT_NE(r.out.find("Triggers without a photo (1):\n  line 15  2024-02-06 07:33:57.381 UTC\n"), std::string::npos);
-    EXPECT_TRUE(r.out.ends_with("pairing by order would be wrong; pair by time.\n")) << r.out;
+    // A trigger by its line in the log file and its place among the kept lines; a lone
+    // photo with its UTC under the clock and where it falls.
+    EXPECT_NE(r.out.find("Triggers without a photo (1):\n  line 34 (kept line 15)  2024-02-06 07:33:57.381 UTC\n"), std::string::npos);
+    EXPECT_NE(r.out.find("UTC under the clock model, before the first trigger\n"), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with("pairing by order would be wrong; pair by time (--pair-by-time) or export (--format "
+                                "odm|pix4d|metashape).\n"))
+        << r.out;
 }
 
 TEST_F(CheckCli, CleanFlightPassesTheCheck) {
@@ -91,7 +97,9 @@ TEST_F(CheckCli, ExportsPairByTimeAndListWhatIsLeftOut) {
     }
     const Outcome strict = run({"-q", "--strict", "--format", "odm", "-o", (dir_ / "geo.txt").string(), kLog});
     EXPECT_EQ(strict.status, 1);
-    EXPECT_EQ(strict.err, kUnmatched);
+    EXPECT_EQ(strict.err, kUnmatched +
+                              "morvane: --strict: nothing written: 2 photos without a trigger, 1 trigger without a photo, 0 "
+                              "uncertain pairs\n");
     EXPECT_FALSE(fs::exists(dir_ / "geo.txt"));
 }
 
@@ -121,7 +129,7 @@ TEST_F(CheckCli, AmbiguousOffsetIsSaidAndOffsetPicksOne) {
     const Outcome check = run({"--check", log});
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.out.find("Clock offset: ambiguous"), std::string::npos) << check.out;
-    EXPECT_NE(check.out.find("Choose the offset with --offset SECONDS."), std::string::npos);
+    EXPECT_NE(check.out.find("choose one: --offset +"), std::string::npos) << check.out;
     const Outcome pairing = run({"--format", "pix4d", log});
     EXPECT_EQ(pairing.status, 1);
     EXPECT_EQ(pairing.out, "");
@@ -130,6 +138,35 @@ TEST_F(CheckCli, AmbiguousOffsetIsSaidAndOffsetPicksOne) {
     EXPECT_EQ(picked.status, 0) << picked.err;
     EXPECT_EQ(linesOf(picked.out).size(), 49u);
     EXPECT_TRUE(picked.out.starts_with("DSC00001.JPG,")) << picked.out;
+}
+
+// Every clean flight of each kind passes the check.
+TEST_F(CheckCli, CleanFlightsOfEveryKindPass) {
+    for (const std::string& kind : synth::flightKinds()) {
+        if (!kind.starts_with("clean-")) continue;
+        const fs::path folder = dir_ / kind;
+        fs::create_directories(folder);
+        synth::writeFlight(synth::makeFlight(synth::flightOfKind(kind, 3)), folder.string());
+        const Outcome r = run({"--check", (folder / "flight.log").string()});
+        EXPECT_EQ(r.status, 0) << kind << "\n" << r.out << r.err;
+    }
+}
+
+// A FIFO with a photo's name is passed over and named, never opened (that would wait for a
+// writer for ever); "--camera" on a log with one camera says so.
+TEST_F(CheckCli, FifoIsPassedOverAndOneCameraIsSaid) {
+    synth::Scenario sc;
+    sc.triggers = 40;
+    sc.legLength = 10;
+    synth::writeFlight(synth::makeFlight(sc), dir_.string());
+    ASSERT_EQ(mkfifo((dir_ / "ZZZ.jpg").c_str(), 0600), 0);
+    const std::string log = (dir_ / "flight.log").string();
+    const Outcome r = run({"--check", log});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Not regular files, passed over unopened: ZZZ.jpg\n"), std::string::npos) << r.out;
+    const Outcome camera = run({"--check", "--camera", "2", log});
+    EXPECT_EQ(camera.status, 1);
+    EXPECT_NE(camera.err.find("The log has one camera"), std::string::npos) << camera.err;
 }
 
 struct UsageCase {

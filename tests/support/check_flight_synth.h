@@ -169,6 +169,10 @@ struct Scenario {
     double intervalJitter = 0.02;  // seconds, uniform ±
     int missed = 0;             // triggers whose camera did not fire (inside the flight)
     bool missFirst = false, missLast = false;
+    int missedRun = 0;          // a run of this many missed triggers in the middle of the flight
+    int duplicates = 0;         // trigger lines logged twice, 1-150 ms apart (the photo has the first)
+    int bursts = 0;             // bursts of 3-8 extra photos inside one interval
+    bool weekRollover = false;  // the flight crosses the end of a GPS week
     int ground = 0;             // photos before take-off (no trigger while disarmed)
     int extra = 0;              // photos with no trigger, during the flight
     double driftPpm = 0;
@@ -195,7 +199,42 @@ struct Flight {
     std::vector<std::string> fmtLines;
     std::vector<Photo> photos;  // in name order, which is the camera's shooting order
     int camera = 0;         // the instance that the photos belong to (0: no instance column)
+    // The offsets one interval either side of the truth hold as many pairs, as tightly, on
+    // noise-free times (shots at a constant latency, no truncation): times cannot decide.
+    bool tie = false;
 };
+
+// On noise-free times (each shot a constant latency after its trigger, exact times), whether a
+// candidate one interval away holds as many pairs as the truth with residuals as tight:
+// pairing photo k with trigger k + s (s = ±1) under the clock shifted by s intervals. A pair
+// holds within half the shortest interval; the residuals must not spread beyond a millisecond
+// (the log's own rounding).
+inline bool noiseFreeTie(const std::vector<int64_t>& triggerUs, const std::vector<char>& hasPhoto) {
+    const size_t n = triggerUs.size();
+    if (n < 2) return false;
+    std::vector<int64_t> gaps;
+    for (size_t k = 1; k < n; ++k) gaps.push_back(triggerUs[k] - triggerUs[k - 1]);
+    std::vector<int64_t> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const int64_t interval = sorted[sorted.size() / 2], half = sorted.front() / 2;
+    int64_t truth = 0;
+    for (const char h : hasPhoto) truth += h ? 1 : 0;
+    for (const int s : {-1, 1}) {
+        std::vector<int64_t> r;
+        for (size_t k = 0; k < n; ++k) {
+            const int64_t to = static_cast<int64_t>(k) + s;
+            if (!hasPhoto[k] || to < 0 || to >= static_cast<int64_t>(n)) continue;
+            const int64_t d = triggerUs[k] - triggerUs[static_cast<size_t>(to)] + s * interval;
+            if (std::abs(d) <= half) r.push_back(d);
+        }
+        if (static_cast<int64_t>(r.size()) != truth || r.empty()) continue;
+        double mean = 0, var = 0;
+        for (const int64_t d : r) mean += static_cast<double>(d) / static_cast<double>(r.size());
+        for (const int64_t d : r) var += (static_cast<double>(d) - mean) * (static_cast<double>(d) - mean) / static_cast<double>(r.size());
+        if (std::sqrt(var) <= 1000) return true;
+    }
+    return false;
+}
 
 inline Flight makeFlight(const Scenario& s) {
     std::mt19937_64 rng(s.seed);
@@ -203,10 +242,11 @@ inline Flight makeFlight(const Scenario& s) {
     Flight f;
     f.camera = s.severalCameras ? 1 : 0;
 
-    // Trigger times in GPS milliseconds: week 2300 (2024-02-04), day two of the week.
-    const int64_t week = 2300;
+    // Trigger times in GPS milliseconds from the start of week 2300 (2024-02-04), day two of
+    // the week; a flight across the week's end starts a minute before it.
+    const int64_t week = 2300, weekMs = 604'800'000;
     std::vector<int64_t> ms;
-    double t = 200'000'000.0 + uniform(0, 1000);
+    double t = (s.weekRollover ? weekMs - 60'000.0 : 200'000'000.0) + uniform(0, 1000);
     for (int k = 0; k < s.triggers; ++k) {
         ms.push_back(static_cast<int64_t>(std::llround(t)));
         t += 1000.0 * (s.interval + uniform(-s.intervalJitter, s.intervalJitter));
@@ -215,8 +255,20 @@ inline Flight makeFlight(const Scenario& s) {
     std::set<int> missed;
     if (s.missFirst) missed.insert(0);
     if (s.missLast) missed.insert(s.triggers - 1);
-    while (static_cast<int>(missed.size()) < s.missed + (s.missFirst ? 1 : 0) + (s.missLast ? 1 : 0))
-        missed.insert(static_cast<int>(uniform(1, s.triggers - 1)));
+    if (s.missedRun > 0 && s.triggers > s.missedRun + 2) {
+        const int from = 1 + static_cast<int>(uniform(0, s.triggers - s.missedRun - 2));
+        for (int k = from; k < from + s.missedRun; ++k) missed.insert(k);
+    }
+    const size_t wanted = missed.size() + static_cast<size_t>(s.missed);
+    while (missed.size() < wanted && s.triggers > 2) missed.insert(static_cast<int>(uniform(1, s.triggers - 1)));
+    std::set<int> duplicated;
+    while (static_cast<int>(duplicated.size()) < std::min(s.duplicates, s.triggers)) duplicated.insert(static_cast<int>(uniform(0, s.triggers)));
+    {
+        std::vector<int64_t> us;
+        std::vector<char> has;
+        for (int k = 0; k < s.triggers; ++k) us.push_back(ms[static_cast<size_t>(k)] * 1000), has.push_back(!missed.contains(k));
+        f.tie = noiseFreeTie(us, has);
+    }
 
     f.fmtLines = {"FMT, 128, 89, FMT, BBnNZ, Type,Length,Name,Format,Columns",
                   "FMT, 130, 45, GPS, QBIHBcLLefffB, TimeUS,Status,GMS,GWk,NSats,HDop,Lat,Lng,Alt,Spd,GCrs,VZ,U"};
@@ -226,12 +278,15 @@ inline Flight makeFlight(const Scenario& s) {
     for (const std::string& l : f.fmtLines) f.log += l + "\r\n";
     f.log += "PARM, 31012345, CAM_DURATION, 10\r\n";
 
-    // UTC of GPS milliseconds in week 2300 (GPS − UTC = 18 s since 2017).
+    // UTC of GPS milliseconds from the start of week 2300 (GPS − UTC = 18 s since 2017).
     const auto utcUs = [&](int64_t m) {
         using namespace std::chrono;
         const sys_days epoch = year{1980} / January / 6;
         return (epoch + weeks{week}).time_since_epoch() / microseconds{1} + m * 1000 - 18'000'000;
     };
+    // The week and the time into it that a line carries.
+    const auto weekOf = [&](int64_t m) { return week + m / weekMs; };
+    const auto gpsMsOf = [&](int64_t m) { return m % weekMs; };
     const int64_t t0 = utcUs(ms.front());
     double lat = 30.3484544, lng = 100.004582;
     struct Shot {
@@ -249,25 +304,39 @@ inline Flight makeFlight(const Scenario& s) {
         const double alt = 572.21 + uniform(-0.5, 0.5), rel = alt - 371.45, gpsAlt = alt - 0.57;
         const double roll = uniform(-4, 4), pitch = uniform(-4, 4), yaw = leg % 2 ? 92.1 : 272.36;
         char line[256];
+        const int64_t m = ms[static_cast<size_t>(k)];
         ++kept;
-        if (s.severalCameras)
-            std::snprintf(line, sizeof line, "CAM, %lld, 1, %d, %lld, %lld, %.7f, %.7f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f",
-                          static_cast<long long>(timeUs), ++img, static_cast<long long>(ms[static_cast<size_t>(k)]),
-                          static_cast<long long>(week), lat, lng, alt, rel, gpsAlt, roll, pitch, yaw);
-        else
-            std::snprintf(line, sizeof line, "CAM, %lld, %lld, %lld, %.7f, %.7f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f",
-                          static_cast<long long>(timeUs), static_cast<long long>(ms[static_cast<size_t>(k)]),
-                          static_cast<long long>(week), lat, lng, alt, rel, gpsAlt, roll, pitch, yaw);
-        f.log += "GPS, " + std::to_string(timeUs - 120000) + ", 3, " + std::to_string(ms[static_cast<size_t>(k)] - 120) +
-                 ", 2300, 14, 0.72, 30.3484, 100.0045, 572.1, 8.1, 272.3, -0.1, 1\r\n";
-        f.log += std::string(line) + "\r\n";
-        f.keptLines += std::string(line) + "\r\n";
-        if (!missed.contains(k)) shots.push_back({utcUs(ms[static_cast<size_t>(k)]) + static_cast<int64_t>(uniform(s.latencyMin, s.latencyMax) * 1e6), kept});
+        const auto camLine = [&](int64_t us, int64_t at) {
+            if (s.severalCameras)
+                std::snprintf(line, sizeof line, "CAM, %lld, 1, %d, %lld, %lld, %.7f, %.7f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f",
+                              static_cast<long long>(us), img, static_cast<long long>(gpsMsOf(at)),
+                              static_cast<long long>(weekOf(at)), lat, lng, alt, rel, gpsAlt, roll, pitch, yaw);
+            else
+                std::snprintf(line, sizeof line, "CAM, %lld, %lld, %lld, %.7f, %.7f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f",
+                              static_cast<long long>(us), static_cast<long long>(gpsMsOf(at)),
+                              static_cast<long long>(weekOf(at)), lat, lng, alt, rel, gpsAlt, roll, pitch, yaw);
+            return std::string(line) + "\r\n";
+        };
+        ++img;
+        f.log += "GPS, " + std::to_string(timeUs - 120000) + ", 3, " + std::to_string(gpsMsOf(m - 120)) + ", " +
+                 std::to_string(weekOf(m - 120)) + ", 14, 0.72, 30.3484, 100.0045, 572.1, 8.1, 272.3, -0.1, 1\r\n";
+        const std::string first = camLine(timeUs, m);
+        f.log += first;
+        f.keptLines += first;
+        if (!missed.contains(k)) shots.push_back({utcUs(m) + static_cast<int64_t>(uniform(s.latencyMin, s.latencyMax) * 1e6), kept});
+        if (duplicated.contains(k)) {
+            // The same event logged again a moment later: no photo of its own.
+            const int64_t gap = 1 + static_cast<int64_t>(uniform(0, 150));
+            const std::string again = camLine(timeUs + gap * 1000, m + gap);
+            f.log += again;
+            f.keptLines += again;
+            ++kept;
+        }
         // The second camera fires at every third trigger, a little later.
         if (s.severalCameras && k % 3 == 0) {
             std::snprintf(line, sizeof line, "CAM, %lld, 2, %d, %lld, %lld, %.7f, %.7f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f",
                           static_cast<long long>(timeUs + 20000), k / 3 + 1,
-                          static_cast<long long>(ms[static_cast<size_t>(k)] + 20), static_cast<long long>(week), lat, lng, alt,
+                          static_cast<long long>(gpsMsOf(m + 20)), static_cast<long long>(weekOf(m + 20)), lat, lng, alt,
                           rel, gpsAlt, roll, pitch, yaw);
             f.log += std::string(line) + "\r\n";
             f.keptLines += std::string(line) + "\r\n";
@@ -275,11 +344,26 @@ inline Flight makeFlight(const Scenario& s) {
         }
     }
     for (int g = 0; g < s.ground; ++g) shots.push_back({t0 - static_cast<int64_t>((90 - 7.0 * g + uniform(0, 2)) * 1e6), 0});
+    // An extra photo beside a missed trigger could as well be that trigger's photo: the truth
+    // would be a guess, so extras stand between two triggers that both have their photo.
+    const auto besideShots = [&] {
+        for (int tries = 0;; ++tries) {
+            const size_t k = static_cast<size_t>(uniform(1, s.triggers - 2));
+            if (tries > 100 || (!missed.contains(static_cast<int>(k)) && !missed.contains(static_cast<int>(k) + 1))) return k;
+        }
+    };
     for (int e = 0; e < s.extra; ++e) {
-        const size_t k = static_cast<size_t>(uniform(1, s.triggers - 2));
+        const size_t k = besideShots();
         // Half way to the next trigger, give or take a tenth of the interval.
         const int64_t at = utcUs(ms[k]) + static_cast<int64_t>((ms[k + 1] - ms[k]) * 1000 * uniform(0.4, 0.6));
         shots.push_back({at, 0});
+    }
+    for (int b = 0; b < s.bursts && s.triggers > 3; ++b) {
+        // A burst in the middle of an interval, clear of the shutter's latency on either side.
+        const size_t k = besideShots();
+        const int count = 3 + static_cast<int>(uniform(0, 6));
+        const double span = static_cast<double>(ms[k + 1] - ms[k]) * 1000;
+        for (int e = 0; e < count; ++e) shots.push_back({utcUs(ms[k]) + static_cast<int64_t>(span * uniform(0.45, 0.75)), 0});
     }
     std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.utc < b.utc; });
 
@@ -354,6 +438,72 @@ inline std::vector<Scenario> standardScenarios() {
     add("ambiguous-first-missed", [&](Scenario& s) { fixed(s), s.missFirst = true; });
     add("ambiguous-last-missed", [&](Scenario& s) { fixed(s), s.missLast = true; });
     return v;
+}
+
+// The kinds of flight that the check meets, each drawn afresh from a seed: the tests take
+// some seeds, the before/after table (bench/check_table) others. A kind named "clean-*" has
+// no fault at all: every photo has its trigger and the check must pass it.
+inline const std::vector<std::string>& flightKinds() {
+    static const std::vector<std::string> kinds = {
+        "clean-short-3-10", "clean-one-leg", "clean-two-legs", "clean-timer-straight", "clean-timer-turns",
+        "clean-whole-second-1s", "clean-whole-second-0.7s", "clean-whole-second-0.5s", "timer-straight-gap",
+        "timer-turns-gaps", "timer-straight-end-missed", "distance-one-leg-end-missed", "interval-0.5s",
+        "interval-0.7s", "interval-1s", "interval-2s", "interval-4s", "drift-300ppm", "drift-1000ppm",
+        "long-drift-700", "bursts", "missed-runs", "duplicated-lines", "clock-hours-off", "clock-years-off",
+        "clock-never-set", "week-rollover", "several-cameras"};
+    return kinds;
+}
+
+inline Scenario flightOfKind(const std::string& kind, uint32_t seed) {
+    std::mt19937 pick(seed * 7919u + static_cast<uint32_t>(std::hash<std::string>{}(kind)));
+    const auto between = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(pick); };
+    Scenario s;
+    s.name = kind;
+    s.seed = seed;
+    s.triggers = between(150, 260);
+    s.legLength = between(15, 30);
+    s.subSec = between(0, 1) == 1;
+    const auto interval = [&](double seconds) {
+        s.interval = seconds;
+        s.intervalJitter = 0.01 * seconds;
+        // A camera that fires every half second takes its shot sooner after the trigger.
+        s.latencyMax = std::min(0.30, 0.05 + 0.25 * seconds);
+    };
+    const auto faults = [&] { s.missed = between(0, 5), s.ground = between(0, 3), s.extra = between(0, 3); };
+    const auto timer = [&] { s.intervalJitter = 0; };
+    const auto either = [&] { (between(0, 1) ? s.missFirst : s.missLast) = true; };
+    if (kind == "clean-short-3-10") s.triggers = between(3, 10), s.legLength = between(0, 1) ? 0 : 4;
+    else if (kind == "clean-one-leg") s.legLength = 0;
+    else if (kind == "clean-two-legs") s.legLength = s.triggers / 2 + 1, s.triggers = s.legLength * 2;
+    else if (kind == "clean-timer-straight") timer(), s.legLength = 0;
+    else if (kind == "clean-timer-turns") timer();
+    else if (kind == "clean-whole-second-1s") interval(1), s.subSec = false;
+    else if (kind == "clean-whole-second-0.7s") interval(0.7), s.subSec = false;
+    else if (kind == "clean-whole-second-0.5s") interval(0.5), s.subSec = false;
+    else if (kind == "timer-straight-gap") timer(), s.legLength = 0, s.missed = between(1, 4);
+    else if (kind == "timer-turns-gaps") timer(), s.missed = between(1, 4), either();
+    else if (kind == "timer-straight-end-missed") timer(), s.legLength = 0, either(), s.missed = between(0, 3);
+    else if (kind == "distance-one-leg-end-missed")
+        // Distance triggering: the interval follows the ground speed, up to 7.5 % either way.
+        s.legLength = 0, s.intervalJitter = 0.15, s.subSec = true, either(), s.triggers = between(200, 320);
+    else if (kind == "interval-0.5s") interval(0.5), faults();
+    else if (kind == "interval-0.7s") interval(0.7), faults();
+    else if (kind == "interval-1s") interval(1), faults();
+    else if (kind == "interval-2s") interval(2), faults();
+    else if (kind == "interval-4s") interval(4), faults(), s.turnSeconds = 25;
+    else if (kind == "drift-300ppm") s.driftPpm = between(0, 1) ? 300 : -300, s.triggers = between(400, 1200), faults();
+    else if (kind == "drift-1000ppm") s.driftPpm = between(0, 1) ? 1000 : -1000, s.triggers = between(400, 1200), faults();
+    else if (kind == "long-drift-700")
+        s.driftPpm = between(0, 1) ? 1000 : -1000, s.triggers = 700, s.legLength = between(0, 1) ? 0 : 35, faults();
+    else if (kind == "bursts") s.bursts = between(1, 3), faults();
+    else if (kind == "missed-runs") s.missedRun = between(5, 30), faults();
+    else if (kind == "duplicated-lines") s.duplicates = between(1, 4), faults();
+    else if (kind == "clock-hours-off") s.zoneHours = between(-11, 12), s.offsetTag = between(0, 1), s.clockErrorSeconds = between(-900, 900) / 7.0, faults();
+    else if (kind == "clock-years-off") s.clockErrorSeconds = (between(0, 1) ? 1 : -1) * between(1, 6) * 31'557'600.0 + between(0, 86'400), faults();
+    else if (kind == "clock-never-set") s.neverSet = true, faults();
+    else if (kind == "week-rollover") s.weekRollover = true, faults();
+    else if (kind == "several-cameras") s.severalCameras = true, faults();
+    return s;
 }
 
 // The truth as text: one line per photo, "NAME LINE" (LINE 0 when the photo has no trigger).

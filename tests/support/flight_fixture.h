@@ -55,10 +55,10 @@ inline check::FlightReport handReport(FixtureShape shape = {}) {
         const int p = addPhoto(name, flightStart() + t * 10s + 150ms + t * 10ms);
         r.photos[static_cast<size_t>(p)].trigger = t;
         r.triggers[static_cast<size_t>(t)].photo = p;
-        r.triggers[static_cast<size_t>(t)].residualSeconds = 0.15 + t * 0.01;
+        r.triggers[static_cast<size_t>(t)].residual = check::Micros{150000 + t * 10000};
         ++r.matched;
     }
-    r.maxResidualSeconds = r.matched ? 0.19 : 0;
+    r.maxResidual = check::Micros{r.matched ? 190000 : 0};
     r.verdict = r.allMatched() ? "all photos match their triggers" : "photos or triggers without a match";
     return r;
 }

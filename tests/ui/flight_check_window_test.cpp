@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+
+#include "core/check/report_text.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -138,7 +140,9 @@ private slots:
         const QString text = w.Summary->text();
         QVERIFY2(text.startsWith(figures), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("时钟偏差 UTC+08:00，相机快 3.3 秒 (+08:00:03.250, +28803.250 s)")), qPrintable(text));
-        QVERIFY(text.endsWith(QString::fromStdString(r.verdict)));
+        // The verdict in Chinese, like the labels: no English in the line.
+        QVERIFY2(text.endsWith(QString::fromStdString(check::verdictOf(r, check::Language::Chinese))), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("pair")), qPrintable(text));
         const QColor colour = w.Summary->palette().color(QPalette::WindowText);
         QCOMPARE(colour, green ? ui::colours::good() : ui::colours::unmatched());
     }
@@ -617,7 +621,7 @@ private slots:
         QCOMPARE(runs, 1);       // the photos are read once
         QCOMPARE(rematches, 2);  // and matched again for each candidate
         QVERIFY(w.report() && w.report()->ambiguous);
-        QVERIFY(w.Summary->text().endsWith(QStringLiteral("/data/flight.log")));
+        QCOMPARE(w.report()->verdict, std::string("/data/flight.log"));
         QCOMPARE(w.Candidates->texts.size(), size_t{2});
         QVERIFY(w.blocked());
     }

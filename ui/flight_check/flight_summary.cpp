@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/check/report_text.h"
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
 
@@ -11,15 +12,18 @@ QString summaryText(const check::FlightReport& r) {
     QStringList parts;
     parts << QStringLiteral("照片 %1").arg(r.photos.size()) << QStringLiteral("触发 %1").arg(r.triggers.size())
           << QStringLiteral("配对 %1").arg(r.matched) << QStringLiteral("时钟偏差 %1").arg(offsetZoneText(r, r.offset));
+    // Pairs that times cannot settle: listed in the report, never written.
+    if (r.uncertain > 0) parts << QStringLiteral("不确定 %1").arg(r.uncertain);
     if (r.driftPpm != 0) parts << QStringLiteral("漂移 %1 ppm").arg(r.driftPpm, 0, 'f', 1);
-    if (r.matched > 0) parts << QStringLiteral("最大残差 %1 s").arg(r.maxResidualSeconds, 0, 'f', 3);
+    if (r.matched > 0) parts << QStringLiteral("最大残差 %1 s").arg(static_cast<double>(r.maxResidual.count()) / 1e6, 0, 'f', 3);
     if (r.untimedTriggers > 0) parts << QStringLiteral("无GPS时间的触发 %1").arg(r.untimedTriggers);
     if (r.cameras.size() > 1) {
         QStringList all;
         for (const int c : r.cameras) all << QString::number(c);
         parts << QStringLiteral("相机 %1 (共 %2)").arg(r.camera).arg(all.join(QStringLiteral(", ")));
     }
-    parts << fromUtf8(r.verdict);
+    // The verdict in the window's language, like its labels.
+    parts << fromUtf8(check::verdictOf(r, check::Language::Chinese));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -72,7 +72,7 @@ QVariant FlightTableModel::display(const FlightRow& row, int column) const {
     case PhotoUtc: return p && p->correctedTime ? timeText(*p->correctedTime) : QVariant();
     case TriggerLine: return t ? QVariant(static_cast<qlonglong>(t->line)) : QVariant(QStringLiteral("(无触发)"));
     case TriggerTime: return t ? timeText(t->utc) : QVariant();
-    case Residual: return row.matched() ? QString::number(t->residualSeconds, 'f', 3) : QVariant();
+    case Residual: return row.matched() ? QString::number(static_cast<double>(t->residual.count()) / 1e6, 'f', 3) : QVariant();
     case Lat: return t ? fromUtf8(t->lat) : QVariant();
     case Lng: return t ? fromUtf8(t->lng) : QVariant();
     case Alt: return t ? fromUtf8(t->alt) : QVariant();
@@ -91,7 +91,7 @@ QVariant FlightTableModel::sortValue(const FlightRow& row, int column) const {
         return p && p->correctedTime ? static_cast<qint64>(p->correctedTime->time_since_epoch().count()) : kMissingTime;
     case TriggerLine: return t ? static_cast<qint64>(t->line) : qint64{-1};
     case TriggerTime: return t ? static_cast<qint64>(t->utc.time_since_epoch().count()) : kMissingTime;
-    case Residual: return row.matched() ? t->residualSeconds : kMissingNumber;
+    case Residual: return row.matched() ? static_cast<double>(t->residual.count()) / 1e6 : kMissingNumber;
     case Lat: return t ? t->latDeg : kMissingNumber;
     case Lng: return t ? t->lngDeg : kMissingNumber;
     case Alt: return t ? t->altM : kMissingNumber;

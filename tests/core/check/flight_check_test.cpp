@@ -6,6 +6,7 @@
 #include "core/check/flight_check.h"
 #include "core/check/report_text.h"
 #include "core/failures.h"
+#include "core/platform/codec.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/check_flight_synth.h"
 
@@ -67,7 +68,8 @@ TEST_F(HandFlight, ReportListsWhatDoesNotMatch) {
     EXPECT_EQ(r.triggers.size(), 6u);
     EXPECT_EQ(r.matched, 5);
     EXPECT_FALSE(r.ambiguous);
-    EXPECT_EQ(r.offset, Micros{28'801'250'000});
+    // Two SubSec digits: a reading stands for its hundredth, the offset for its middle.
+    EXPECT_EQ(r.offset, Micros{28'801'255'000});
     EXPECT_EQ(r.photos[0].trigger, -1);
     EXPECT_EQ(r.triggers[2].photo, -1);
     const int expectedPhoto[] = {1, 2, -1, 3, 4, 5};
@@ -82,17 +84,28 @@ TEST_F(HandFlight, ReportListsWhatDoesNotMatch) {
     EXPECT_EQ(reportText(r),
               "Photos: 6 in " + dir_.path().string() +
                   "\n"
+                  "Not regular files, passed over unopened: folder.jpg\n"
                   "Triggers: 6\n"
                   "Matched pairs: 5\n"
-                  "Clock offset: +28801.250 s (+08:00:01.250), photo clock minus UTC at the first trigger\n"
-                  "Clock drift: +0.0 ppm\n"
-                  "Largest residual: 0.000 s\n"
+                  "Clock offset: +28801.255 s (+08:00:01.255), photo clock minus UTC at the first trigger\n"
+                  "Clock drift: none that the pairs show beyond its uncertainty\n"
+                  "Photo time resolution: 0.010 s\n"
+                  "OffsetTimeOriginal: in 6 photos, not used: the offset is found from the times\n"
+                  "Largest residual: 0.000 s (a photo's time under the clock model minus its trigger's; a pair may lie at "
+                  "most 0.500 s beyond the photo time's resolution)\n"
                   "Photos without a trigger (1):\n"
-                  "  DSC00001.JPG  2024-02-06 15:31:40.000 camera clock\n"
+                  "  DSC00001.JPG  2024-02-06 15:31:40.000 camera clock, 2024-02-06 07:31:38.750 UTC under the clock model, "
+                  "before the first trigger\n"
                   "Triggers without a photo (1):\n"
-                  "  line 3  2024-02-06 07:33:05.800 UTC\n"
-                  "Verdict: 1 photo without a trigger, 1 trigger without a photo: pairing by order would be wrong; "
-                  "pair by time.\n");
+                  "  line ? (kept line 3)  2024-02-06 07:33:05.800 UTC\n"
+                  "Next best offset, at least an interval away: +28806.455 s: 2 pairs, residual spread 0.282 s; the chosen "
+                  "offset holds 3 pairs more\n"
+                  "Pairing by order: 3 photos paired differently\n"
+                  "Verdict: 1 photo without a trigger, 1 trigger without a photo: pairing by order would be wrong; pair by "
+                  "time (--pair-by-time) or export (--format odm|pix4d|metashape).\n");
+    // The window's language: the same facts in Chinese.
+    EXPECT_EQ(verdictOf(r, Language::Chinese),
+              "1 张照片没有触发，1 个触发没有照片：按顺序配对会出错；请“按时间配对”或“导出…”。");
 }
 
 TEST_F(HandFlight, PhotoWithoutATimeIsListedNotGuessed) {
@@ -181,8 +194,8 @@ TEST_F(HandFlight, ExportsRefuseNamesTheLayoutCannotHold) {
     const auto failure = [&](ExportFormat f) {
         try {
             exportPairs(survey_, r, {f, AltitudeColumn::Alt, false});
-        } catch (const Failure& e) {
-            return e.message();
+        } catch (const CheckFailure& e) {
+            return e.english();
         }
         return std::string("no failure");
     };
@@ -214,13 +227,19 @@ TEST_F(HandFlight, FailuresSayWhatIsMissing) {
             CheckOptions o;
             o.photoDir = dir_.path().string();
             checkFlight(s, o);
-        } catch (const Failure& e) {
-            return e.message();
+        } catch (const CheckFailure& e) {
+            // The window's error box shows the Chinese (code page 936), the command line the English.
+            return e.english();
         }
         return std::string("no failure");
     };
     Survey none;
     EXPECT_EQ(message(none), "No trigger lines have been read: run the fast read on a log first");
+    try {
+        checkFlight(none, {});
+    } catch (const Failure& e) {
+        EXPECT_EQ(cp936ToUtf8(e.message()), "尚未读取触发行：请先对日志快速读取");
+    }
     Survey noFmt;
     noFmt.ReadLines = kLines;
     EXPECT_EQ(message(noFmt), "The log has no FMT line for CAM: its columns are unknown");
@@ -237,7 +256,7 @@ TEST_F(HandFlight, LinesWithoutAGpsFixAreCountedNotChecked) {
     ASSERT_EQ(r.triggers.size(), 6u);
     EXPECT_EQ(r.triggers[0].line, 2);  // lines keep their numbers among the kept lines
     EXPECT_EQ(r.matched, 5);
-    EXPECT_NE(reportText(r).find("Triggers: 6 (and 1 kept line without a GPS time)\n"), std::string::npos);
+    EXPECT_NE(reportText(r).find("Triggers: 6 (and 1 kept line without a GPS time)\n"), std::string::npos) << reportText(r);
 }
 
 TEST_F(HandFlight, AmbiguousOffsetRefusesPairingAndExports) {
@@ -302,6 +321,72 @@ TEST(CheckProgressAndCancel, ReportsEachPhotoAndStopsWhenAsked) {
     EXPECT_THROW(checkFlight(s, o, progress), CheckCancelled);
     EXPECT_EQ(calls, 10);
     EXPECT_EQ(lastTotal, 30);
+}
+
+}  // namespace
+}  // namespace morvane::check
+
+namespace morvane::check {
+namespace {
+
+// What the report says in the cases a pilot must act on: a line logged twice, triggers left
+// over after the last photo, no photo with a time.
+TEST_F(HandFlight, DuplicatedLineIsSetApartAndNamed) {
+    // Line 4 logged again 1 ms later.
+    std::string lines = kLines;
+    const size_t fifth = lines.find("CAM, 68800000");
+    lines.insert(fifth, "CAM, 67801000, 200007801, 2300, 30.3491044, 100.00461, 573.00, 201.55, 572.43, 1.10, 0.20, 92.30\r\n");
+    survey_.ReadLines = lines;
+    const FlightReport r = check();
+    EXPECT_EQ(r.matched, 5);
+    ASSERT_EQ(r.triggers.size(), 7u);
+    EXPECT_TRUE(r.triggers[4].close);
+    EXPECT_EQ(r.triggers[3].photo, 3);  // the first of the two keeps its photo
+    const std::string text = reportText(r);
+    EXPECT_NE(text.find("one event logged twice; not paired):\n  line ? (kept line 5)\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Triggers without a photo (2)"), std::string::npos) << text;
+}
+
+TEST(LeftoverTriggers, AfterTheLastPhotoAreSaid) {
+    synth::Scenario sc;
+    sc.triggers = 40, sc.legLength = 10, sc.missLast = true;
+    WrittenFlight flight(sc);
+    const FlightReport r = checkFlight(flight.survey, flight.options);
+    ASSERT_FALSE(r.ambiguous);
+    EXPECT_EQ(r.matched, 39);
+    EXPECT_EQ(verdictOf(r), "Every photo has its trigger; no photo for 1 trigger after the last one: pairing by order puts "
+                            "every photo right, but in its last 1 line the last photo's name is repeated (as 加照片 "
+                            "does): delete them; or pair by time (--pair-by-time).");
+}
+
+TEST_F(HandFlight, NoPhotoWithATimeChecksNothing) {
+    for (const PhotoSpec& p : kPhotos) dir_.write(p.name, synth::jpegWithExif(std::nullopt));
+    const FlightReport r = check();
+    EXPECT_EQ(r.matched, 0);
+    EXPECT_EQ(verdictOf(r), "No photo has a readable time: nothing can be checked.");
+    EXPECT_EQ(reportText(r).find("pairing by order would be wrong"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvane::check
+
+namespace morvane::check {
+namespace {
+
+// An uncertain pair is listed but never written: not in the pairing by time, not in an export.
+TEST_F(HandFlight, UncertainPairIsKeptOutOfThePairingAndTheExports) {
+    for (int n : {4, 5, 6}) survey_.CamSetV[n] = 1;
+    FlightReport r = check();
+    r.photos[2].uncertainWith = 0;
+    ++r.uncertain;
+    EXPECT_FALSE(r.allMatched());
+    EXPECT_EQ(pairByTime(survey_, r).find("DSC00003.JPG"), std::string::npos);
+    EXPECT_NE(pairByTime(survey_, r).find("DSC00004.JPG"), std::string::npos);
+    EXPECT_EQ(exportPairs(survey_, r, {}).find("DSC00003.JPG"), std::string::npos);
+    EXPECT_NE(reportText(r).find("Uncertain pairs (times cannot tell which it is; left out of the pairing and the exports):\n"
+                                 "  line ? (kept line 2): DSC00003.JPG or DSC00001.JPG\n"),
+              std::string::npos)
+        << reportText(r);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ TEST_F(FastReadBinary, TheContentDecidesNotTheName) {
     readFile("flight.log", camLog());
     EXPECT_EQ(screen.memo().text(), "CAM, 1, 2\r\nCAM, 3, 4\r\n");
     EXPECT_EQ(screen.status()[0].text, "4/2");
+    // Each kept line's line in the converted text (the two FMT lines, then CAM, CAM: the junk
+    // is no line).
+    EXPECT_EQ(survey.ReadLineNumbers, (std::vector<int64_t>{3, 4}));
     EXPECT_EQ(survey.ReadDamage.places, 1);
     EXPECT_EQ(survey.ReadDamage.bytes, 4);
     ASSERT_NE(survey.LogFormats.byName("CAM"), nullptr);
@@ -95,12 +98,14 @@ TEST_F(FastReadBinary, ABinaryStartWithoutTheFmtOfFmtFails) {
 }
 
 TEST_F(FastReadBinary, ReadLinesHoldTheKeptLinesAsReadAndFormatsAreClearedEachRead) {
-    readFile("a.log", "FMT, 140, 11, OLD, Q, T\r\nCAM, 1\r\n");
+    readFile("a.log", "FMT, 140, 11, OLD, Q, T\r\nCAM, 1\r\nGPS, 2\r\nCAM, 3\nCAM, 4");
     EXPECT_NE(survey.LogFormats.byName("OLD"), nullptr);
+    EXPECT_EQ(survey.ReadLineNumbers, (std::vector<int64_t>{2, 4, 5}));  // each kept line's line in the log
     readFile("b.log", std::string("CAM, \0" "2\r\nGPS, 3\r\n", 16));
     EXPECT_EQ(survey.LogFormats.byName("OLD"), nullptr);
     EXPECT_EQ(survey.ReadLines, "CAM, 2\r\n");
     EXPECT_EQ(survey.ReadLines, screen.memo().text());
+    EXPECT_EQ(survey.ReadLineNumbers, (std::vector<int64_t>{1}));
 }
 
 // The FMT lines of a text log, found in the keyword pass whatever the blocks.
@@ -174,6 +179,7 @@ TEST(SampleFlight, TheBinaryLogReadsAsTheTextLogLineForLine) {
         fastRead(binary, bs, keyword);
         EXPECT_EQ(bs.memo().text(), ts.memo().text()) << keyword;
         EXPECT_EQ(bs.status()[0].text, ts.status()[0].text) << keyword;
+        EXPECT_EQ(binary.ReadLineNumbers, text.ReadLineNumbers) << keyword;
         EXPECT_FALSE(binary.ReadDamage.any());
     }
 }

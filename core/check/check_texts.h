@@ -1,0 +1,43 @@
+#pragma once
+// The flight check's texts for people, each in Chinese and in English, in one table: the
+// window shows the Chinese (its next steps name the window's buttons), the command line the
+// English (its next steps name the options). UTF-8; "%1" ... "%9" stand for the values given.
+#include <initializer_list>
+#include <string>
+
+#include "core/failures.h"
+
+namespace morvane::check {
+
+enum class Language { Chinese, English };
+
+enum class Text {
+    Photos, PhotosUntimed, NotFiles, Triggers, TriggersUntimed, Cameras, Matched, MatchedUncertain,
+    Offset, OffsetGiven, OffsetAmbiguous, Candidate, Drift, DriftNone, TimesFine, TimesCoarse, ZoneNotUsed,
+    LargestResidual, CloseTriggers, CloseTrigger, UncertainPairs, UncertainPhotos, UncertainTriggers,
+    LonePhotos, LonePhotosOf, LonePhotoTimed, LonePhotoUntimed, BeforeFirst, AfterLast, Between, LoneTriggers,
+    LoneTriggersOf, LoneTrigger, LineKept, NextBest, ChosenByPairs, ChosenBySpread, OrderSame, OrderDiffers,
+    Verdict, NoPhotos, NoTriggers, NoPhotoTimes, Ambiguous, AllMatched, LeftoverTriggers, Unmatched,
+    UnmatchedUncertain, OrderWrong, NextStepPair, ChooseOffset,
+    // Failures.
+    NoTriggerLines, NoFmtFor, NoTimeColumns, NoSuchCamera, NoCameraAtAll, OneCamera, AmbiguousPairing,
+    AmbiguousExport, NoFmtForLine, NoColumn, NoValue, NamesRefused,
+};
+
+// The text in the language, its "%n" replaced by the n-th value.
+std::string say(Text text, Language language, std::initializer_list<std::string> values = {});
+
+// A failure of the check in both languages: its message (what the window's error box
+// shows) is the Chinese in code page 936, english() what the command line prints (UTF-8).
+class CheckFailure : public Failure {
+public:
+    CheckFailure(Text text, std::initializer_list<std::string> values);
+    // When a value differs by language.
+    CheckFailure(Text text, std::initializer_list<std::string> chinese, std::initializer_list<std::string> english);
+    const std::string& english() const noexcept { return english_; }
+
+private:
+    std::string english_;
+};
+
+}  // namespace morvane::check

@@ -1,0 +1,76 @@
+// The flight check over every kind of flight the generator draws, against its truth: no
+// photo paired with a wrong trigger (uncertain pairs counted apart: they are never written),
+// a refusal only where the generator marks a true tie, and every clean flight passed.
+#include <gtest/gtest.h>
+
+#include "core/check/flight_check.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/check_flight_synth.h"
+
+namespace morvane::check {
+namespace {
+
+struct KindSeed {
+    std::string kind;
+    uint32_t seed;
+};
+
+void PrintTo(const KindSeed& k, std::ostream* os) { *os << k.kind << " seed " << k.seed; }
+
+std::vector<KindSeed> kindSeeds() {
+    std::vector<KindSeed> v;
+    for (const std::string& kind : synth::flightKinds())
+        for (const uint32_t seed : {1u, 2u}) v.push_back({kind, seed});
+    return v;
+}
+
+class FlightKinds : public ::testing::TestWithParam<KindSeed> {};
+
+TEST_P(FlightKinds, NoWrongPairAndRefusalOnlyOnATrueTie) {
+    const synth::Flight f = synth::makeFlight(synth::flightOfKind(GetParam().kind, GetParam().seed));
+    testing::TempFolder dir;
+    synth::writeFlight(f, dir.path().string());
+    Survey survey;
+    for (const std::string& l : f.fmtLines) survey.LogFormats.define(*parseFmtLine(l));
+    survey.ReadLines = f.keptLines;
+    CheckOptions o;
+    o.photoDir = dir.path().string();
+    o.camera = f.camera;
+    const FlightReport r = checkFlight(survey, o);
+    ASSERT_EQ(r.photos.size(), f.photos.size());
+    EXPECT_EQ(r.ambiguous, f.tie);
+    if (r.ambiguous) {
+        ASSERT_EQ(r.candidates.size(), 2u);
+        EXPECT_EQ(r.candidates[0].pairs, r.candidates[1].pairs);
+        return;
+    }
+    int wrong = 0, uncertain = 0;
+    for (size_t i = 0; i < f.photos.size(); ++i) {
+        const PhotoRow& p = r.photos[i];
+        if (p.uncertain()) {
+            ++uncertain;
+            EXPECT_GE(p.trigger, 0);
+            continue;
+        }
+        if (p.trigger >= 0 && r.triggers[static_cast<size_t>(p.trigger)].line != f.photos[i].line) {
+            ++wrong;
+            ADD_FAILURE() << p.name << " paired with line " << r.triggers[static_cast<size_t>(p.trigger)].line
+                          << ", truth " << f.photos[i].line;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(r.uncertain, uncertain);
+    if (GetParam().kind.starts_with("clean-")) {
+        EXPECT_TRUE(r.allMatched()) << r.verdict;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generator, FlightKinds, ::testing::ValuesIn(kindSeeds()), [](const auto& info) {
+    std::string n = info.param.kind + "_" + std::to_string(info.param.seed);
+    for (char& ch : n)
+        if (ch == '-' || ch == '.') ch = '_';
+    return n;
+});
+
+}  // namespace
+}  // namespace morvane::check
