@@ -350,7 +350,7 @@ void TF_FlightCheck::bt_ExportClick() {
     const auto choice = askExport(this, folder);
     if (!choice) return;
     const std::string bytes = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
-    writeExportFile(choice->path, bytes);
+    writeExportFile(*outcome_.survey, shown_->photoFolder, choice->path, bytes);
     Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2").arg(shown_->matched).arg(choice->path));
 }
 
