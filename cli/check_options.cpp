@@ -27,6 +27,8 @@ std::optional<int64_t> parseSecondsUs(std::string_view s) {
 }
 
 std::optional<std::string> checkOptionsError(const Options& o) {
+    if (const auto e = geotagOptionsError(o)) return e;
+    if (o.geotagTo || o.geotagInPlace) return std::nullopt;
     const bool exports = o.format != "pos";
     const bool pairing = o.pairByTime || exports;
     if (exports && !check::exportLayoutNamed(o.format))

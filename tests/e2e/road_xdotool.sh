@@ -10,7 +10,8 @@
 # nothing, and 取消 leaves the text as it was with no step to undo (Ctrl+Z then undoes
 # 提取POS: the text saved then is the command line's without extraction).
 # With CHECK_FOLDER, a flight with photo times: 核对 (Ctrl+K), then Tab through the check
-# window (the table once, the timeline, the map, 按时间配对, 导出…) and Esc closes it.
+# window (the table once, the timeline, the map, 按时间配对, 导出…, the geotag's button) and Esc
+# closes it.
 #
 # Usage: road_xdotool.sh P_MORVANE MORVANE SAMPLE_FOLDER [CHECK_FOLDER]
 # Everything happens in a temporary folder: copies of both programs (their program folder,
@@ -231,7 +232,7 @@ if [ -n "$check_sample" ]; then
   sleep 2
   xdotool mousemove --sync --window "$check" 120 300 click 1
   wait_focus Table
-  for expected in Timeline Map bt_Pair bt_Export Table; do
+  for expected in Timeline Map bt_Pair bt_Export bt_Geotag Table; do
     xdotool key --clearmodifiers Tab
     wait_focus "$expected"
   done

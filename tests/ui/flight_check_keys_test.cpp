@@ -1,5 +1,5 @@
 // The flight-check window by keyboard: Tab stops once at the table (the arrows move in it),
-// then at the timeline, the map, 按时间配对 and 导出…; in the timeline and the map the arrows
+// then at the timeline, the map, 按时间配对, 导出… and 写入照片…; in the timeline and the map the arrows
 // step through the rows; Esc closes the window as its close button does.
 #include <QApplication>
 #include <QPushButton>
@@ -52,13 +52,13 @@ private slots:
         // The arrows move in the table, and Tab leaves it whatever cell is current.
         QTest::keyClick(w.Table, Qt::Key_Down);
         QTest::keyClick(w.Table, Qt::Key_Right);
-        const QList<QWidget*> walk{w.Timeline, w.Map, w.bt_Pair, w.bt_Export, w.Table};
+        const QList<QWidget*> walk{w.Timeline, w.Map, w.bt_Pair, w.bt_Export, w.bt_Geotag, w.Table};
         for (QWidget* next : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
         }
         QTest::keyClick(w.Table, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bt_Export));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bt_Geotag));
     }
 
     void arrowsInTheTimelineAndTheMapStepThroughTheRows() {

@@ -1,5 +1,7 @@
 #include "ui/flight_check/flight_check_calls.h"
 
+#include "core/geotag/in_place_runner.h"
+
 namespace morvane::ui {
 
 FlightCheckCalls coreFlightCheckCalls() {
@@ -8,6 +10,17 @@ FlightCheckCalls coreFlightCheckCalls() {
         [](const check::FlightReport& r, check::Micros offset) { return check::matchFlight(r, offset); },
         [](const Survey& s, const check::FlightReport& r) { return check::pairByTime(s, r); },
         [](const Survey& s, const check::FlightReport& r, const check::ExportOptions& o) { return check::exportPairs(s, r, o); },
+        [](const Survey& s, const check::FlightReport& r, const std::string& folder, bool dryRun, const geotag::CopyProgress& p) {
+            const auto photos = geotag::matchedPositions(s, r, check::AltitudeColumn::Alt);
+            const geotag::CopyPlace place{r.photoFolder, folder, {s.LogFileName}};
+            if (folder.empty()) return dryRun ? geotag::planInPlace(photos, place, {}) : geotag::writeInPlace(photos, place, {}, p);
+            return dryRun ? geotag::planCopies(photos, place, {}) : geotag::writeCopies(photos, place, {}, p);
+        },
+        [](const std::string& folder) {
+            geotag::CopyRun r;
+            for (const geotag::UndoOutcome& u : geotag::undoGeotagging(folder)) r.photos.push_back({u.name, {}, u.restored, u.reason});
+            return r;
+        },
     };
 }
 
