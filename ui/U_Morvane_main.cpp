@@ -320,11 +320,8 @@ void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t i
     auto slot = std::make_unique<morvane::ui::CommandSlot>();
     if (!slot->held()) return;
     morvane::ui::runGuarded([this] { history_->takeUserEdit(); });
-    // The flags, the keyword and the text are taken now: the worker has copies of its own,
-    // but for the lines as read, which no command reads and only 快速读取 writes.
-    std::string readLines = std::move(survey_.ReadLines);
+    // The flags, the keyword and the text are taken now: the worker has copies of its own.
     morvane::ui::CommandWorker::Start start{survey_, screen_->memo().text(), screen_->status(), screen_->emptyDocument()};
-    survey_.ReadLines = std::move(readLines);
     writesReadLines_ = writesReadLines;
     runSlot_ = std::move(slot);
     afterRun_ = std::move(then);

@@ -71,7 +71,7 @@ private slots:
             QVERIFY(!quick.w->commandRunning());
             expected = quick.text();
             expectedPanel = quick.w->StatusBar1->panelText(0);
-            expectedReadLines = quick.survey.ReadLines;
+            expectedReadLines = quick.survey.ReadLines.str();
         }
         FlightWindow slow(3);
         prepare(slow, command);
@@ -105,7 +105,7 @@ private slots:
 
         QCOMPARE(slow.text(), expected);
         QCOMPARE(w->StatusBar1->panelText(0), expectedPanel);
-        QCOMPARE(slow.survey.ReadLines, expectedReadLines);
+        QCOMPARE(slow.survey.ReadLines.str(), expectedReadLines);
         QCOMPARE(w->commandSteps().undoSteps(), steps + (changes ? 1 : 0));
         QVERIFY(!w->Memo1->isReadOnly() && !w->Edit1->isReadOnly() && w->Button1->isEnabled() && setup.BitBtn1->isEnabled());
         QVERIFY(!w->bt_Cancel->isVisible());
@@ -133,7 +133,7 @@ private slots:
             QTest::keyClicks(w->Memo1, QStringLiteral("typed"));
             const QByteArray typed = f.text();
             const QString panel0 = w->StatusBar1->panelText(0);
-            const std::string readLines = f.survey.ReadLines;
+            const std::string readLines = f.survey.ReadLines.str();
             const size_t boxes = f.script.boxes.size();
             morvane::setStepPause(std::chrono::milliseconds(400));
             f.click(commandButton(*w, command));
@@ -146,7 +146,7 @@ private slots:
             morvane::setStepPause(std::chrono::milliseconds(0));
             QCOMPARE(f.text(), typed);
             QCOMPARE(w->StatusBar1->panelText(0), panel0);
-            QCOMPARE(f.survey.ReadLines, readLines);
+            QCOMPARE(f.survey.ReadLines.str(), readLines);
             QVERIFY(!w->Memo1->isReadOnly());
             // The typing is the one step: before it, the text of the preparing commands.
             const size_t steps = w->commandSteps().undoSteps();
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(f.script.boxes.size(), boxes + 1);
         QCOMPARE(f.script.boxes.back().icon, QMessageBox::Critical);
         QCOMPARE(f.text(), read);
-        QCOMPARE(QByteArray::fromStdString(f.survey.ReadLines), read);  // as the read before left them
+        QCOMPARE(QByteArray::fromStdString(f.survey.ReadLines.str()), read);  // as the read before left them
         QVERIFY(f.w->BT_Fast->isEnabled() && !f.w->Memo1->isReadOnly());
     }
 };
