@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "cli/check_run.h"
@@ -8,20 +9,22 @@
 #include "cli/convert_run.h"
 #include "cli/exit_status.h"
 #include "cli/options.h"
+#include "cli/output_guard.h"
 #include "cli/survey_checks.h"
 #include "cli/result_output.h"
+#include "core/error_texts.h"
 #include "core/failures.h"
 
 namespace morvane::cli {
 
 int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
-    if (std::holds_alternative<ShowHelp>(parsed)) {
-        std::fputs(usageText().c_str(), stdout);
-        return kDone;
-    }
-    if (std::holds_alternative<ShowVersion>(parsed)) {
-        std::fputs(kVersion, stdout);
+    if (std::holds_alternative<ShowHelp>(parsed) || std::holds_alternative<ShowVersion>(parsed)) {
+        const std::string text = std::holds_alternative<ShowHelp>(parsed) ? usageText() : std::string(kVersion);
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(err, "morvane: %s\n", failureText(EWriteError(), "standard output").c_str());
+            return kFailed;
+        }
         return kDone;
     }
     if (const auto* e = std::get_if<UsageError>(&parsed)) {
@@ -29,6 +32,10 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
         return kUsageError;
     }
     const Options& options = std::get<Options>(parsed);
+    if (const auto clash = outputOverInput(options, place)) {
+        std::fprintf(err, "morvane: %s\n", clash->c_str());
+        return kFailed;
+    }
     TerminalScreen screen(err, !options.quiet);
     std::string result;
     try {
@@ -40,7 +47,14 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
         return e.status();
     } catch (const Failure& f) {
         screen.endProgress();
-        std::fprintf(err, "morvane: %s\n", failureText(f, options.log).c_str());
+        // A photo folder that cannot be listed is named itself, not the log.
+        const bool namesItsFolder = dynamic_cast<const EFolderListError*>(&f) != nullptr;
+        std::fprintf(err, "morvane: %s\n", failureText(f, namesItsFolder ? std::string() : options.log).c_str());
+        return kFailed;
+    } catch (const std::bad_alloc&) {
+        // Before anything was written: a file given with -o is as it was.
+        screen.endProgress();
+        std::fprintf(err, "morvane: %s: %s.\n", options.log.c_str(), std::string(kOutOfMemory).c_str());
         return kFailed;
     } catch (const std::exception& e) {
         screen.endProgress();
@@ -50,8 +64,7 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     try {
         writeResult(options.output, result);
     } catch (const Failure& f) {
-        const std::string shown = isStandardOutput(options.output) ? std::string("standard output") : *options.output;
-        std::fprintf(err, "morvane: %s\n", failureText(f, shown).c_str());
+        std::fprintf(err, "morvane: %s\n", failureText(f, outputName(options.output)).c_str());
         return kFailed;
     }
     return kDone;

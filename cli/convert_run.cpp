@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "cli/damage_warning.h"
+#include "cli/survey_run.h"
 #include "core/flightlog/log_read.h"
 #include "core/platform/input_file.h"
 
 namespace morvane::cli {
 
 std::string runConvert(const Options& o, std::FILE* err) {
-    InputFile log(o.log);
+    InputFile log(readsStandardInput(o) ? std::string("/dev/stdin") : o.log);
     LogScan scan = readLog(log, {{}, true});
     // The bytes that the working text would hold.
     if (scan.kept.find('\0') != std::string::npos) std::erase(scan.kept, '\0');

@@ -49,6 +49,7 @@ std::string usageText() {
     "Usage: morvane [OPTION]... LOG\n"
     "Keeps the lines of a flight log that begin with a keyword, reduces them to the chosen\n"
     "fields and puts the photo names in front, as P_Morvane's survey commands do.\n"
+    "LOG '-' is standard input; its photos are then those of the current folder.\n"
     "\n"
     "  -k, --keyword WORD   keep the lines that begin with WORD (default CAM)\n"
     "  -f, --fields LIST    fields to keep, numbers 1 to 20 with ranges, e.g. 4-6,9-11;\n"

@@ -11,6 +11,10 @@ bool isStandardOutput(const std::optional<std::string>& output) {
     return !output || *output == "-" || *output == "/dev/stdout";
 }
 
+std::string outputName(const std::optional<std::string>& output) {
+    return isStandardOutput(output) ? std::string("standard output") : *output;
+}
+
 void writeResult(const std::optional<std::string>& output, const std::string& bytes) {
     if (isStandardOutput(output)) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)

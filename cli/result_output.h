@@ -13,4 +13,7 @@ bool isStandardOutput(const std::optional<std::string>& output);
 // character device is written where it stands; a block device or a socket is refused.
 void writeResult(const std::optional<std::string>& output, const std::string& bytes);
 
+// The name of the output in messages: the file as given, or "standard output".
+std::string outputName(const std::optional<std::string>& output);
+
 }  // namespace morvane::cli

@@ -4,6 +4,7 @@
 
 #include "core/columns_by_name.h"
 #include "core/survey/count_check.h"
+#include "core/survey/format_in_force.h"
 #include "core/platform/codec.h"
 #include "core/position_note.h"
 
@@ -11,6 +12,9 @@ namespace morvane::cli {
 
 void chooseColumnsByName(std::string_view list, Survey& survey, std::string_view keyword) {
     const std::string name = cp936ToUtf8(keyword);
+    // One field list for the whole text: a keyword whose format changes in the log has none.
+    if (const auto change = formatChangeText(survey, keyword))
+        throw CliFailure::stop("--columns: " + *change + "; one field list cannot serve both");
     const MessageFormat* format = survey.LogFormats.ofLine(keyword);
     if (!format) throw CliFailure::stop("the log has no FMT line for " + name + ", so --columns cannot name its fields");
     const ColumnChoice choice = chooseColumns(*format, splitColumnList(list), FieldFlags::kCount);

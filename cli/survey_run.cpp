@@ -10,6 +10,7 @@
 #include "core/failures.h"
 #include "core/survey/log_choice.h"
 #include "core/paths.h"
+#include "core/photo_folder_rules.h"
 #include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
 #include "core/platform/program_folder.h"
@@ -22,6 +23,15 @@ std::string fullPath(const std::string& nativePath) {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
     return ec ? nativePath : p.lexically_normal().string();
+}
+
+bool readsStandardInput(const Options& o) { return o.log == "-"; }
+
+std::string logReadPath(const Options& o) { return readsStandardInput(o) ? std::string("/dev/stdin") : fullPath(o.log); }
+
+std::string photoFolderOf(const Options& o) {
+    if (o.photoDir) return fullPath(*o.photoDir);
+    return readsStandardInput(o) ? fullPath(".") : std::string();
 }
 
 std::string failureText(const Failure& failure, const std::string& shownPath) {
@@ -61,7 +71,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     Survey survey;
     takeFlags(survey, o, place);
 
-    chooseLog(survey, screen, fullPath(o.log), o.photoDir ? fullPath(*o.photoDir) : std::string());
+    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
     const StatusPanels& panels = screen.status();
     status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
 
@@ -87,6 +97,8 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     }
     if (o.photos) {
         screen.endProgress();
+        // A folder that cannot be listed fails before any count is compared with it.
+        requireListable(survey.LogDir);
         checkPairingCount(survey, screen.memo().text(), o.strict, err);
         for (const std::string& name : photoNamesOutsideCodePage(survey.LogDir)) {
             screen.endProgress();

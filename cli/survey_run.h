@@ -28,6 +28,12 @@ std::string runSurvey(const Options& options, TerminalScreen& screen, std::FILE*
 // A full path, as the window's file dialog gives one.
 std::string fullPath(const std::string& nativePath);
 
+// "-" as the LOG is standard input; its photos are then those of the current folder.
+bool readsStandardInput(const Options& options);
+// The path the log is read from, and the photo folder for chooseLog (empty: the log's).
+std::string logReadPath(const Options& options);
+std::string photoFolderOf(const Options& options);
+
 // The text of a failure for standard error, in UTF-8, with the error box's full stop: a
 // failure that names a file names shownPath in its place; any other is put after
 // "shownPath: " (nothing before it when shownPath is empty).

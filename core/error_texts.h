@@ -68,6 +68,10 @@ constexpr bool isReservedCode(int code) {
 inline constexpr std::string_view kCannotCreateFile = "Cannot create file ";
 inline constexpr std::string_view kUnableToWriteTo = "Unable to write to ";
 inline constexpr std::string_view kStreamWriteError = "Stream write error";
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+inline constexpr std::string_view kIsASocket = "is a socket, not a file";
+inline constexpr std::string_view kCannotListFolder = "Cannot list the photo folder ";
+inline constexpr std::string_view kNamesWithLineBreaks = "Photo names with a line break cannot stand in a line: ";
 inline constexpr std::string_view kNoProgramFolder = "Cannot find the program's folder: ";
 inline constexpr std::string_view kKeywordNotInCodePage =
     "The keyword holds a character that code page 936 cannot represent";

@@ -21,6 +21,8 @@ EFCreateError::EFCreateError(const std::string& nativePath) : FileFailure(kCanno
 
 EWriteError::EWriteError() : Failure(std::string(kStreamWriteError)) {}
 
+EFolderListError::EFolderListError(const std::string& nativePath) : FileFailure(kCannotListFolder, nativePath) {}
+
 EIniFileException::EIniFileException(const std::string& nativePath) : FileFailure(kUnableToWriteTo, nativePath) {}
 
 EProgramFolderError::EProgramFolderError(const std::string& reason)

@@ -55,6 +55,13 @@ public:
     explicit EFCreateError(const std::string& nativePath);
 };
 
+// "Cannot list the photo folder %s": a folder that does not exist or cannot be read is no
+// empty folder to the commands that pair photos.
+class EFolderListError : public FileFailure {
+public:
+    explicit EFolderListError(const std::string& nativePath);
+};
+
 // "Stream write error"
 class EWriteError : public Failure {
 public:

@@ -13,6 +13,7 @@ struct Table {
     std::string readPre, readPost, extractPre, extractPost, totalPre, pairPre, pairPost, photoPre, photoPost;
     std::string unnamedPhotos;
     std::string showPre, showPost;
+    std::string cutShort;
     Table() {
         auto c = [](const char* s) { return utf8ToCp936(s); };
         tips = c("1)确认照片文件和日志文件在同一个目录中\r"
@@ -44,6 +45,7 @@ struct Table {
         damagePost = c(" 字节");
         undecodablePre = c("；");
         undecodablePost = c(" 条消息的格式无法解码，已略过");
+        cutShort = c("日志的最后一行没有行尾，字段也比前一行少：日志可能被截断了，最后一行的数据可能不完整");
     }
 };
 
@@ -66,6 +68,8 @@ std::string extractProgress(int64_t i) { return table().extractPre + std::to_str
 std::string extractTotal(int64_t n) { return table().totalPre + std::to_string(n) + table().extractPost; }
 std::string pairProgress(int64_t i) { return table().pairPre + std::to_string(i) + table().pairPost; }
 const std::string& notBinaryLog() { return table().notBinary; }
+const std::string& logCutShort() { return table().cutShort; }
+
 std::string logDamage(int64_t places, int64_t bytes, int64_t undecodable) {
     const Table& t = table();
     std::string s;

@@ -31,6 +31,8 @@ const std::string& notBinaryLog();
 // What the read of a binary log skipped: places and bytes of damage, messages whose format
 // could not be decoded (left out when 0).
 std::string logDamage(int64_t places, int64_t bytes, int64_t undecodable);
+// A text log whose last kept line has no line end and fewer fields than the one before.
+const std::string& logCutShort();
 
 // Start-up, the first time the settings file and P_Morvane.txt go to the user's folder
 // because the program's folder takes no file: that folder, named.

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf seeds
-mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec,fuzz_exif,fuzz_binary_log}
+mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec,fuzz_exif,fuzz_binary_log,fuzz_check_input}
 
 # fuzz_log_scan: mode, block size, piece count and sizes, keyword length and bytes, log.
 s=seeds/fuzz_log_scan
@@ -86,3 +86,15 @@ seed eras-all-chars '\x63\x01\x00\x06ALLB, ' eras
 for d in cut garbage unknown overrun shortfmt undecodable early; do
   seed "damage-$d" '\x11\x01\x0d\x03PRB' sample --damage "$d"
 done
+
+# fuzz_check_input: keyword choice (0 CAM, 1 TRIG, 2 GPS, 3 a piece), photo count and
+# 8-byte camera times, offset seconds, then the log (text, or binary by its header).
+s=seeds/fuzz_check_input
+fmt='FMT, 136, 43, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw\r\n'
+cam='CAM, 60000000, 200000000, 2300, 30.34, 100.00, 572.2, 200.7, 571.6, -3.8, 3.8, 272.3\r\n'
+photos='\x02\x00\x20\x4a\xa9\x44\x0c\x06\x00\x00\x65\xd1\xa9\x44\x0c\x06\x00'
+printf "\x00${photos}\x00${fmt}${cam}" >"$s/text-one-trigger"
+printf "\x00${photos}\x08${fmt}CAM, 1, 200000000, 15000000, 30, 100, 5, 5, 5, 0, 0, 0\r\nCAM, 2, 9200000000000000, 2300, 30, 100, 5, 5, 5, 0, 0, 0\r\n" >"$s/gps-overflow"
+printf "\x00\x00\x00CAM, 1, 2, 3\r\n" >"$s/no-fmt"
+printf "\x00\x00\x00${fmt}${cam}CAM, 61000000, 200001000, 2300, 30.3484," >"$s/cut-last-line"
+{ printf '\x00\x01\x00\x20\x4a\xa9\x44\x0c\x06\x00\x00'; cat ../examples/flight-bin/flight.bin; } >"$s/binary-sample"

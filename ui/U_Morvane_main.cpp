@@ -11,6 +11,7 @@
 #include "core/survey/fast_read.h"
 #include "core/survey/files_folder.h"
 #include "core/paths.h"
+#include "core/photo_folder_rules.h"
 #include "core/survey/photo_census.h"
 #include "core/survey/settings_store.h"
 #include "core/texts.h"
@@ -259,6 +260,8 @@ void TF_log_Main::bt_CreatPosClick() {
     bool goOn = false;
     morvane::ui::runGuarded([&] {
         history_->takeUserEdit();
+        // A folder that cannot be listed fails before any count is asked about.
+        morvane::requireListable(survey_.LogDir);
         goOn = morvane::ui::confirmPairingCount(survey_, screen_->memo().text());
     });
     if (!goOn) return;

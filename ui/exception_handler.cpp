@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <new>
+
 #include "core/boxes.h"
+#include "core/error_texts.h"
 #include "core/failures.h"
 #include "ui/cp936_text.h"
 #include "ui/message_boxes.h"
@@ -21,6 +24,8 @@ void handleException(std::exception_ptr e) {
             std::rethrow_exception(e);
         } catch (const Failure& f) {
             showException(f.message(), f.file());
+        } catch (const std::bad_alloc&) {
+            showException(std::string(kOutOfMemory));
         } catch (const std::exception& x) {
             showException(x.what());
         } catch (...) {

@@ -10,6 +10,7 @@
 
 #include "core/columns_by_name.h"
 #include "core/survey/field_flag_table.h"
+#include "core/survey/format_in_force.h"
 #include "core/platform/codec.h"
 #include "core/survey/settings_store.h"
 #include "ui/exception_handler.h"
@@ -142,7 +143,7 @@ void Tf_setup::setWorkingLineSource(WorkingLineSource source) {
 
 void Tf_setup::refreshPreview() {
     const WorkingLine working = source_ ? source_() : WorkingLine{};
-    const morvane::MessageFormat* format = survey_.LogFormats.ofLine(working.keyword);
+    const morvane::MessageFormat* format = morvane::formatOfFirstLine(survey_, working.keyword);
     morvane::FieldFlags boxes;
     for (QObject* child : children())
         if (const int n = flagOf(child)) boxes[n] = static_cast<QCheckBox*>(child)->isChecked() ? 1 : 0;
@@ -194,7 +195,7 @@ void Tf_setup::showPreviewCells() {
 
 void Tf_setup::bt_ByNameClick() {
     const WorkingLine working = source_ ? source_() : WorkingLine{};
-    const morvane::MessageFormat* format = survey_.LogFormats.ofLine(working.keyword);
+    const morvane::MessageFormat* format = morvane::formatOfFirstLine(survey_, working.keyword);
     if (!format) return;
     const std::vector<std::string> names(morvane::kPositionAttitudeColumns.begin(),
                                          morvane::kPositionAttitudeColumns.end());

@@ -4,8 +4,10 @@
 #include <libexif/exif-data.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace morvane::check {
 namespace {
@@ -162,7 +164,37 @@ PhotoExif exifOfSegment(const unsigned char* data, size_t size) {
     return out;
 }
 
-std::optional<std::string> findExifSegment(const ReadAt& readAt, std::string* problem) {
+namespace {
+
+// The segment walk reads a few bytes at a time (two per fill byte): served from one block
+// read ahead, so that a file of fill bytes costs one read per block, not one per byte.
+class BlockedReader {
+public:
+    explicit BlockedReader(const ReadAt& readAt) : readAt_(readAt), block_(kBlock) {}
+    size_t operator()(int64_t offset, unsigned char* out, size_t n) {
+        if (n > kBlock / 2) return readAt_(offset, out, n);
+        if (offset < start_ || offset + static_cast<int64_t>(n) > start_ + static_cast<int64_t>(size_)) {
+            start_ = offset;
+            size_ = readAt_(offset, block_.data(), kBlock);
+        }
+        const size_t from = static_cast<size_t>(offset - start_);
+        const size_t got = from < size_ ? std::min(n, size_ - from) : 0;
+        std::memcpy(out, block_.data() + from, got);
+        return got;
+    }
+
+private:
+    static constexpr size_t kBlock = 64 << 10;
+    const ReadAt& readAt_;
+    std::vector<unsigned char> block_;
+    int64_t start_ = 0;
+    size_t size_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::string> findExifSegment(const ReadAt& rawReadAt, std::string* problem) {
+    BlockedReader readAt(rawReadAt);
     unsigned char head[4];
     if (readAt(0, head, 2) != 2 || head[0] != 0xFF || head[1] != 0xD8) {
         if (problem) *problem = "not a JPEG file";

@@ -13,6 +13,8 @@ struct PhotoListing {
     std::vector<std::string> notFiles;  // photo names that are no regular file
 };
 
+// Throws EFolderListError for a folder that cannot be listed, and a Failure naming the
+// photos whose names hold a line break.
 PhotoListing listPhotos(const std::string& nativeFolder);
 
 }  // namespace morvane::check

@@ -42,7 +42,7 @@ TriggerLog readTriggers(const Survey& survey) {
     TriggerLog log;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = survey.LogFormats.ofLineAt(line, static_cast<int64_t>(i));
         if (!format) {
             const std::string name(trimmed(line.substr(0, line.find(','))));
             throw CheckFailure(Text::NoFmtFor, {name});
@@ -52,7 +52,7 @@ TriggerLog readTriggers(const Survey& survey) {
             throw CheckFailure(Text::NoTimeColumns, {format->name});
         int64_t ms = 0, week = 0;
         if (!parseNumber(fieldText(line, timeField), ms) || !parseNumber(fieldText(line, weekField), week) ||
-            week <= 0 || ms < 0) {
+            !isGpsTime(week, ms)) {
             ++log.untimed;
             continue;
         }

@@ -20,7 +20,8 @@ std::string_view fieldText(std::string_view line, int field);
 struct TriggerLog {
     std::vector<TriggerRow> rows;  // every kept line that has a GPS time, all cameras, log order
     std::vector<int> cameras;      // the instances found, ascending
-    int64_t untimed = 0;           // kept lines without a usable GPS time (no fix: week 0)
+    int64_t untimed = 0;           // kept lines without a usable GPS time (no fix: week 0; a
+                                   // week past 65535 or a time past the week's end)
 };
 
 // Throws the Failure that says what is missing: no kept lines, no FMT line for their type,

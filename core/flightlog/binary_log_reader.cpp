@@ -49,8 +49,10 @@ std::string_view rawText(const unsigned char* p, size_t width) {
     return {s, nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : width};
 }
 
+// The FMT of FMT by its type, length and format; its name bytes may be damaged, and nothing
+// is read from them.
 bool isFmtOfFmt(const unsigned char* m) {
-    return m[3] == kFmtType && m[4] == kFmtLength && rawText(m + 5, 4) == "FMT" && rawText(m + 9, 16) == "BBnNZ";
+    return m[3] == kFmtType && m[4] == kFmtLength && rawText(m + 9, 16) == "BBnNZ";
 }
 
 class BinaryScanner {
@@ -163,14 +165,17 @@ private:
         appendText(name, rawText(m + 5, 4));
         appendText(format, rawText(m + 9, 16));
         appendText(columns, rawText(m + 25, 64));
+        // The FMT of FMT is known by its type, length and format; its name may be damaged.
+        if (m[3] == kFmtType) name = "FMT";
         if (auto f = formatOfFields(m[3], m[4], name, format, columns)) {
-            formats_->define(std::move(*f));
+            formats_->define(std::move(*f), result_.linesKept);
             return;
         }
         if (name.find(',') == std::string::npos && format.find(',') == std::string::npos) return;
         scratch_.clear();
         appendMessageText(scratch_, fmt.format, m);
-        if (auto f = parseFmtLine(std::string_view(scratch_).substr(0, scratch_.size() - 2))) formats_->define(std::move(*f));
+        if (auto f = parseFmtLine(std::string_view(scratch_).substr(0, scratch_.size() - 2)))
+            formats_->define(std::move(*f), result_.linesKept);
     }
 
     void fmtMessage(const unsigned char* m) {
@@ -184,10 +189,13 @@ private:
             return;
         }
         inDamage_ = false;
-        TypeEntry& t = types_[type];
-        t.format = compileFormat(length, rawText(m + 5, 4), rawText(m + 9, 16));
-        t.keep = keepOf(t.format, sel_);
-        setQuick(type);
+        // The FMT of FMT keeps the definition it was read with (its name may be damaged).
+        if (type != kFmtType) {
+            TypeEntry& t = types_[type];
+            t.format = compileFormat(length, rawText(m + 5, 4), rawText(m + 9, 16));
+            t.keep = keepOf(t.format, sel_);
+            setQuick(type);
+        }
         const TypeEntry& fmt = types_[kFmtType];
         if (formats_) defineFormat(fmt, m);
         line(fmt, m);

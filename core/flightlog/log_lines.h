@@ -14,6 +14,8 @@ struct LogDamage {
     int64_t places = 0;       // runs of bytes skipped, each told once
     int64_t bytes = 0;        // bytes in them
     int64_t undecodable = 0;  // framed messages whose format cannot be decoded
+    bool cutShort = false;    // a text log's last kept line has no line end and fewer fields
+                              // than the kept line before it: the log may be cut short
     bool any() const { return places > 0 || undecodable > 0; }
 };
 

@@ -37,9 +37,20 @@ int MessageFormat::fieldOf(std::string_view column) const {
     return 0;
 }
 
-void FmtCatalogue::define(MessageFormat format) {
+void FmtCatalogue::define(MessageFormat format, int64_t fromKeptLine) {
     const uint8_t type = format.type;
+    history_.push_back({fromKeptLine, format});
     byType_.insert_or_assign(type, Entry{defined_++, std::move(format)});
+}
+
+const MessageFormat* FmtCatalogue::ofLineAt(std::string_view line, int64_t keptLine) const {
+    const std::string_view name = trimmed(line.substr(0, line.find(',')));
+    const MessageFormat* found = nullptr;
+    for (const Definition& d : history_) {
+        if (d.fromKeptLine > keptLine) break;
+        if (d.format.name == name) found = &d.format;
+    }
+    return found ? found : byName(name);
 }
 
 const MessageFormat* FmtCatalogue::byType(uint8_t type) const {

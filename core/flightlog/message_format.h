@@ -26,17 +26,32 @@ struct MessageFormat {
 class FmtCatalogue {
 public:
     // A later definition of a type number replaces the earlier one from here on.
-    void define(MessageFormat format);
+    // fromKeptLine: how many lines the read had kept when the definition was read, so that
+    // the kept lines from that one (0-based) on stand under it.
+    void define(MessageFormat format, int64_t fromKeptLine = 0);
     const MessageFormat* byType(uint8_t type) const;
     // The latest definition that carries this name, nullptr when none does.
     const MessageFormat* byName(std::string_view name) const;
     // The format of a message given as a line of its text form ("CAM, 1, 2"): by the name
     // before the first comma, spaces trimmed.
     const MessageFormat* ofLine(std::string_view line) const;
+    // The format that kept line keptLine (0-based) stands under: of its name, the one defined
+    // last before it. A name defined only after the line (an FMT line late in a text log)
+    // falls back to ofLine.
+    const MessageFormat* ofLineAt(std::string_view line, int64_t keptLine) const;
+
     bool empty() const { return byType_.empty(); }
-    void clear() { byType_.clear(); }
+    void clear() {
+        byType_.clear();
+        history_.clear();
+    }
 
 private:
+    struct Definition {
+        int64_t fromKeptLine;
+        MessageFormat format;
+    };
+    std::vector<Definition> history_;
     struct Entry {
         uint64_t order;  // when it was defined, for byName's "latest"
         MessageFormat format;

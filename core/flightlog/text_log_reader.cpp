@@ -26,7 +26,7 @@ void appendWithoutCr(std::string& out, const char* p, const char* end) {
 // the LF, which may be blocks later.
 class FmtLine {
 public:
-    explicit FmtLine(FmtCatalogue& formats) : formats_(formats) {}
+    FmtLine(FmtCatalogue& formats, const int64_t& keptSoFar) : formats_(formats), keptSoFar_(keptSoFar) {}
 
     bool active() const { return active_; }
 
@@ -65,10 +65,11 @@ private:
     void define() {
         active_ = false;
         if (line_.size() < kFmtLineStart.size()) return;
-        if (auto f = parseFmtLine(line_)) formats_.define(std::move(*f));
+        if (auto f = parseFmtLine(line_)) formats_.define(std::move(*f), keptSoFar_);
     }
 
     FmtCatalogue& formats_;
+    const int64_t& keptSoFar_;  // the lines kept before this one
     bool active_ = false;
     std::string line_;
 };
@@ -93,7 +94,7 @@ public:
         // of the reservation that no kept line reaches are never touched.
         if (sizeHint > 0 && (sel_.keepAll || !sel_.keyword.empty()))
             reserveLarge(result_.kept, sizeHint + sizeHint / 16 + 2);
-        if (formats) fmtLine_.emplace(*formats);
+        if (formats) fmtLine_.emplace(*formats, result_.linesKept);
     }
 
     // Feeds one block; false once the log has ended at a 0x1A line.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "core/paths.h"
@@ -52,12 +53,21 @@ DirListing::DirListing(std::string_view pattern) {
     std::string_view suffix = pattern.substr(folder.size());
     if (suffix.starts_with('*')) suffix.remove_prefix(1);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!dir) return;
+    if (!dir) {
+        error_ = errno;
+        return;
+    }
     // The order is the one the code page names have always had; the code page form is the
     // sort key, kept beside each entry while sorting.
     std::vector<std::pair<std::string, DirEntry>> found;
     // An error of the listing after some entries ends it with what it has.
-    while (const dirent* e = ::readdir(dir.get())) {
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir.get());
+        if (e == nullptr) {
+            error_ = errno;
+            break;
+        }
         if (!endsWithFolded(e->d_name, suffix)) continue;
         found.push_back({pathText(e->d_name), {e->d_name, attributesOf(folder, e->d_name)}});
     }

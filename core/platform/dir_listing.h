@@ -32,8 +32,14 @@ public:
     // Reads the whole listing: pattern is a native folder (with its trailing "/", or empty
     // for the current folder) followed by "*" and a suffix, as in "*.jpg": the entries whose
     // names end in the suffix, in any letter case. A folder that does not exist or cannot be
-    // read lists nothing.
+    // read lists nothing, and error() says why.
     explicit DirListing(std::string_view pattern);
+
+    // Every entry, whichever is current.
+    const std::vector<DirEntry>& entries() const noexcept { return entries_; }
+
+    // The errno of a folder that could not be opened or read to its end; 0 when it was.
+    int error() const noexcept { return error_; }
 
     // Whether an entry is current.
     bool hasEntry() const noexcept { return pos_ < entries_.size(); }
@@ -46,6 +52,7 @@ public:
 private:
     std::vector<DirEntry> entries_;
     size_t pos_ = 0;
+    int error_ = 0;
 };
 
 }  // namespace morvane

@@ -12,9 +12,12 @@
 
 #include "core/failures.h"
 #include "core/platform/native_path.h"
+#include "core/platform/temporary_files.h"
 
 namespace morvane {
 namespace {
+
+std::atomic<unsigned> temporaryCounter{0};
 
 // Folder part of a native path, without the file name; "." for a bare name.
 std::string nativeFolderOf(const std::string& path) {
@@ -55,14 +58,46 @@ bool finish(int fd, std::string_view bytes) {
 
 // A name of our own beside the target, made with O_EXCL so that it is never someone else's.
 int createTemporary(const std::string& folder, const std::string& name, mode_t mode, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "/." + name + "." + std::to_string(::getpid()) + "." +
-                   std::to_string(counter.fetch_add(1)) + ".tmp";
+        tempPath = temporaryName(folder, name, static_cast<long>(::getpid()), temporaryCounter.fetch_add(1));
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// An unnamed file in the folder (O_TMPFILE): a process killed before the end leaves
+// nothing. -1 with errno when the file system or the kernel has no such files.
+int createUnnamed(const std::string& folder, mode_t mode) {
+#ifdef O_TMPFILE
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// Whether a failed O_TMPFILE open means only that such files are not to be had here, so
+// that a named temporary file may still be tried.
+bool unnamedUnsupported(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT; }
+
+// Gives the unnamed file a temporary name of our own beside the target, so that it can be
+// renamed over it; a name that stands already (left by a process of the same id) is passed
+// over. The guard covers each name before it exists.
+bool linkUnnamed(int fd, const std::string& folder, const std::string& name, std::string& tempPath,
+                 std::optional<TemporaryGuard>& guard) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = temporaryName(folder, name, static_cast<long>(::getpid()), temporaryCounter.fetch_add(1));
+        guard.reset();
+        guard.emplace(tempPath);
+        // AT_EMPTY_PATH needs a capability that a user seldom has; /proc's link does not.
+        if (::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0 ||
+            (errno != EEXIST && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0))
+            return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 // The folder's entry for the new name reaches the disk too; a failure here leaves the data
@@ -72,22 +107,6 @@ void syncFolder(const std::string& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-// The folder takes no new file but the file itself may be written: rewrite it where it
-// stands, so that a save still succeeds. Written over first and cut after, so that a full disk fails no sooner than
-// it must.
-WriteFailure rewriteInPlace(const std::string& nativePath, std::string_view bytes) {
-    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return WriteFailure::Create;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return WriteFailure::Create;
-    }
-    const bool ok = writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok) return WriteFailure::Write;
-    return WriteFailure::None;
 }
 
 // The path that a chain of links ends in, each relative target taken in its link's folder;
@@ -140,13 +159,31 @@ WriteFailure replaceFile(const std::string& givenPath, std::string_view bytes, S
     // The new file keeps the old one's permissions; a first file gets 0644 less the umask.
     const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
 
+    removeStaleTemporaries(folder, name);
+    // No temporary file, no save: the old file stays as it was (never rewritten in place,
+    // which a full disk or a kill would leave torn).
     std::string tempPath;
-    const int fd = createTemporary(folder, name, mode, tempPath);
-    if (fd < 0) return exists ? rewriteInPlace(nativePath, bytes) : WriteFailure::Create;
+    int fd = createUnnamed(folder, mode);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        if (!unnamedUnsupported(errno)) return WriteFailure::Create;
+        fd = createTemporary(folder, name, mode, tempPath);
+        if (fd < 0) return WriteFailure::Create;
+    }
+    std::optional<TemporaryGuard> guard;
+    if (!unnamed) guard.emplace(tempPath);
     // open() applies the umask; the old file's mode is to be kept as it was.
     if (exists) ::fchmod(fd, mode);
 
-    if (!finish(fd, bytes)) {
+    if (unnamed) {
+        const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+        const bool linked = written && linkUnnamed(fd, folder, name, tempPath, guard);
+        if (::close(fd) != 0 || !written) {
+            if (linked) ::unlink(tempPath.c_str());
+            return WriteFailure::Write;
+        }
+        if (!linked) return WriteFailure::Create;
+    } else if (!finish(fd, bytes)) {
         ::unlink(tempPath.c_str());
         return WriteFailure::Write;
     }

@@ -19,8 +19,11 @@ enum class SaveTarget {
 
 // Writes bytes as the new content of the file at nativePath. Returns which step failed:
 // Create when no file could be made there (or what stands there is refused), Write when the
-// data did not reach the disk. Where the folder refuses a new file but the existing file is
-// writable, that file is rewritten in place.
+// data did not reach the disk. Where no temporary file can be made beside the target (a
+// folder the user cannot write, no inode, a quota), the save fails and the old file stays as
+// it was. The temporary file is unnamed where the file system allows (O_TMPFILE), so that a
+// process killed in the middle leaves nothing; a named one is removed on SIGINT, SIGTERM and
+// SIGHUP.
 WriteFailure replaceFile(const std::string& nativePath, std::string_view bytes, SaveTarget target = SaveTarget::Fixed);
 
 // Whether what stands at nativePath, links followed, may be read as a settings file: a

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "core/failures.h"
+#include "core/error_texts.h"
 #include "core/platform/error_codes.h"
+#include "core/platform/native_path.h"
 
 namespace morvane {
 
@@ -16,7 +19,16 @@ InputFile::InputFile(const std::string& nativePath) {
     // for a writer for ever. Reads block as usual afterwards (a FIFO without a writer reads
     // as an empty log).
     fd_ = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw EInOutError(windowsErrorCode(errno));
+    if (fd_ < 0) {
+        // A socket opens as "no such device" (I/O error 6): say what it is.
+        struct stat st {};
+        if (errno == ENXIO && ::stat(nativePath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+            Failure f{std::string(kIsASocket)};
+            f.setFile(pathText(nativePath));
+            throw f;
+        }
+        throw EInOutError(windowsErrorCode(errno));
+    }
     struct stat st {};
     if (::fstat(fd_, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {

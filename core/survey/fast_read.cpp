@@ -59,6 +59,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
 void tellReadDamage(const Survey& survey, Boxes& boxes) {
     const LogDamage& d = survey.ReadDamage;
     if (d.any()) boxes.messageBox(texts::logDamage(d.places, d.bytes, d.undecodable), texts::hintCaption(), MB_OK);
+    if (d.cutShort) boxes.messageBox(texts::logCutShort(), texts::hintCaption(), MB_OK);
 }
 
 }  // namespace morvane

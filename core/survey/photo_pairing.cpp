@@ -1,9 +1,11 @@
 // "加照片": the next photo name of the log's folder before every working line.
 #include <string>
+#include <vector>
 
 #include "core/survey/commands.h"
 #include "core/platform/large_buffer.h"
 #include "core/platform/native_path.h"
+#include "core/photo_folder_rules.h"
 #include "core/survey/photo_census.h"
 #include "core/texts.h"
 
@@ -15,12 +17,18 @@ constexpr std::string_view kAfterName = "    ";
 }  // namespace
 
 void addPhotoNames(Survey& survey, Screen& screen) {
+    // A folder that cannot be listed, or a name that would split its line, changes nothing.
+    DirListing listing(survey.LogDir + kPhotoMask);
+    requireListed(listing, survey.LogDir);
+    std::vector<std::string> names;
+    for (const DirEntry& e : listing.entries())
+        if (isAcceptedPhoto(e)) names.push_back(e.name);
+    refuseLineBreakNames(names);
+
     WorkingText& memo = screen.memo();
     const std::string text = memo.take();
     memo.add(texts::waitProcessing());
     screen.showNow();
-
-    DirListing listing(survey.LogDir + kPhotoMask);
     // The POS text names each photo in the code page; the listing's names are native.
     std::string photo;
     std::string result;

@@ -4,12 +4,13 @@
 #include <system_error>
 
 #include "core/failures.h"
+#include "core/output_inputs.h"
 #include "core/paths.h"
-#include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
 #include "core/platform/dir_listing.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/native_path.h"
+#include "core/platform/program_folder.h"
 #include "core/texts.h"
 
 namespace morvane {
@@ -42,19 +43,44 @@ std::string proposedSaveAsPath(const Survey& survey, std::string_view folder) {
     return dir + name + "_pos.txt";
 }
 
+std::optional<std::string> outputRefusal(const Survey& survey, const std::string& path, const std::string& photoFolder) {
+    RunInputs inputs;
+    inputs.log = survey.LogFileName;
+    inputs.photoFolder = photoFolder.empty() ? survey.LogDir : photoFolder;
+    if (!survey.ExeDir.empty()) inputs.settingsFiles.push_back(settingsFilePath(survey.ExeDir));
+    if (survey.filesDir() != survey.ExeDir) inputs.settingsFiles.push_back(settingsFilePath(survey.filesDir()));
+    try {
+        inputs.program = programFilePath();
+    } catch (const Failure&) {
+        // A program that cannot find itself is not written over by a path it cannot name.
+    }
+    const auto clash = outputClash(path, inputs);
+    if (!clash) return std::nullopt;
+    const char* prefix = "";
+    switch (clash->kind) {
+    case InputKind::Log: prefix = "不能存到日志文件本身："; break;
+    case InputKind::Photo: prefix = "不能存到照片上："; break;
+    case InputKind::Settings: prefix = "不能存到设置文件上："; break;
+    case InputKind::Program: prefix = "不能存到程序文件上："; break;
+    case InputKind::Other:
+    case InputKind::StandardInput: prefix = "不能存到本次读取的文件上："; break;
+    }
+    std::string text = utf8ToCp936(prefix) + pathText(path);
+    // Another name of the same file (a link): both are named.
+    if (native(path).lexically_normal() != native(clash->input).lexically_normal()) text += "\r\n" + pathText(clash->input);
+    return text;
+}
+
 std::optional<std::string> saveAsRefusal(const Survey& survey, const std::string& path) {
+    if (auto refusal = outputRefusal(survey, path)) return refusal;
     if (survey.LogFileName.empty()) return std::nullopt;
     const fs::path target = native(path);
+    // A missing log is compared by its path; a new "*.jpg" in the photo folder would be
+    // paired as a photo.
     if (sameFile(target, native(survey.LogFileName)))
         return utf8ToCp936("不能存到日志文件本身：") + pathText(path);
-    const std::string refusal = utf8ToCp936("不能存到照片上：") + pathText(path);
     if (endsWithFolded(nameOf(path), ".jpg") && sameFile(target.parent_path(), native(survey.LogDir).parent_path()))
-        return refusal;
-    std::error_code ec;
-    if (fs::exists(target, ec)) {
-        for (DirListing listing(survey.LogDir + kPhotoMask); listing.hasEntry(); listing.next())
-            if (sameFile(target, native(survey.LogDir + listing.entry().name))) return refusal;
-    }
+        return utf8ToCp936("不能存到照片上：") + pathText(path);
     return std::nullopt;
 }
 

@@ -16,8 +16,13 @@ namespace morvane {
 // the log's with "_pos.txt" in place of its extension ("P_Morvane_pos.txt" without a log).
 std::string proposedSaveAsPath(const Survey& survey, std::string_view folder);
 
-// Why the path may not be written (code page 936), or nullopt: it is the log itself, or a
-// photo of the log's folder (a "*.jpg" name there, or any file that is one of them).
+// Why a chosen output (另存为, 导出…) may not be written at path (code page 936), or nullopt:
+// it is one of the inputs (core/output_inputs.h): the log, a photo of photoFolder (default
+// the log's folder), the settings file, the program. Another name of the file is named too.
+std::optional<std::string> outputRefusal(const Survey& survey, const std::string& path, const std::string& photoFolder = {});
+
+// Why 另存为 may not write the path (code page 936), or nullopt: outputRefusal's inputs, and
+// a new "*.jpg" name in the log's folder.
 std::optional<std::string> saveAsRefusal(const Survey& survey, const std::string& path);
 
 // Writes bytes to path as "存盘" writes its file (replaced whole, or the Failure that the

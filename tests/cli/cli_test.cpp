@@ -98,8 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Status", {"-f", "5-7,10-12", "--no-photos", kLog}, 0,
                    "IMG_0001.JPG  总6图\n291/6\n处理完总6行.\n"
                    "morvane: 所选字段不含位置列 Lat（字段 4）：结果中没有这一列的值。可在参数设置中勾选。\n"},
-        StatusCase{"StatusWithoutPhotos", {"-k", "GPS", "--no-extract", "--photos", "/nonexistent", kLog}, 0,
+        StatusCase{"StatusWithoutPhotos", {"-k", "GPS", "--no-extract", "--photos", MORVANE_SAMPLE_FLIGHT "/..", kLog}, 0,
                    "总0图\n291/33\nmorvane: 共 33 行，照片 0 张：没有照片，每行前面只有四个空格。\n"},
+        // A folder that cannot be listed is no empty folder: the run fails, naming it.
+        StatusCase{"PhotoFolderMissing", {"-k", "GPS", "--no-extract", "--photos", "/nonexistent", kLog}, 1,
+                   "总0图\n291/33\nmorvane: Cannot list the photo folder /nonexistent.\n"},
         StatusCase{"Quiet", {"-q", "-f", "4-5", kLog}, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

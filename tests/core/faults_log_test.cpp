@@ -125,13 +125,60 @@ TEST_F(LogFaults, PhotoThatVanishedAfterTheCensusIsNotPaired) {
     EXPECT_EQ(screen.status()[4].text, texts::photoTotal(3));
 }
 
-TEST_F(LogFaults, FolderThatVanishedAfterTheCensusGivesEmptyNames) {
+// A folder gone after the census is no empty folder: 加照片 fails naming it and changes nothing.
+TEST_F(LogFaults, FolderThatVanishedAfterTheCensusFailsNamingIt) {
     chooseLog();
     std::filesystem::remove_all(folder.path());
     screen.memo().setText("a\r\nb\r\n");
-    addPhotoNames(survey, screen);
-    EXPECT_EQ(screen.memo().text(), "    a\r\n    b\r\n");
+    try {
+        addPhotoNames(survey, screen);
+        FAIL() << "paired with a folder that is gone";
+    } catch (const EFolderListError& e) {
+        EXPECT_EQ(e.message(), "Cannot list the photo folder " + folder.path().string());
+    }
+    EXPECT_EQ(screen.memo().text(), "a\r\nb\r\n");
 }
+
+// A log cut short in the middle of its last line: the fast read keeps the piece, and warns
+// (the 提示 box after it) only when that line has no line end and fewer fields than the kept
+// line before it.
+struct CutCase {
+    const char* name;
+    std::string log;
+    bool warned;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class CutLastLine : public LogFaults, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutLastLine, IsToldOnlyWhenTheLastKeptLineIsUnendedAndShort) {
+    log = folder.write("flight.log", GetParam().log).string();
+    chooseLog();
+    boxes.shown.clear();
+    fastRead(survey, screen, "CAM");
+    EXPECT_EQ(survey.ReadDamage.cutShort, GetParam().warned);
+    tellReadDamage(survey, boxes);
+    if (GetParam().warned) {
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, texts::logCutShort());
+        EXPECT_EQ(boxes.shown[0].caption, texts::hintCaption());
+    } else {
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, CutLastLine,
+    ::testing::Values(CutCase{"CutInACoordinate", "CAM, 1, 30.3484544, 100.0045, 572.2\r\nCAM, 2, 30.3484,", true},
+                      CutCase{"CutWithoutCr", "CAM,1,2,3\nCAM,4,", true},
+                      CutCase{"WholeLastLineWithoutLineEnd", "CAM,1,2,3\r\nCAM,4,5,6", false},
+                      CutCase{"LongerLastLine", "CAM,1,2\r\nCAM,4,5,6", false},
+                      CutCase{"EndedShortLine", "CAM,1,2,3\r\nCAM,4,\r\n", false},
+                      CutCase{"CutInALineNotKept", "CAM,1,2,3\r\nCAM,4,5,6\r\nGPS,1", false},
+                      CutCase{"OnlyOneKeptLine", "CAM,1,", false},
+                      CutCase{"EndedByCtrlZ", "CAM,1,2,3\r\nCAM,4\x1a", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The log is cut to a new length on the disk while the read is in its first block (at the
 // first progress line): the read goes on to the file's new end, and gives the lines of the

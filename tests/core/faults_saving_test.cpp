@@ -4,12 +4,17 @@
 // file written before was damaged.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,6 +22,7 @@
 #include "core/survey/commands.h"
 #include "core/failures.h"
 #include "core/paths.h"
+#include "core/platform/temporary_files.h"
 #include "core/survey/settings_store.h"
 #include "tests/support/faults_child.h"
 #include "tests/support/file_bytes.h"
@@ -38,6 +44,10 @@ std::string bigText(char tag) {
     for (int i = 0; t.size() < (3u << 20); ++i)
         t += std::string(1, tag) + "IMG_" + std::to_string(i) + ".jpg    30.1234567,120.7654321,88.5,\r\n";
     return t;
+}
+
+void writeBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 const std::string kOldOutput = "P1    f5,f6,f7,\r\nP2    f5,f6,f7,\r\n";
@@ -144,6 +154,148 @@ TEST_F(ReadOnlyProgramFolder, FirstStartWithoutSettingsFailsAtFlagOne) {
     EXPECT_EQ(*message, "Unable to write to " + settings());
     EXPECT_FALSE(std::filesystem::exists(settings()));
     EXPECT_EQ(readBytes(output()), kOldOutput);
+}
+
+// A file system with no inode left (a small tmpfs, mounted in the child's own namespace):
+// no temporary file can be made, so the saves fail and the old files stay whole, never
+// rewritten in place.
+class FullFileSystem : public SavingFaults {
+protected:
+    FullFileSystem() : mounts(testing::readOnlyMountWorks(folder.path().string())) {}
+    // Mounts a tmpfs over the program folder, puts the two old files back in and uses up
+    // every inode that is left.
+    FaultSetup full() const {
+        const std::string dir = folder.path().string();
+        return [dir, this] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "nr_inodes=8,size=1m") != 0)
+                return false;
+            writeBytes(output(), kOldOutput);
+            writeBytes(settings(), oldSettings());
+            for (int i = 0; i < 100; ++i) {
+                const std::string fill = dir + "/fill" + std::to_string(i);
+                const int fd = ::open(fill.c_str(), O_WRONLY | O_CREAT, 0644);
+                if (fd < 0) return errno == ENOSPC;
+                ::close(fd);
+            }
+            return false;
+        };
+    }
+    const bool mounts;
+};
+
+TEST_F(FullFileSystem, SaveFailsAndTheOldOutputStaysWhole) {
+    if (!mounts) GTEST_SKIP() << "no mount namespace here";
+    const auto message = failureInChild(full(), [&] {
+        saveOutput(bigText('N'));
+        if (readBytes(output()) != kOldOutput) throw Failure("the old output changed");
+    });
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "Cannot create file " + output());
+}
+
+TEST_F(FullFileSystem, SettingsRepairFailsAndTheOldFileStaysWhole) {
+    if (!mounts) GTEST_SKIP() << "no mount namespace here";
+    const auto message = failureInChild(full(), [&] {
+        try {
+            SaveCamSetV(survey, 2, 1);
+        } catch (const Failure&) {
+            if (readBytes(settings()) != oldSettings()) throw Failure("the old settings changed");
+            throw;
+        }
+    });
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "Unable to write to " + settings());
+}
+
+// A folder the user cannot write, holding a file the user can: the save fails and the file
+// stays whole (a rewrite in place would be torn by a full disk or a kill).
+TEST_F(SavingFaults, WritableOutputInAShutFolderIsNeverRewritten) {
+    ::chmod(output().c_str(), 0666);
+    const auto message = failureInChild(testing::readOnlyFolder(folder.path().string(), false), [&] { saveOutput(bigText('W')); });
+    ASSERT_TRUE(message);
+    EXPECT_EQ(*message, "Cannot create file " + output());
+    expectFolderUnharmed();
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a long save: the process ends by the signal,
+// the old file is whole and no temporary file is left beside it.
+class SignalledSave : public SavingFaults, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalledSave, LeavesNoTemporaryAndTheOldFileWhole) {
+    const std::string big = bigText('S');
+    std::mt19937 random(2026 + GetParam());
+    for (int round = 0; round < 6; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;) saveOutput(round % 2 ? big : kOldOutput), boxes.shown.clear();
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 40000));
+        ::kill(pid, GetParam());
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), GetParam());
+        const std::string now = readBytes(output());
+        ASSERT_TRUE(now == kOldOutput || now == big) << "round " << round << ": " << now.size() << " bytes";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledSave, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+// Where the temporary file must have a name (no O_TMPFILE), the signal removes it.
+TEST_F(SavingFaults, ASignalRemovesANamedTemporary) {
+    const std::string temp = folder.dir() + ".P_Morvane.txt.1.0.tmp";
+    const int code = testing::runInChild([&] {
+        writeBytes(temp, "part");
+        const TemporaryGuard guard(temp);
+        ::raise(SIGTERM);
+        return 0;
+    });
+    EXPECT_EQ(code, 100 + SIGTERM);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+// What earlier runs left: only this target's own ".NAME.PID.N.tmp" of a process that is gone,
+// owned by the user and older than an hour, is removed by the next save.
+TEST_F(SavingFaults, TheNextSaveRemovesOnlyStaleTemporariesOfItsTarget) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getppid());
+    const auto age = [](const std::filesystem::path& p, int seconds) {
+        const timeval times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ::utimes(p.c_str(), times);
+    };
+    const std::string stale = ".P_Morvane.txt." + dead + ".3.tmp";
+    struct Kept {
+        std::string name;
+        int ageSeconds;
+    };
+    const Kept kept[] = {
+        {".P_Morvane.txt." + dead + ".4.tmp", 600},       // young
+        {".P_Morvane.txt." + alive + ".5.tmp", 7200},     // its process runs
+        {".P_Morvane.ini." + dead + ".6.tmp", 7200},      // another target's
+        {".P_Morvane.txt." + dead + ".x.tmp", 7200},      // not the form
+        {".P_Morvane.txt." + dead + ".7.tmp.keep", 7200},  // not the form
+        {"P_Morvane.txt." + dead + ".8.tmp", 7200},       // not hidden
+    };
+    age(folder.write(stale, "old part"), 7200);
+    for (const Kept& k : kept) age(folder.write(k.name, "x"), k.ageSeconds);
+    const std::string notOurs = ".P_Morvane.txt." + dead + ".9.tmp";
+    age(folder.write(notOurs, "x"), 7200);
+    ::chown((folder.path() / notOurs).c_str(), testing::kNobody, testing::kNobody);
+    const bool canChown = ::geteuid() == 0;
+
+    saveOutput("new\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / stale));
+    for (const Kept& k : kept) EXPECT_TRUE(std::filesystem::exists(folder.path() / k.name)) << k.name;
+    if (canChown) {
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / notOurs));
+    }
+    EXPECT_EQ(readBytes(output()), "new\r\n");
 }
 
 // The settings file or the output file turned into a folder holding a file of its own: the

@@ -22,8 +22,11 @@
 
 #include <atomic>
 #include <thread>
+#include <filesystem>
+#include <fstream>
 
 #include "core/failures.h"
+#include "core/platform/codec.h"
 #include "tests/support/flight_fixture.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/candidates_panel.h"
@@ -518,7 +521,7 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("geo.txt"));
         QDir().mkpath(target);
         try {
-            ui::writeExportFile(target, "x\n");
+            ui::writeExportFile(Survey{}, {}, target, "x\n");
             QFAIL("a folder was written over");
         } catch (const EFCreateError& e) {
             QCOMPARE(QString::fromStdString(e.message()), QStringLiteral("Cannot create file ") + target);
@@ -526,8 +529,38 @@ private slots:
         QVERIFY(QFileInfo(target).isDir());
         // A name beyond the code page is written by its exact bytes, never under a "?" name.
         const QString emoji = dir.filePath(QStringLiteral("geo-\U0001F6E9.txt"));
-        ui::writeExportFile(emoji, "x\n");
+        ui::writeExportFile(Survey{}, {}, emoji, "x\n");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("geo-\U0001F6E9.txt")});
+    }
+
+    // 导出… onto one of the check's inputs (the log, a photo, through a link too) is refused
+    // with the error and writes nothing.
+    void exportOntoAnInputIsRefused() {
+        QTemporaryDir dir;
+        const std::string d = QFile::encodeName(dir.path()).toStdString() + "/";
+        std::ofstream(d + "flight.log", std::ios::binary) << "CAM,1\r\n";
+        std::ofstream(d + "P1.JPEG", std::ios::binary) << "jpeg";
+        std::filesystem::create_symlink(d + "flight.log", d + "link.txt");
+        Survey survey;
+        survey.LogFileName = d + "flight.log";
+        survey.LogDir = d;
+        const struct {
+            std::string path;
+            QString text;
+        } rows[] = {{"flight.log", QStringLiteral("不能存到日志文件本身：")},
+                    {"P1.JPEG", QStringLiteral("不能存到照片上：")},
+                    {"link.txt", QStringLiteral("不能存到日志文件本身：")}};
+        for (const auto& r : rows) {
+            try {
+                ui::writeExportFile(survey, {}, QString::fromStdString(d + r.path), "x\n");
+                QFAIL("an input was written over");
+            } catch (const Failure& e) {
+                QVERIFY2(QString::fromStdString(cp936ToUtf8(e.message())).startsWith(r.text + QString::fromStdString(d + r.path)),
+                         e.message().c_str());
+            }
+        }
+        QCOMPARE(morvane::testing::readBytes(QString::fromStdString(d + "flight.log")), QByteArray("CAM,1\r\n"));
+        QCOMPARE(morvane::testing::readBytes(QString::fromStdString(d + "P1.JPEG")), QByteArray("jpeg"));
     }
 
     void cancelOfALongReadLeavesEverythingAsItWas() {

@@ -2,6 +2,7 @@
 // the lines and the photos differ in number (go on or stop), and the note after 提取POS
 // when the flags leave out a position column of the log's format.
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include "core/flightlog/message_format.h"
@@ -59,6 +60,22 @@ private slots:
         QTest::mouseClick(w->bt_CreatPos, Qt::LeftButton);
         QVERIFY(bytes(*w).startsWith("IMG_0001.JPG     100.0047125,"));
         QCOMPARE(w->commandSteps().undoSteps(), steps + 1);
+    }
+
+    // A photo folder gone after the census: the error box names it, no count is asked about,
+    // and the text stays as it was.
+    void aFolderThatCannotBeListedFailsBeforeTheQuestion() {
+        FlightWindow f(3);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
+        script.boxes.clear();
+        const QByteArray before = bytes(*w);
+        QDir(flight.dir).removeRecursively();
+        QTest::mouseClick(w->bt_CreatPos, Qt::LeftButton);
+        QCOMPARE(script.boxes.size(), size_t{1});
+        QVERIFY2(script.boxes[0].text.startsWith(QStringLiteral("Cannot list the photo folder ")), qPrintable(script.boxes[0].text));
+        QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(bytes(*w), before);
     }
 
     void noQuestionWhenTheCountsAgree() {

@@ -296,7 +296,7 @@ void TF_FlightCheck::bt_ExportClick() {
     if (!choice) return;
     choice->options.gpsAccuracies = outcome_.accuracies;
     const check::ExportResult result = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
-    writeExportFile(choice->path, result.bytes);
+    writeExportFile(*outcome_.survey, shown_->photoFolder, choice->path, result.bytes);
     Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2 (高程：%3；坐标系：%4；精度：%5)")
                       .arg(shown_->matched)
                       .arg(choice->path, heightCaption(result.datum), QString::fromStdString(result.system),

@@ -17,6 +17,7 @@
 #include "core/platform/codec.h"
 #include "core/platform/file_writer.h"
 #include "core/platform/native_path.h"
+#include "core/survey/save_as.h"
 #include "ui/flight_check/check_texts.h"
 #include "ui/modal_runner.h"
 
@@ -147,10 +148,11 @@ std::optional<ExportChoice> askExport(QWidget* parent, const QString& folder, co
     return choice;
 }
 
-void writeExportFile(const QString& path, std::string_view bytes) {
+void writeExportFile(const Survey& survey, const std::string& photoFolder, const QString& path, std::string_view bytes) {
     // Files are created by the exact bytes of their name; an export the user names may also
     // be a FIFO or a device, written where it stands.
     const std::string native = QFile::encodeName(QDir::cleanPath(path)).toStdString();
+    if (const auto refusal = outputRefusal(survey, native, photoFolder)) throw Failure(*refusal);
     switch (replaceFile(native, bytes, SaveTarget::Chosen)) {
     case WriteFailure::Create: throw EFCreateError(pathText(native));
     case WriteFailure::Write: throw EWriteError();

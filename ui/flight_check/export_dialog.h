@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/check/flight_check.h"
+#include "core/survey/survey.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,7 +55,8 @@ QString defaultExportName(check::ExportFormat format);
 std::optional<ExportChoice> askExport(QWidget* parent, const QString& folder, const QString& accuracySource = {});
 
 // Replaces the file at path with bytes by the program's save rules; throws the failure the
-// user sees ("Cannot create file %s", "Stream write error").
-void writeExportFile(const QString& path, std::string_view bytes);
+// user sees ("Cannot create file %s", "Stream write error", or why the file is one of the
+// check's inputs: the log, a photo of photoFolder, the settings file, the program).
+void writeExportFile(const Survey& survey, const std::string& photoFolder, const QString& path, std::string_view bytes);
 
 }  // namespace morvane::ui

@@ -3,6 +3,9 @@
 // without the segment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/check/gps_time.h"
 #include "core/check/photo_exif.h"
 #include "core/check/report_text.h"
@@ -186,6 +189,33 @@ TEST(ExifFile, ReadsOnlyTheApp1SegmentOfAJpeg) {
         }
     }
     EXPECT_EQ(readPhotoExif((dir.path() / "missing.jpg").string()).problem.substr(0, 12), "cannot open:");
+}
+
+// Fill bytes before a marker are passed over in blocks: a file of "FF D8" and megabytes of
+// fill costs a read per block, not one per byte; segments after fill are still found.
+TEST(ExifFile, FillBytesAreReadInBlocks) {
+    synth::ExifTimes x;
+    x.dateTime = "2024:02:06 15:33:03";
+    const std::string payload = synth::exifPayload(x);
+    const std::string app1 = std::string("\xFF\xE1") + static_cast<char>((payload.size() + 2) >> 8) +
+                             static_cast<char>((payload.size() + 2) & 0xFF) + payload;
+    const std::string fill(20 << 20, '\xFF');
+    for (const bool withExif : {false, true}) {
+        const std::string file = "\xFF\xD8" + fill + (withExif ? app1 : std::string());
+        int reads = 0;
+        std::string problem;
+        const auto segment = findExifSegment(
+            [&](int64_t offset, unsigned char* out, size_t n) {
+                ++reads;
+                if (offset >= static_cast<int64_t>(file.size())) return size_t{0};
+                n = std::min(n, file.size() - static_cast<size_t>(offset));
+                std::memcpy(out, file.data() + offset, n);
+                return n;
+            },
+            &problem);
+        EXPECT_EQ(segment.has_value(), withExif) << problem;
+        EXPECT_LT(reads, 1000) << withExif;
+    }
 }
 
 }  // namespace

@@ -338,6 +338,31 @@ TEST_F(HandFlight, LinesWithoutAGpsFixAreCountedNotChecked) {
     EXPECT_NE(reportText(r).find("Triggers: 6 (and 1 kept line without a GPS time)\n"), std::string::npos) << reportText(r);
 }
 
+// GPS times that name no instant (a week past 16 bits, a time past the week's end, values
+// that overflowed the arithmetic before) are counted and left out like lines without a fix;
+// the edges of the range are kept.
+TEST_F(HandFlight, GpsTimesOutOfRangeAreCountedNotChecked) {
+    const struct {
+        const char* time;
+        const char* week;
+        bool kept;
+    } rows[] = {
+        {"200000000", "65536", false},        {"200000000", "15000000", false},
+        {"604800000", "2300", false},         {"9200000000000000", "2300", false},
+        {"-1", "2300", false},                {"200000000", "-2300", false},
+        {"9223372036854775807", "2300", false}, {"200000000", "9223372036854775807", false},
+        {"604799999", "2300", true},          {"0", "65535", true},
+        {"0", "1", true},
+    };
+    for (const auto& row : rows) {
+        survey_.ReadLines = std::string("CAM, 59000000, ") + row.time + ", " + row.week +
+                            ", 30.3, 100.0, 572.21, 200.76, 571.64, -3.80, 3.80, 272.36\r\n" + kLines;
+        const FlightReport r = check();
+        EXPECT_EQ(r.untimedTriggers, row.kept ? 0 : 1) << row.time << " " << row.week;
+        EXPECT_EQ(r.triggers.size(), row.kept ? 7u : 6u) << row.time << " " << row.week;
+    }
+}
+
 TEST_F(HandFlight, AmbiguousOffsetRefusesPairingAndExports) {
     FlightReport r = check();
     r.ambiguous = true;

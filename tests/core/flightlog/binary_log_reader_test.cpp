@@ -188,6 +188,22 @@ TEST(BinaryLog, ALaterFmtRedefinesTheTypeFromWhereItStands) {
     EXPECT_EQ(read(b.bytes, {"TRIG", false}).kept, "TRIG, -4\r\n");
 }
 
+// The first FMT is known by its type (128), length (89) and format (BBnNZ): damaged name
+// bytes do not refuse the flight, and the FMT of FMT keeps its own definition.
+TEST(BinaryLog, AFirstFmtWithADamagedNameIsRead) {
+    BinaryLogBuilder b;
+    b.bytes[8] = '\x99';  // the name's bytes: "FMT\x99"
+    b.fmt(140, 13, "CAM", "QH", "TimeUS,V").msg(140, le<uint64_t>(12) + le<uint16_t>(34));
+    FmtCatalogue formats;
+    const LogScan scan = read(b.bytes, {"CAM", false}, 1 << 20, kLogBlockSize, &formats);
+    EXPECT_EQ(scan.kept, "CAM, 12, 34\r\n");
+    EXPECT_FALSE(scan.damage.any());
+    ASSERT_NE(formats.byType(128), nullptr);
+    EXPECT_EQ(formats.byType(128)->name, "FMT");
+    EXPECT_EQ(formats.byType(140)->columns, (std::vector<std::string>{"TimeUS", "V"}));
+    EXPECT_EQ(read(b.bytes, {"FMT, 140", false}).kept, "FMT, 140, 13, CAM, QH, TimeUS,V\r\n");
+}
+
 TEST(BinaryLog, ANameWithALineBreakIsWrittenWithASpace) {
     BinaryLogBuilder b;
     b.fmt(140, 5, "A\nB", "H", "V").msg(140, le<uint16_t>(1));

@@ -123,14 +123,16 @@ TEST_F(ReadOnlyFolder, RefusesANewFile) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(ReadOnlyFolder, WritableFileIsRewrittenInPlace) {
+// A writable file in a folder that takes no new file is not rewritten in place: a full disk
+// or a kill in the middle would leave it torn. The save fails and the file stays whole.
+TEST_F(ReadOnlyFolder, WritableFileIsNotRewrittenInPlace) {
     const auto target = out / "out.txt";
     folder.write("out/out.txt", std::string(50, 'o'));
     ::chmod(target.c_str(), 0666);
     closeFolder();
     EXPECT_EQ(runInChild([&] { return static_cast<int>(replaceFile(target.string(), "shorter")); }, true),
-              static_cast<int>(WriteFailure::None));
-    EXPECT_EQ(readBytes(target), "shorter");
+              static_cast<int>(WriteFailure::Create));
+    EXPECT_EQ(readBytes(target), std::string(50, 'o'));
 }
 
 TEST_F(ReadOnlyFolder, ReadOnlyFileCannotBeCreated) {

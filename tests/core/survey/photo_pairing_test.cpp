@@ -62,10 +62,6 @@ TEST_F(PhotoPairing, NoPhotoGivesFourSpacesAndNoProgressLine) {
     photos({"a.txt"});
     EXPECT_EQ(pair("a\r\nb\r\n"), "    a\r\n    b\r\n");
     EXPECT_TRUE(progressShown().empty());
-    survey.LogDir = folder.dir() + "missing/";
-    screen.memo().setText("a");
-    addPhotoNames(survey, screen);
-    EXPECT_EQ(screen.memo().text(), "    a\r\n");
 }
 
 TEST_F(PhotoPairing, PlainFoldersArePassedOver) {

@@ -63,6 +63,24 @@ TEST_F(SaveAs, RefusesTheLogAndItsPhotos) {
     EXPECT_FALSE(saveAsRefusal(survey, dir + "flight.log.txt"));
 }
 
+// The same rule as every output: the settings file and the program are inputs too, and a
+// hard link to the log is the log, named beside the path that was chosen.
+TEST_F(SaveAs, RefusesTheSettingsFileTheProgramAndAHardLinkToTheLog) {
+    folder.mkdir("prog");
+    survey.ExeDir = folder.dir() + "prog";
+    folder.write("prog/P_Morvane.ini", "[Morvane_Setup_Value]\r\n");
+    EXPECT_TRUE(saveAsRefusal(survey, survey.ExeDir + "/P_Morvane.ini")) << "no log chosen yet";
+    chooseLog("flight.log");
+    EXPECT_EQ(cp936ToUtf8(saveAsRefusal(survey, survey.ExeDir + "/P_Morvane.ini").value_or("none")),
+              "不能存到设置文件上：" + survey.ExeDir + "/P_Morvane.ini");
+    ASSERT_EQ(::link((folder.dir() + "flight.log").c_str(), (folder.dir() + "other.txt").c_str()), 0);
+    EXPECT_EQ(cp936ToUtf8(saveAsRefusal(survey, folder.dir() + "other.txt").value_or("none")),
+              "不能存到日志文件本身：" + folder.dir() + "other.txt\r\n" + folder.dir() + "flight.log");
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    EXPECT_EQ(cp936ToUtf8(saveAsRefusal(survey, self).value_or("none")), "不能存到程序文件上：" + std::string(self));
+}
+
 TEST_F(SaveAs, WritesTheBytesAndConfirms) {
     ScriptedBoxes boxes;
     const std::string path = folder.dir() + "out_pos.txt";
