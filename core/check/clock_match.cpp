@@ -285,7 +285,9 @@ std::vector<int64_t> stretchOffsets(const Triggers& trig, const Photos& photo, s
     }
     std::sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
     std::vector<int64_t> out;
-    for (const auto& [held, o] : scored) {
+    for (const auto& entry : scored) {
+        // A plain copy: clang 14 cannot capture a structured binding in a lambda.
+        const int64_t o = entry.second;
         if (std::any_of(out.begin(), out.end(), [&](int64_t k) { return std::abs(k - o) < width / 2; })) continue;
         out.push_back(o);
     }
