@@ -27,6 +27,8 @@ std::optional<int64_t> parseSecondsUs(std::string_view s) {
 }
 
 std::optional<std::string> checkOptionsError(const Options& o) {
+    if (const auto e = geotagOptionsError(o)) return e;
+    if (o.geotagTo || o.geotagInPlace) return std::nullopt;
     const bool exports = o.format != "pos";
     const bool pairing = o.pairByTime || exports;
     if (exports && !check::exportLayoutNamed(o.format))
@@ -36,8 +38,9 @@ std::optional<std::string> checkOptionsError(const Options& o) {
         return "'--altitude' and '--with-angles' go with '--format " + check::layoutOptionList({}, "|", "|") + "' only";
     if (o.altitude && !check::altitudeChoiceNamed(*o.altitude))
         return "bad altitude '" + *o.altitude + "' (" + check::altitudeOptionList() + ")";
-    if ((o.height || o.crs || o.accuracy) && !exports)
-        return "'--height', '--crs' and '--accuracy' go with '--format " + check::layoutOptionList({}, "|", "|") + "' only";
+    if ((o.height || o.crs || o.accuracy) && !exports && !o.geotagTo && !o.geotagInPlace)
+        return "'--height', '--crs' and '--accuracy' go with '--format " + check::layoutOptionList({}, "|", "|") +
+               "', '--geotag-to' or '--geotag-in-place' only";
     if (o.height && o.altitude == "relalt")
         return "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "
                "the ellipsoid";

@@ -5,6 +5,7 @@
 
 #include "cli/cli_failure.h"
 #include "cli/exit_status.h"
+#include "cli/geotag_run.h"
 #include "cli/result_output.h"
 #include "cli/survey_checks.h"
 #include "core/check/export_layouts.h"
@@ -31,12 +32,10 @@ void writeOutput(const Options& o, const std::string& bytes) {
 
 }  // namespace
 
-bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos"; }
+bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos" || o.geotagTo || o.geotagInPlace; }
 
-int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+check::FlightReport checkedFlight(const Options& o, TerminalScreen& screen, const RunPlace& place, Survey& survey) {
     using namespace morvane::check;
-    const bool exports = o.format != "pos";
-    Survey survey;
     // The POS text reduces the lines by the flags; the report and the exports need none.
     takeFlags(survey, o, place);
     chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
@@ -57,25 +56,15 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
                                                                               : survey.LogDir;
     options.camera = o.camera;
     if (o.offset) options.offset = Micros{*o.offset};
-    const FlightReport report = checkFlight(survey, options);
+    return checkFlight(survey, options);
+}
 
-    if (o.check) {
-        // The verdict ends with the next step (--offset with the two values when ambiguous).
-        writeOutput(o, reportText(report));
-        return report.allMatched() ? kDone : kFailed;
-    }
-    if (report.ambiguous) {
-        std::string c;
-        for (const OffsetCandidate& cand : report.candidates)
-            c += (c.empty() ? "" : " or ") + secondsText(cand.offset) + " (" + std::to_string(cand.pairs) + " pairs)";
-        std::fprintf(err, "morvane: the clock offset is ambiguous: %s; choose one with --offset SECONDS\n", c.c_str());
-        return kFailed;
-    }
+bool listUnmatched(const check::FlightReport& report, std::FILE* err) {
+    using namespace morvane::check;
     bool unmatched = false;
-    int lonePhotos = 0, loneTriggers = 0;
     for (const PhotoRow& p : report.photos)
         if (p.trigger < 0) {
-            unmatched = true, ++lonePhotos;
+            unmatched = true;
             std::fprintf(err, "morvane: photo without a trigger: %s\n", p.name.c_str());
         } else if (p.uncertain()) {
             // Left out of what is written: which photo took the trigger, times cannot tell.
@@ -85,18 +74,51 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
         }
     for (const TriggerRow& t : report.triggers)
         if (t.photo < 0) {
-            unmatched = true, ++loneTriggers;
+            unmatched = true;
             std::fprintf(err, "morvane: trigger without a photo: line %lld, %s UTC\n", static_cast<long long>(t.line),
                          timeText(t.utc).c_str());
         }
+    return unmatched;
+}
+
+void reportStrict(const check::FlightReport& report, std::FILE* err) {
+    int lonePhotos = 0, loneTriggers = 0;
+    for (const check::PhotoRow& p : report.photos) lonePhotos += p.trigger < 0;
+    for (const check::TriggerRow& t : report.triggers) loneTriggers += t.photo < 0;
+    const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    std::fprintf(err, "morvane: --strict: nothing written: %s without a trigger, %s without a photo, %s\n",
+                 count(lonePhotos, "photo").c_str(), count(loneTriggers, "trigger").c_str(),
+                 count(report.uncertain, "uncertain pair").c_str());
+}
+
+bool reportAmbiguous(const check::FlightReport& report, std::FILE* err) {
+    if (!report.ambiguous) return false;
+    std::string c;
+    for (const check::OffsetCandidate& cand : report.candidates)
+        c += (c.empty() ? "" : " or ") + check::secondsText(cand.offset) + " (" + std::to_string(cand.pairs) + " pairs)";
+    std::fprintf(err, "morvane: the clock offset is ambiguous: %s; choose one with --offset SECONDS\n", c.c_str());
+    return true;
+}
+
+int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+    using namespace morvane::check;
+    if (o.geotagTo || o.geotagInPlace) return runGeotag(o, screen, err, place);
+    const bool exports = o.format != "pos";
+    Survey survey;
+    const FlightReport report = checkedFlight(o, screen, place, survey);
+
+    if (o.check) {
+        // The verdict ends with the next step (--offset with the two values when ambiguous).
+        writeOutput(o, reportText(report));
+        return report.allMatched() ? kDone : kFailed;
+    }
+    if (reportAmbiguous(report, err)) return kFailed;
+    const bool unmatched = listUnmatched(report, err);
     if (!o.quiet)
         std::fprintf(err, "%d pairs by time (offset %s, drift %+.1f ppm)\n", report.matched, secondsText(report.offset).c_str(),
                      report.driftPpm);
     if (unmatched && o.strict) {
-        const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
-        std::fprintf(err, "morvane: --strict: nothing written: %s without a trigger, %s without a photo, %s\n",
-                     count(lonePhotos, "photo").c_str(), count(loneTriggers, "trigger").c_str(),
-                     count(report.uncertain, "uncertain pair").c_str());
+        reportStrict(report, err);
         return kFailed;
     }
     // An output without a photo line is no result, as a log without a kept line is none.

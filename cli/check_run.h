@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/options.h"
+#include "core/check/flight_report.h"
 #include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
 
@@ -16,5 +17,19 @@ bool isCheckRun(const Options& options);
 // --output, the rest to err. Returns the exit status (0, or 1 when something does not match
 // or the offset is ambiguous); throws the Failure of a command that failed.
 int runCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
+
+// The fast read of the log and the check of its photos, as every check run begins. Throws
+// the Failure of a command that failed.
+check::FlightReport checkedFlight(const Options& options, TerminalScreen& screen, const RunPlace& place, Survey& survey);
+
+// The photos without a trigger, the uncertain pairs and the triggers without a photo, one
+// line each on err; whether there were any.
+bool listUnmatched(const check::FlightReport& report, std::FILE* err);
+
+// --strict found something unmatched: says so with the counts.
+void reportStrict(const check::FlightReport& report, std::FILE* err);
+
+// When the offset is ambiguous: says so on err with the candidates, and returns true.
+bool reportAmbiguous(const check::FlightReport& report, std::FILE* err);
 
 }  // namespace morvane::cli

@@ -8,6 +8,7 @@
 #include "cli/cli_failure.h"
 #include "cli/convert_run.h"
 #include "cli/exit_status.h"
+#include "cli/geotag_run.h"
 #include "cli/options.h"
 #include "cli/output_guard.h"
 #include "cli/survey_checks.h"
@@ -39,6 +40,7 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     TerminalScreen screen(err, !options.quiet);
     std::string result;
     try {
+        if (options.geotagUndo) return runGeotagUndo(options, err);
         if (isCheckRun(options)) return runCheck(options, screen, err, place);
         result = options.convert ? runConvert(options, err) : runSurvey(options, screen, err, place);
     } catch (const CliFailure& e) {

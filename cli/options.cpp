@@ -89,6 +89,20 @@ std::string usageText() {
     "      --strict         fail (exit 1, no output) when the lines and the photos differ\n"
     "                       in number, or when pairing by time leaves anything unmatched\n"
     "\n"
+    "Geotagging (into copies, or into the photos with a journal that undoes it):\n"
+    "      --geotag-to DIR  write a copy of each matched photo into DIR with its trigger's\n"
+    "                       position, height (--altitude alt or gpsalt) and UTC time as\n"
+    "                       EXIF GPS tags; nothing else in the file changes; each copy is\n"
+    "                       read back and compared before it takes its name\n"
+    "      --geotag-in-place  the same into the photos themselves, each replaced whole by\n"
+    "                       its judged new version, after a journal in the photo folder\n"
+    "                       keeps its original EXIF segment (refused on vfat, exfat, fuseblk)\n"
+    "      --geotag-undo FOLDER  every photo of FOLDER's journal back as it was, byte for\n"
+    "                       byte (no LOG); photos changed since are left alone and listed\n"
+    "      --overwrite-gps  replace the GPS tags of photos that have them (else skipped)\n"
+    "      --force          replace copies already in DIR (else skipped)\n"
+    "      --dry-run        list what would be written and skipped; write nothing\n"
+    "\n"
     "  -h, --help           this help\n"
     "      --version        the version\n"
     "\n"
@@ -229,6 +243,22 @@ const OptionRow kRows[] = {
          if (!q.options.accuracy) return "bad accuracy '" + std::string(v) + "' (H,V: two metres above zero, e.g. 0.05,0.1)";
          return {};
      }},
+    {"geotag-to", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--geotag-to' needs a folder";
+         q.options.geotagTo = std::string(v);
+         return {};
+     }},
+    {"geotag-in-place", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.geotagInPlace = true; return {}; }},
+    {"geotag-undo", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--geotag-undo' needs a folder";
+         q.options.geotagUndo = std::string(v);
+         return {};
+     }},
+    {"overwrite-gps", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.overwriteGps = true; return {}; }},
+    {"force", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.force = true; return {}; }},
+    {"dry-run", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.dryRun = true; return {}; }},
     {"strict", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.strict = true; return {}; }},
     {"help", 'h', false, [](Request& q, std::string_view) -> Parsed { q.help = true; return {}; }},
     {"version", 0, false,
@@ -312,13 +342,18 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
     }
     if (q.help) return ShowHelp{};
     if (q.version) return ShowVersion{};
+    if (q.options.geotagUndo) {
+        if (optind < argc) return UsageError{"'--geotag-undo' takes its FOLDER and no LOG"};
+        if (const auto e = geotagOptionsError(q.options)) return UsageError{*e};
+        return q.options;
+    }
     if (optind >= argc) return UsageError{"no LOG given"};
     if (argc - optind > 1) return UsageError{"more than one LOG given"};
     q.options.log = argv[optind];
     if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
     const Options& o = q.options;
     if (o.convert && (o.surveyOption || o.check || o.pairByTime || o.format != "pos" || o.camera || o.offset || o.altitude ||
-                      o.withAngles || o.height || o.crs || o.accuracy || o.strict))
+                      o.withAngles || o.height || o.crs || o.accuracy || o.strict || o.geotagTo || o.geotagInPlace))
         return UsageError{"'--convert' takes no keyword, field, photo, extraction or check option"};
     if (q.options.columns && q.options.fields) return UsageError{"options '--columns' and '--fields' exclude each other"};
     if (const auto e = checkOptionsError(q.options)) return UsageError{*e};
@@ -327,7 +362,7 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
 
 bool needsSettings(const Options& o) {
     // The report and the photogrammetry exports take their values by column name.
-    return !o.convert && o.extract && !o.fields && !o.columns && !o.check && o.format == "pos";
+    return !o.convert && o.extract && !o.fields && !o.columns && !o.check && o.format == "pos" && !o.geotagTo && !o.geotagInPlace;
 }
 
 }  // namespace morvane::cli

@@ -34,6 +34,13 @@ struct Options {
     std::optional<std::string> crs;       // --crs EPSG:N|utm, as check::canonicalCrs writes it
     std::optional<std::pair<double, double>> accuracy;  // --accuracy H,V in metres
     bool strict = false;                  // --strict: a count mismatch or an unmatched pair fails the run
+    // Geotagging (cli/geotag_run.h).
+    std::optional<std::string> geotagTo;  // --geotag-to DIR: tagged copies of the matched photos
+    bool geotagInPlace = false;           // --geotag-in-place: the photos themselves, with a journal
+    std::optional<std::string> geotagUndo;  // --geotag-undo FOLDER: the journal's photos restored
+    bool overwriteGps = false;            // --overwrite-gps
+    bool force = false;                   // --force: replace copies already in DIR
+    bool dryRun = false;                  // --dry-run: list, write nothing
     bool convert = false;        // --convert: the log's lines, nothing else
     bool surveyOption = false;   // a keyword, field, photo or extraction option was given
 };
@@ -60,6 +67,10 @@ std::optional<int64_t> parseSecondsUs(std::string_view text);
 
 // The usage error of a combination of the check's options, or nullopt when they fit.
 std::optional<std::string> checkOptionsError(const Options& options);
+
+// The usage error of the geotagging's options (cli/geotag_options.cpp), or nullopt when they
+// fit or none is given.
+std::optional<std::string> geotagOptionsError(const Options& options);
 extern const char* const kVersion;
 
 }  // namespace morvane::cli

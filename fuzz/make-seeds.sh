@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 rm -rf seeds
-mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec,fuzz_exif,fuzz_binary_log,fuzz_check_input}
+mkdir -p seeds/{fuzz_log_scan,fuzz_working_text,fuzz_split_extract,fuzz_number_rules,fuzz_private_profile,fuzz_codec,fuzz_exif,fuzz_geotag,fuzz_binary_log,fuzz_check_input}
 
 # fuzz_log_scan: mode, block size, piece count and sizes, keyword length and bytes, log.
 s=seeds/fuzz_log_scan
@@ -67,6 +67,14 @@ printf "\x00Exif\x00\x00$be" >"$s/payload-big-endian"
 printf "\x01\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\xe1\x00\x54Exif\x00\x00$be\xff\xd9" >"$s/file-jfif-then-exif"
 printf '\x022024:02:06 15:33:03' >"$s/date"
 printf '\x02    :  :     :  :  ' >"$s/date-blank"
+# fuzz_geotag: flags (bit 0 replaces existing GPS tags, the rest choose the position), then a
+# whole file: the example's photo (JFIF, little-endian EXIF, no GPS pointer), the big-endian
+# segment above, a file cut inside its segment, and the bare SOI.
+s=seeds/fuzz_geotag
+{ printf '\x00'; cat "$photo"; } >"$s/example"
+{ printf '\x03'; head -c 200 "$photo"; } >"$s/cut-in-segment"
+printf "\x04\xff\xd8\xff\xe1\x00\x54Exif\x00\x00$be\xff\xda\x00\x02\xff\xd9" >"$s/big-endian"
+printf '\x01\xff\xd8' >"$s/soi-only"
 # fuzz_binary_log: block size, piece count and sizes, keyword length and bytes, then a
 # binary log from the project's generator (the sample flight, every era and format
 # character, each kind of damage).

@@ -13,6 +13,8 @@ packages=(
   fonts-wqy-microhei
   xvfb xauth xdotool
   help2man dpkg-dev file lintian desktop-file-utils
+  libimage-exiftool-perl  # the geotagging tests' independent reader, never the program's
+  dosfstools  # mkfs.vfat: the vfat card image that the in-place geotagging must refuse (tests)
   "$@"
 )
 

@@ -3,6 +3,8 @@
 //   make_check_flight SCENARIO|all FOLDER      one scenario (or each, in a folder of its own)
 //   make_check_flight example FOLDER           the small example flight of examples/check-flight
 //   make_check_flight bench COUNT BYTES FOLDER photos of a camera's size, for the benchmarks
+//   make_check_flight matched COUNT BYTES FOLDER the same, each photo paired with a trigger of
+//                                              flight.log (the geotagging's benchmarks)
 //   make_check_flight kind KIND SEED FOLDER     one flight of a kind (see flightKinds), as the table draws it
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,7 @@ using namespace morvane::synth;
 namespace {
 
 int usage() {
-    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench COUNT BYTES FOLDER | kind KIND SEED FOLDER\n", stderr);
+    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench|matched COUNT BYTES FOLDER | kind KIND SEED FOLDER\n", stderr);
     return 2;
 }
 
@@ -63,6 +65,17 @@ int main(int argc, char** argv) {
             f.photos[i].jpeg = jpegWithExif(x, bytes);
         }
         writeFlight(f, argv[4]);
+        return 0;
+    }
+    if (what == "matched") {
+        if (argc != 5) return usage();
+        Scenario s;
+        s.name = "matched";
+        s.triggers = std::atoi(argv[2]);
+        s.photoSize = static_cast<size_t>(std::atoll(argv[3]));
+        s.padding = 40000;  // as a camera's tags and thumbnail make it
+        std::filesystem::create_directories(argv[4]);
+        writeFlight(makeFlight(s), argv[4]);
         return 0;
     }
     if (what == "kind") {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -102,6 +103,19 @@ void readGps(ExifContent* gps, ExifByteOrder order, PhotoExif& out) {
         ExifEntry* e = exif_content_get_entry(gps, static_cast<ExifTag>(EXIF_TAG_GPS_ALTITUDE_REF));
         const bool below = e && e->data && e->size >= 1 && e->data[0] == 1;
         out.gpsAlt = below ? -*alt : *alt;
+    }
+    // The geotagging's read-back compares the trigger's UTC with what was written.
+    const std::optional<CameraTime> date = parseExifDateTime(ref(static_cast<ExifTag>(EXIF_TAG_GPS_DATE_STAMP)) + " 00:00:00");
+    ExifEntry* t = exif_content_get_entry(gps, static_cast<ExifTag>(EXIF_TAG_GPS_TIME_STAMP));
+    if (date && t && t->data && t->format == EXIF_FORMAT_RATIONAL && t->components == 3 && t->size >= 24) {
+        double us = 0;
+        bool ok = true;
+        for (unsigned i = 0; i < 3; ++i) {
+            const ExifRational r = exif_get_rational(t->data + 8 * i, order);
+            if (r.denominator == 0) ok = false;
+            else us += static_cast<double>(r.numerator) / r.denominator * (i == 0 ? 3.6e9 : i == 1 ? 6e7 : 1e6);
+        }
+        if (ok && us < 86'401e6) out.gpsTime = *date + Micros{std::llround(us)};
     }
 }
 

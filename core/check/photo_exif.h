@@ -16,6 +16,7 @@ struct PhotoExif {
     int subSecDigits = 0;            // digits of SubSecTimeOriginal used, 0 when none
     std::optional<Micros> zone;      // OffsetTimeOriginal ("+08:00"), when present
     std::optional<double> gpsLat, gpsLng, gpsAlt;  // degrees (south, west negative), metres
+    std::optional<UtcTime> gpsTime;  // GPSDateStamp plus GPSTimeStamp, to the microsecond
     std::string problem;             // why time is missing, UTF-8; empty when it is there
 };
 

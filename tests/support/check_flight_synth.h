@@ -189,6 +189,8 @@ struct Scenario {
     // receiver, further from the trigger, that must not be taken.
     bool accuracies = true;
     double latencyMin = 0.05, latencyMax = 0.30;  // trigger to shutter
+    size_t padding = 0;         // bytes of an unknown EXIF tag in each photo (a camera's tags)
+    size_t photoSize = 0;       // each photo padded after EOI to this size (0: as small as it is)
 };
 
 struct Photo {
@@ -438,9 +440,10 @@ inline Flight makeFlight(const Scenario& s) {
         }
         if (s.gpsTags) x.lat = lat, x.lng = lng, x.alt = 570.0;
         x.bigEndian = s.bigEndian;
+        x.padding = s.padding;
         char name[32];
         std::snprintf(name, sizeof name, "DSC%05d.JPG", ++n);
-        f.photos.push_back({name, jpegWithExif(x), shot.line, shot.hAcc, shot.vAcc});
+        f.photos.push_back({name, jpegWithExif(x, s.photoSize), shot.line, shot.hAcc, shot.vAcc});
     }
     return f;
 }

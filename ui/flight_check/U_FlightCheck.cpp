@@ -21,12 +21,16 @@
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/export_dialog.h"
 #include "ui/flight_check/flight_summary.h"
+#include "core/geotag/photo_journal.h"
+#include "ui/flight_check/geotag_dialog.h"
 #include "ui/flight_check/flight_table_model.h"
 #include "ui/flight_check/map_widget.h"
 #include "ui/flight_check/timeline_widget.h"
 #include "ui/form_window.h"
 #include "ui/exception_handler.h"
+#include "ui/cp936_text.h"
 #include "ui/message_boxes.h"
+#include "ui/modal_runner.h"
 
 namespace morvane::ui {
 namespace {
@@ -41,7 +45,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 }  // namespace
 
 TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
-    : QWidget(parent, Qt::Window), calls_(std::move(calls)), worker_(this), selection_(this) {
+    : QWidget(parent, Qt::Window), calls_(std::move(calls)), worker_(this), geotag_(this), selection_(this) {
     setObjectName(QStringLiteral("F_FlightCheck"));
     setWindowTitle(QStringLiteral("核对飞行"));
     setFont(formFont());
@@ -107,6 +111,11 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     bt_Pair->setToolTip(QStringLiteral("按时间把照片和触发行配对，替换文本框的内容(未配对的行略去)"));
     bt_Export = button(this, "bt_Export", QStringLiteral("导出…"));
     bt_Export->setToolTip(QStringLiteral("导出摄影测量软件可导入的文件"));
+    bt_Geotag = button(this, "bt_Geotag", QStringLiteral("写入照片…"));
+    bt_Geotag->setToolTip(QStringLiteral("把每张配对照片的位置和时间写入它的副本或照片本身(EXIF GPS)"));
+    bt_Undo = button(this, "bt_Undo", QStringLiteral("撤销写入"));
+    bt_Undo->setToolTip(QStringLiteral("按日志把就地写入的照片逐字节恢复原样"));
+    bt_Undo->hide();
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Progress);
@@ -114,6 +123,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     bottom->addWidget(Note, 1);
     bottom->addWidget(bt_Pair);
     bottom->addWidget(bt_Export);
+    bottom->addWidget(bt_Geotag);
+    bottom->addWidget(bt_Undo);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(Summary);
@@ -124,6 +135,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
 
     connect(bt_Pair, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_PairClick(); }); });
     connect(bt_Export, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_ExportClick(); }); });
+    connect(bt_Geotag, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_GeotagClick(); }); });
+    connect(bt_Undo, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_UndoClick(); }); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_CancelClick(); }); });
     connect(&selection_, &FlightSelection::changed, this, [this] { followSelection(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -138,6 +151,13 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     worker_.onCancelled = [this] { endRunWithout(); };
     worker_.onFailed = [this](std::exception_ptr failure) {
         endRunWithout();
+        handleException(failure);
+    };
+
+    geotag_.onProgress = worker_.onProgress;
+    geotag_.onFailed = [this](std::exception_ptr failure) {
+        setRunning(false);
+        Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
         handleException(failure);
     };
 
@@ -159,6 +179,7 @@ void TF_FlightCheck::setVisible(bool visible) {
 
 void TF_FlightCheck::closeEvent(QCloseEvent* event) {
     worker_.cancel();
+    geotag_.cancel();
     QWidget::closeEvent(event);
 }
 
@@ -177,7 +198,10 @@ void TF_FlightCheck::runCheck(const Survey& survey, const check::CheckOptions& o
     });
 }
 
-void TF_FlightCheck::bt_CancelClick() { worker_.cancel(); }
+void TF_FlightCheck::bt_CancelClick() {
+    worker_.cancel();
+    geotag_.cancel();
+}
 
 void TF_FlightCheck::endRunWithout() {
     setRunning(false);
@@ -228,7 +252,14 @@ void TF_FlightCheck::draw(std::shared_ptr<const check::FlightReport> report) {
         Summary->clear();
     }
     Table->resizeColumnsToContents();
+    showUndo();
     updateButtons();
+}
+
+void TF_FlightCheck::showUndo() {
+    const bool journal = shown_ && !shown_->photoFolder.empty() &&
+                         QFile::exists(QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder + "/" + geotag::kJournalName)));
+    bt_Undo->setVisible(journal);
 }
 
 bool TF_FlightCheck::blocked() const {
@@ -237,9 +268,11 @@ bool TF_FlightCheck::blocked() const {
 }
 
 void TF_FlightCheck::updateButtons() {
-    const bool ready = !worker_.running() && !blocked() && shown_ && shown_->matched > 0;
+    const bool ready = !running() && !blocked() && shown_ && shown_->matched > 0;
     bt_Pair->setEnabled(ready);
     bt_Export->setEnabled(ready);
+    bt_Geotag->setEnabled(ready);
+    bt_Undo->setEnabled(!running());
 }
 
 QString TF_FlightCheck::editedNote() const {
@@ -301,6 +334,66 @@ void TF_FlightCheck::bt_ExportClick() {
                       .arg(shown_->matched)
                       .arg(choice->path, heightCaption(result.datum), QString::fromStdString(result.system),
                            result.accuracyWritten ? accuracy : QStringLiteral("未写入")));
+}
+
+void TF_FlightCheck::bt_GeotagClick() {
+    if (blocked() || !shown_ || running()) return;
+    // Beside the photo folder: the copies may not go into it.
+    const QString photos = QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder));
+    const check::GpsAccuracyLog none;
+    GeotagModeDialog mode(this, accuracyCaption(check::accuracyForTriggers(
+                                    *outcome_.survey, *shown_, std::nullopt, outcome_.accuracies ? *outcome_.accuracies : none)));
+    if (runModal(mode) != QDialog::Accepted) return;
+    // In place: the empty folder.
+    const std::optional<std::string> folder = mode.inPlace() ? std::optional<std::string>("") : askCopiesFolder(this, photos + QStringLiteral("/.."));
+    if (!folder) return;
+    const auto survey = outcome_.survey;
+    const auto report = shown_;
+    const std::string target = *folder;
+    geotag_.onDone = [this, target](geotag::CopyRun plan) {
+        setRunning(false);
+        GeotagPreview preview(plan, target, this);
+        if (runModal(preview) != QDialog::Accepted) return;
+        writeCopies(target);
+    };
+    const FlightCheckCalls calls = calls_;
+    Progress->setMaximum(0);
+    geotag_.start([calls, survey, report, target](const geotag::CopyProgress& p) { return calls.geotag(*survey, *report, target, true, p); });
+    setRunning(true);
+}
+
+void TF_FlightCheck::writeCopies(const std::string& folder) {
+    geotag_.onDone = [this, folder](geotag::CopyRun run) {
+        setRunning(false);
+        Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
+        Note->setText(folder.empty() ? QStringLiteral("已就地写入 %1 张照片。").arg(run.written())
+                                     : QStringLiteral("已写入 %1 张照片的副本。").arg(run.written()));
+        showUndo();
+        messageBox(toCp936(geotagSummary(run, folder)), toCp936(QStringLiteral("写入照片")), 0x40);
+    };
+    const FlightCheckCalls calls = calls_;
+    const auto survey = outcome_.survey;
+    const auto report = shown_;
+    Progress->setMaximum(0);
+    Progress->setValue(0);
+    Progress->setFormat(QStringLiteral("写入照片 %v/%m"));
+    geotag_.start([calls, survey, report, folder](const geotag::CopyProgress& p) { return calls.geotag(*survey, *report, folder, false, p); });
+    setRunning(true);
+}
+
+void TF_FlightCheck::bt_UndoClick() {
+    if (!shown_ || running()) return;
+    const std::string folder = shown_->photoFolder;
+    geotag_.onDone = [this](geotag::CopyRun run) {
+        setRunning(false);
+        showUndo();
+        Note->setText(QStringLiteral("已恢复 %1 张照片。").arg(run.written()));
+        messageBox(toCp936(undoSummary(run)), toCp936(QStringLiteral("撤销写入")), 0x40);
+    };
+    const FlightCheckCalls calls = calls_;
+    Progress->setMaximum(0);
+    geotag_.start([calls, folder](const geotag::CopyProgress&) { return calls.undo(folder); });
+    setRunning(true);
 }
 
 }  // namespace morvane::ui

@@ -1,7 +1,7 @@
 #pragma once
 // The flight-check window F_FlightCheck: the summary line, the candidates when the clock
 // offset is ambiguous, the timeline, the table and the map of one check, and the buttons
-// 按时间配对 and 导出…. It draws the core's report and computes nothing of its own; the
+// 按时间配对, 导出… and 写入照片…. It draws the core's report and computes nothing of its own; the
 // check runs on a worker thread with a progress bar and a cancel button. One instance,
 // not modal; closing it only hides it, and it keeps its size and place for the next showing.
 #include <QWidget>
@@ -15,6 +15,7 @@
 #include "ui/flight_check/check_worker.h"
 #include "ui/flight_check/flight_check_calls.h"
 #include "ui/flight_check/flight_selection.h"
+#include "ui/flight_check/geotag_worker.h"
 
 class QLabel;
 class QProgressBar;
@@ -44,9 +45,11 @@ public:
 
     void bt_PairClick();
     void bt_ExportClick();
+    void bt_GeotagClick();
+    void bt_UndoClick();
     void bt_CancelClick();
 
-    bool running() const { return worker_.running(); }
+    bool running() const { return worker_.running() || geotag_.running(); }
     // The report drawn now (the chosen candidate's once one is picked); nullptr before any.
     const check::FlightReport* report() const { return shown_.get(); }
     // Pairing and export wait for a pick while the offset is ambiguous.
@@ -72,6 +75,8 @@ public:
     QLabel* Note = nullptr;
     QPushButton* bt_Pair = nullptr;
     QPushButton* bt_Export = nullptr;
+    QPushButton* bt_Geotag = nullptr;
+    QPushButton* bt_Undo = nullptr;  // shown while the photo folder has a geotagging journal
 
     void setVisible(bool visible) override;
 
@@ -88,7 +93,10 @@ private:
     QString editedNote() const;
 
     FlightCheckCalls calls_;
+    void writeCopies(const std::string& folder);
+    void showUndo();
     CheckWorker worker_;
+    GeotagWorker geotag_;
     FlightSelection selection_;
     CheckOutcome outcome_;
     std::shared_ptr<const check::FlightReport> shown_;

@@ -1,5 +1,7 @@
 #include "ui/flight_check/flight_check_calls.h"
 
+#include "core/geotag/in_place_runner.h"
+
 namespace morvane::ui {
 
 FlightCheckCalls coreFlightCheckCalls() {
@@ -13,6 +15,18 @@ FlightCheckCalls coreFlightCheckCalls() {
             return check::readGpsAccuracies(s.LogFileName, check::needsGpsTimes(s), [&p](int64_t) {
                 if (p.cancel && p.cancel->load()) throw check::CheckCancelled{};
             });
+        },
+        [](const Survey& s, const check::FlightReport& r, const std::string& folder, bool dryRun, const geotag::CopyProgress& p) {
+            const check::TriggerAccuracies accuracies = check::accuracyForTriggers(s, r, std::nullopt);
+            const auto photos = geotag::matchedPositions(s, r, check::AltitudeColumn::Alt, &accuracies);
+            const geotag::CopyPlace place{r.photoFolder, folder, {s.LogFileName}};
+            if (folder.empty()) return dryRun ? geotag::planInPlace(photos, place, {}) : geotag::writeInPlace(photos, place, {}, p);
+            return dryRun ? geotag::planCopies(photos, place, {}) : geotag::writeCopies(photos, place, {}, p);
+        },
+        [](const std::string& folder) {
+            geotag::CopyRun r;
+            for (const geotag::UndoOutcome& u : geotag::undoGeotagging(folder)) r.photos.push_back({u.name, {}, u.restored, u.reason});
+            return r;
         },
     };
 }

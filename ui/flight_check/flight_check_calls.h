@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/check/flight_check.h"
+#include "core/geotag/copy_runner.h"
 #include "core/survey/survey.h"
 
 namespace morvane::ui {
@@ -18,9 +19,17 @@ struct FlightCheckCalls {
     std::function<check::ExportResult(const Survey&, const check::FlightReport&, const check::ExportOptions&)> exportPairs;
     // The second pass over the log for its GPA accuracies; none when empty.
     std::function<check::GpsAccuracyLog(const Survey&, const check::CheckProgress&)> accuracies;
+    // 写入照片…: the copies into folder (native; empty: the photos in place, with the
+    // journal), or with dryRun what would be written.
+    std::function<geotag::CopyRun(const Survey&, const check::FlightReport&, const std::string& folder, bool dryRun,
+                                  const geotag::CopyProgress&)>
+        geotag;
+    // 撤销写入: the journal's photos of the folder restored; each photo written when restored.
+    std::function<geotag::CopyRun(const std::string& photoFolder)> undo;
 };
 
-// checkFlight, matchFlight, pairByTime, exportPositions and readGpsAccuracies of the core.
+// checkFlight, matchFlight, pairByTime, exportPositions, readGpsAccuracies and the
+// geotagging's copies of the core.
 FlightCheckCalls coreFlightCheckCalls();
 
 // What one run of the check leaves for the window to draw.

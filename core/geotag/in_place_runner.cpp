@@ -1,0 +1,288 @@
+#include "core/geotag/in_place_runner.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "core/failures.h"
+#include "core/geotag/content_hash.h"
+#include "core/geotag/photo_file.h"
+#include "core/geotag/photo_journal.h"
+#include "core/geotag/tagged_photo.h"
+#include "core/platform/native_path.h"
+
+namespace morvane::geotag {
+namespace {
+
+constexpr long kVfat = 0x4d44, kExfat = 0x2011BAB0, kFuse = 0x65735546;
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+bool diskFull(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EROFS; }
+
+// Why a photo may not be replaced where it is, or "".
+std::string linkProblem(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link (its target would keep the old bytes or the link be replaced)";
+    if (!S_ISREG(st.st_mode)) return "it is not a file";
+    if (st.st_nlink > 1) return "it has more than one hard link (its other names would keep the old bytes)";
+    return "";
+}
+
+// A new version of a photo: written unnamed beside it, judged, then (a batch at a time)
+// flushed, renamed over the photo, the folder flushed.
+struct Replacement {
+    std::unique_ptr<NewFile> file;
+    std::string name;
+    struct stat before {};
+    size_t index = 0;  // whose outcome
+};
+
+// Keeps what a photo's new version must carry over from the old one.
+void carryOver(NewFile& f, const struct stat& st) {
+    ::fchmod(f.fd(), st.st_mode & 07777);
+    if (::fchown(f.fd(), st.st_uid, st.st_gid) != 0) {
+        // Not allowed to give the file away: it stays ours, as any rewrite by this user would.
+    }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(f.fd(), times);
+}
+
+// The photo is still what was read: same file, size and modification time.
+bool unchanged(const std::string& path, const struct stat& was) {
+    struct stat now {};
+    return ::lstat(path.c_str(), &now) == 0 && now.st_ino == was.st_ino && now.st_dev == was.st_dev &&
+           now.st_size == was.st_size && now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec;
+}
+
+// Renames the batch over its photos after the journal and the file system are flushed;
+// says for each whether it took its place.
+std::vector<std::string> replaceAll(const std::string& folder, std::vector<Replacement>& batch) {
+    std::vector<std::string> reasons(batch.size());
+    if (batch.empty()) return reasons;
+    if (!flushFileSystem(folder)) {
+        const std::string why = std::string("the new version could not be flushed: ") + std::strerror(errno);
+        std::fill(reasons.begin(), reasons.end(), why);
+        return reasons;
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Replacement& r = batch[i];
+        if (!unchanged(joined(folder, r.name), r.before)) reasons[i] = "it changed while it was being tagged; left as it is";
+        else if (!r.file->publish(r.name, true)) reasons[i] = std::string("it could not be replaced: ") + std::strerror(r.file->error());
+    }
+    syncFolder(folder);
+    batch.clear();
+    return reasons;
+}
+
+constexpr size_t kBatch = 64;
+
+}  // namespace
+
+bool renamesSafelyAfterCrash(long type) { return type != kVfat && type != kExfat && type != kFuse; }
+
+void checkInPlaceFolder(const std::string& photoFolder) {
+    struct statfs fs {};
+    if (::statfs(photoFolder.c_str(), &fs) != 0) throw Failure("Cannot read the photo folder " + pathText(photoFolder));
+    if (!renamesSafelyAfterCrash(static_cast<long>(fs.f_type)))
+        throw Failure("The photo folder " + pathText(photoFolder) +
+                      " is on a file system (vfat, exfat or fuseblk) whose rename over a file is not safe after a crash: "
+                      "tag copies with --geotag-to instead");
+}
+
+CopyRun planInPlace(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options) {
+    checkInPlaceFolder(place.photoFolder);
+    CopyRun r;
+    std::string head, why;
+    for (const PhotoPosition& p : photos) {
+        PhotoOutcome& out = r.photos.emplace_back(PhotoOutcome{p.name, p.position, false, ""});
+        const std::string path = joined(place.photoFolder, p.name);
+        struct stat st {};
+        const std::optional<std::vector<TiffEntry>> gps = gpsEntries(p.position, &why);
+        if (::lstat(path.c_str(), &st) != 0) out.reason = std::string("cannot be read: ") + std::strerror(errno);
+        else if (!(out.reason = linkProblem(st)).empty()) continue;
+        else if (!readPhotoHead(path, head)) out.reason = std::string("cannot be read: ") + std::strerror(errno);
+        else if (!gps || !tagPhoto(head, *gps, options.overwriteGps, &why)) out.reason = why;
+        else out.written = true;
+    }
+    return r;
+}
+
+CopyRun writeInPlace(const std::vector<PhotoPosition>& photos, const CopyPlace& place, const CopyOptions& options,
+                     const CopyProgress& progress) {
+    const std::string& folder = place.photoFolder;
+    checkInPlaceFolder(folder);
+    removeStaleTemporaries(folder);
+    std::string problem;
+    bool missing = false;
+    const std::optional<std::vector<JournalEntry>> old = readJournal(folder, &problem, &missing);
+    if (!old && !missing) throw Failure("The geotagging journal of " + pathText(folder) + " cannot be used (" + problem + "): nothing was touched");
+    int run = 1;
+    for (const JournalEntry& e : old.value_or(std::vector<JournalEntry>{})) run = std::max(run, e.run + 1);
+
+    CopyRun r;
+    r.photos.reserve(photos.size());
+    std::vector<Replacement> batch;
+    std::vector<JournalEntry> entries;
+    const auto commit = [&] {
+        if (batch.empty()) return;
+        if (!appendJournal(folder, entries)) {
+            const std::string why = std::string("the journal could not be written: ") + std::strerror(errno);
+            for (const Replacement& b : batch) r.photos[b.index].reason = why;
+            r.stopped = why;
+            batch.clear();
+            entries.clear();
+            return;
+        }
+        std::vector<size_t> indices;
+        for (const Replacement& b : batch) indices.push_back(b.index);
+        const std::vector<std::string> reasons = replaceAll(folder, batch);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            r.photos[indices[i]].written = reasons[i].empty();
+            r.photos[indices[i]].reason = reasons[i];
+        }
+        entries.clear();
+    };
+
+    std::string file;
+    int done = 0;
+    for (const PhotoPosition& p : photos) {
+        PhotoOutcome& out = r.photos.emplace_back(PhotoOutcome{p.name, p.position, false, ""});
+        if (progress.cancel && progress.cancel->load()) {
+            r.cancelled = true;
+            out.reason = "not written: cancelled";
+            continue;
+        }
+        if (!r.stopped.empty()) {
+            out.reason = "not written: the run stopped";
+            continue;
+        }
+        [&] {
+            const std::string path = joined(folder, p.name);
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) != 0) return void(out.reason = std::string("cannot be read: ") + std::strerror(errno));
+            if (!(out.reason = linkProblem(st)).empty()) return;
+            if (!readWholeFile(path, file)) return void(out.reason = std::string("cannot be read: ") + std::strerror(errno));
+            std::string why;
+            const std::optional<std::vector<TiffEntry>> gps = gpsEntries(p.position, &why);
+            if (!gps) return void(out.reason = why);
+            const std::optional<Tagging> t = tagPhoto(file, *gps, options.overwriteGps, &why);
+            if (!t) return void(out.reason = why);
+            auto f = std::make_unique<NewFile>(folder, st.st_mode & 07777);
+            const std::string_view v = file;
+            std::string_view back;
+            if (!f->ok() || !f->write({v.substr(0, t->oldAt), t->segment, v.substr(t->oldEnd)}) || !f->readBack(back)) {
+                out.reason = std::string("the new version could not be written: ") + std::strerror(f->error());
+                if (diskFull(f->error())) r.stopped = std::string("the photo folder cannot take more: ") + std::strerror(f->error());
+                return;
+            }
+            why = verifyTagged(file, *t, back, p.position);
+            if (!why.empty()) return void(out.reason = "the new version did not read back as written (" + why + "); the photo is as it was");
+            carryOver(*f, st);
+            JournalEntry e;
+            e.run = run;
+            e.name = p.name;
+            e.sizeBefore = file.size();
+            e.hashBefore = contentHash(file);
+            e.sizeAfter = back.size();
+            e.hashAfter = contentHash(back);
+            e.segmentAt = t->oldAt;
+            e.segmentAfter = t->segment.size();
+            e.segmentBefore = file.substr(t->oldAt, t->oldEnd - t->oldAt);
+            entries.push_back(std::move(e));
+            batch.push_back({std::move(f), p.name, st, r.photos.size() - 1});
+        }();
+        if (batch.size() >= kBatch || (progress.cancel && progress.cancel->load())) commit();
+        if (progress.onPhoto) progress.onPhoto(++done, static_cast<int>(photos.size()));
+    }
+    commit();
+    return r;
+}
+
+std::vector<UndoOutcome> undoGeotagging(const std::string& folder) {
+    checkInPlaceFolder(folder);
+    std::string problem;
+    bool missing = false;
+    const std::optional<std::vector<JournalEntry>> journal = readJournal(folder, &problem, &missing);
+    if (!journal && missing) throw Failure("No geotagging journal in " + pathText(folder) + ": nothing to undo");
+    if (!journal) throw Failure("The geotagging journal of " + pathText(folder) + " is damaged (" + problem + "): nothing was touched");
+    removeStaleTemporaries(folder);
+
+    // Newest run first, each run's photos in the reverse of their order.
+    std::vector<const JournalEntry*> order;
+    for (const JournalEntry& e : *journal) order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const JournalEntry* a, const JournalEntry* b) { return a->run > b->run; });
+    std::vector<UndoOutcome> out;
+    std::vector<JournalEntry> left;
+    std::vector<Replacement> batch;
+    const auto commit = [&] {
+        std::vector<size_t> indices;
+        for (const Replacement& b : batch) indices.push_back(b.index);
+        const std::vector<std::string> reasons = replaceAll(folder, batch);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            out[indices[i]].restored = reasons[i].empty();
+            out[indices[i]].reason = reasons[i];
+        }
+    };
+    std::string file;
+    int run = order.empty() ? 0 : order.front()->run;
+    for (const JournalEntry* e : order) {
+        // A photo tagged in two runs is restored to the older run's "after" first: the runs
+        // one after the other.
+        if (e->run != run || batch.size() >= kBatch) commit(), run = e->run;
+        UndoOutcome& o = out.emplace_back(UndoOutcome{e->name, false, ""});
+        const std::string path = joined(folder, e->name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !readWholeFile(path, file)) {
+            o.reason = "it is missing or cannot be read";
+            continue;
+        }
+        if (!(o.reason = linkProblem(st)).empty()) continue;
+        const uint64_t hash = contentHash(file);
+        if (file.size() == e->sizeBefore && hash == e->hashBefore) {
+            o.restored = true;  // never replaced (a killed run) or restored before
+            continue;
+        }
+        if (file.size() != e->sizeAfter || hash != e->hashAfter || e->segmentAt + e->segmentAfter > file.size()) {
+            o.reason = "it changed since it was tagged; left as it is";
+            continue;
+        }
+        const std::string_view v = file;
+        const std::string_view tail = v.substr(e->segmentAt + e->segmentAfter);
+        const std::string_view head = v.substr(0, e->segmentAt);
+        if (contentHash({head, e->segmentBefore, tail}) != e->hashBefore) {
+            o.reason = "the journal's segment does not give the photo back; left as it is";
+            continue;
+        }
+        auto f = std::make_unique<NewFile>(folder, st.st_mode & 07777);
+        std::string_view back;
+        if (!f->ok() || !f->write({head, e->segmentBefore, tail}) || !f->readBack(back) || back.size() != e->sizeBefore ||
+            contentHash(back) != e->hashBefore) {
+            o.reason = std::string("its old version could not be written: ") + std::strerror(f->error());
+            continue;
+        }
+        carryOver(*f, st);
+        batch.push_back({std::move(f), e->name, st, out.size() - 1});
+    }
+    commit();
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!out[i].restored) left.push_back(*order[i]);
+    // The journal keeps, in its own order, the entries of the photos left alone.
+    std::vector<JournalEntry> kept;
+    for (const JournalEntry& e : *journal)
+        for (const JournalEntry& l : left)
+            if (l.run == e.run && l.name == e.name) kept.push_back(e);
+    if (!rewriteJournal(folder, kept)) throw Failure("The geotagging journal of " + pathText(folder) + " could not be updated");
+    return out;
+}
+
+}  // namespace morvane::geotag

@@ -1,0 +1,40 @@
+#include "core/geotag/matched_positions.h"
+
+#include "core/check/export_layouts.h"
+#include "core/check/trigger_lines.h"
+#include "core/flightlog/column_names.h"
+#include "core/failures.h"
+
+namespace morvane::geotag {
+
+std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::FlightReport& report,
+                                            check::AltitudeColumn altitude, const check::TriggerAccuracies* accuracies) {
+    using namespace check;
+    if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before writing the photos");
+    if (altitude == AltitudeColumn::RelAlt)
+        throw Failure("RelAlt is the height above home: GPS tags take the height above sea level (Alt or GPSAlt)");
+    const std::string_view altName = altitudeChoice(altitude).column;
+    const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
+    std::vector<PhotoPosition> out;
+    for (const PhotoRow& photo : report.photos) {
+        // An uncertain pair is no pair to write: times cannot tell which photo took the trigger.
+        if (photo.trigger < 0 || photo.uncertain()) continue;
+        const TriggerRow& t = report.triggers[static_cast<size_t>(photo.trigger)];
+        if (t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
+        const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
+        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        if (!format) throw Failure("The log has no FMT line for line " + std::to_string(t.line));
+        const auto value = [&](std::string_view name) {
+            const int field = fieldOfColumn(*format, name);
+            if (field == 0) throw Failure("The " + format->name + " lines have no " + std::string(name) + " column");
+            return std::string(fieldText(line, field));
+        };
+        GpsPosition position{value("Lat"), value("Lng"), value(altName), t.utc, std::nullopt};
+        if (accuracies && static_cast<size_t>(photo.trigger) < accuracies->byTrigger.size())
+            if (const auto& a = accuracies->byTrigger[static_cast<size_t>(photo.trigger)]) position.horizontalError = a->horizontal;
+        out.push_back({photo.name, std::move(position)});
+    }
+    return out;
+}
+
+}  // namespace morvane::geotag

@@ -1,0 +1,143 @@
+#include "ui/flight_check/geotag_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/check/report_text.h"
+#include "ui/modal_runner.h"
+
+namespace morvane::ui {
+namespace {
+
+QString native(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+std::optional<std::string> askCopiesFolder(QWidget* parent, const QString& folder) {
+    QFileDialog files(parent, QStringLiteral("写入照片: 副本的文件夹"), folder);
+    files.setObjectName(QStringLiteral("GeotagFolderDialog"));
+    files.setFileMode(QFileDialog::Directory);
+    files.setOption(QFileDialog::ShowDirsOnly);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    if (runModal(files) != QDialog::Accepted || files.selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(files.selectedFiles().front()).toStdString();
+}
+
+QString outcomeLines(const geotag::CopyRun& run, bool dryRun) {
+    QString text;
+    for (const geotag::PhotoOutcome& p : run.photos) {
+        text += native(p.name);
+        if (p.written)
+            text += QStringLiteral("  纬度 %1  经度 %2  高度 %3  %4 UTC")
+                        .arg(QString::fromStdString(p.position.lat), QString::fromStdString(p.position.lng),
+                             QString::fromStdString(p.position.alt), QString::fromStdString(check::timeText(p.position.utc)));
+        else
+            text += (dryRun ? QStringLiteral("  跳过: ") : QStringLiteral("  未写入: ")) + QString::fromStdString(p.reason);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+GeotagModeDialog::GeotagModeDialog(QWidget* parent, const QString& accuracySource) : QDialog(parent) {
+    setObjectName(QStringLiteral("GeotagModeDialog"));
+    setWindowTitle(QStringLiteral("写入照片"));
+    Copies = new QRadioButton(QStringLiteral("写入副本(选择一个文件夹，原照片不变)"), this);
+    Copies->setObjectName(QStringLiteral("Copies"));
+    Copies->setChecked(true);
+    InPlace = new QRadioButton(QStringLiteral("就地写入照片本身(记录日志，可以撤销写入)"), this);
+    InPlace->setObjectName(QStringLiteral("InPlace"));
+    // EXIF's positions are always WGS 84 degrees above sea level; only the accuracy varies.
+    Accuracy = new QLabel(QStringLiteral("位置：WGS 84 经纬度，海拔 (EGM96)。水平精度 (GPSHPositioningError)：%1")
+                              .arg(accuracySource.isEmpty() ? QStringLiteral("无") : accuracySource),
+                          this);
+    Accuracy->setObjectName(QStringLiteral("Accuracy"));
+    Accuracy->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("继续…"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Copies);
+    layout->addWidget(InPlace);
+    layout->addWidget(Accuracy);
+    layout->addWidget(buttons);
+}
+
+bool GeotagModeDialog::inPlace() const { return InPlace->isChecked(); }
+
+GeotagPreview::GeotagPreview(const geotag::CopyRun& plan, const std::string& folder, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("GeotagPreview"));
+    setWindowTitle(QStringLiteral("写入照片"));
+    resize(640, 420);
+    const int skipped = static_cast<int>(plan.photos.size()) - plan.written();
+    Heading = new QLabel(folder.empty() ? QStringLiteral("将把 %1 张照片的位置就地写入照片本身；跳过 %2 张。日志保存每张照片原来的 EXIF 段，撤销写入可以逐字节恢复。")
+                                              .arg(plan.written())
+                                              .arg(skipped)
+                                        : QStringLiteral("将把 %1 张照片的位置写入副本，放在 %2；跳过 %3 张。原照片只读不写。")
+                                              .arg(plan.written())
+                                              .arg(native(folder))
+                                              .arg(skipped),
+                         this);
+    Heading->setObjectName(QStringLiteral("Heading"));
+    Heading->setWordWrap(true);
+    Heading->setTextFormat(Qt::PlainText);
+    List = new QPlainTextEdit(outcomeLines(plan, true), this);
+    List->setObjectName(QStringLiteral("List"));
+    List->setReadOnly(true);
+    List->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* buttons = new QDialogButtonBox(this);
+    bt_Write = buttons->addButton(QStringLiteral("写入"), QDialogButtonBox::AcceptRole);
+    bt_Write->setObjectName(QStringLiteral("bt_Write"));
+    bt_Write->setEnabled(plan.written() > 0);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Heading);
+    layout->addWidget(List, 1);
+    layout->addWidget(buttons);
+}
+
+QString geotagSummary(const geotag::CopyRun& run, const std::string& folder) {
+    const int left = static_cast<int>(run.photos.size()) - run.written();
+    QString text = folder.empty() ? QStringLiteral("已就地写入 %1 张照片。").arg(run.written())
+                                  : QStringLiteral("已写入 %1 张照片的副本到 %2。").arg(run.written()).arg(native(folder));
+    if (run.cancelled) text += QStringLiteral("\n已取消: 写入的副本都是完整的。");
+    if (!run.stopped.empty()) text += QStringLiteral("\n已停止: ") + QString::fromStdString(run.stopped);
+    if (left > 0) {
+        text += QStringLiteral("\n未写入 %1 张:\n").arg(left);
+        geotag::CopyRun notWritten;
+        for (const geotag::PhotoOutcome& p : run.photos)
+            if (!p.written && p.reason != "not written: cancelled" && p.reason != "not written: the run stopped")
+                notWritten.photos.push_back(p);
+        // A box holds a screenful; the rest are counted.
+        constexpr size_t kShown = 20;
+        const size_t more = notWritten.photos.size() > kShown ? notWritten.photos.size() - kShown : 0;
+        notWritten.photos.resize(notWritten.photos.size() - more);
+        text += outcomeLines(notWritten, false);
+        if (more > 0) text += QStringLiteral("…另有 %1 张\n").arg(more);
+    }
+    return text.trimmed();
+}
+
+QString undoSummary(const geotag::CopyRun& run) {
+    const int left = static_cast<int>(run.photos.size()) - run.written();
+    QString text = QStringLiteral("已恢复 %1 张照片。").arg(run.written());
+    if (left > 0) {
+        text += QStringLiteral("\n未动 %1 张(日志保留它们):\n").arg(left);
+        geotag::CopyRun alone;
+        for (const geotag::PhotoOutcome& p : run.photos)
+            if (!p.written) alone.photos.push_back(p);
+        text += outcomeLines(alone, false);
+    }
+    return text.trimmed();
+}
+
+}  // namespace morvane::ui
