@@ -30,13 +30,14 @@ Flight flightOf(int n) {
     Flight f;
     f.survey.LogFormats.define(
         *parseFmtLine("FMT, 136, 43, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw"));
-    f.survey.ReadLines.reserve(static_cast<size_t>(n) * 110);
+    std::string lines;
+    lines.reserve(static_cast<size_t>(n) * 110);
     for (int k = 0; k < n; ++k) {
         char line[160];
         std::snprintf(line, sizeof line, "CAM, %d, %d, 2300, %.7f, %.7f, %.2f, %.2f, %.2f, 0.50, -1.20, 272.36\r\n",
                       60000000 + k * 2000000, 200000000 + k * 2000, 30.35 + (k / 100) * 0.0005, 100.0 + (k % 100) * 0.0002,
                       572.21 + (k % 7) * 0.1, 200.76, 571.64);
-        f.survey.ReadLines += line;
+        lines += line;
         TriggerRow t;
         t.line = k + 1;
         t.photo = k;
@@ -48,6 +49,7 @@ Flight flightOf(int n) {
         p.trigger = k;
         f.report.photos.push_back(p);
     }
+    f.survey.ReadLines = std::move(lines);
     f.report.matched = n;
     return f;
 }
