@@ -134,7 +134,23 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     e.format = exportLayoutNamed(o.format)->format;
     e.altitude = o.altitude ? altitudeChoiceNamed(*o.altitude)->altitude : AltitudeColumn::Alt;
     e.withAngles = o.withAngles;
-    writeOutput(o, exportPairs(survey, report, e));
+    e.height = o.height == "ellipsoid" ? HeightDatum::Ellipsoid : HeightDatum::Msl;
+    if (o.crs) e.crs = *o.crs;
+    if (o.accuracy) e.accuracy = Accuracy{o.accuracy->first, o.accuracy->second};
+    // The second pass over the log, for the GPA messages that the fast read left behind.
+    else
+        try {
+            e.gpsAccuracies =
+                std::make_shared<const GpsAccuracyLog>(readGpsAccuracies(survey.LogFileName, needsGpsTimes(survey)));
+        } catch (const Failure& f) {
+            throw CliFailure::stop(failureText(f, o.log));
+        }
+    const ExportResult result = exportPositions(survey, report, e);
+    for (const std::string& w : result.warnings) std::fprintf(err, "morvane: %s\n", w.c_str());
+    if (!o.quiet)
+        std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
+                     result.accuracies.c_str());
+    writeOutput(o, result.bytes);
     return kDone;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "core/survey/survey.h"
@@ -29,6 +30,9 @@ struct Options {
     std::string format = "pos";           // --format pos|odm|pix4d|metashape
     std::optional<std::string> altitude;  // --altitude alt|relalt|gpsalt
     bool withAngles = false;              // --with-angles
+    std::optional<std::string> height;    // --height msl|ellipsoid
+    std::optional<std::string> crs;       // --crs EPSG:N|utm, as check::canonicalCrs writes it
+    std::optional<std::pair<double, double>> accuracy;  // --accuracy H,V in metres
     bool strict = false;                  // --strict: a count mismatch or an unmatched pair fails the run
     // Geotagging (cli/geotag_run.h).
     std::optional<std::string> geotagTo;  // --geotag-to DIR: tagged copies of the matched photos

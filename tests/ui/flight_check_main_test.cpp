@@ -23,6 +23,8 @@
 #include "ui/U_Morvane_main.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/flight_check/flight_table_model.h"
+#include "ui/flight_check/export_dialog.h"
+#include "ui/modal_runner.h"
 #include "ui/memo_screen.h"
 
 using morvane::testing::BoxScript;
@@ -185,6 +187,20 @@ private slots:
             QVERIFY(lines[n++].startsWith(QString::fromStdString(r.photos[static_cast<size_t>(t.photo)].name) + QStringLiteral("    ")));
         }
         QVERIFY2(check.Note->text().contains(QStringLiteral("略去 1 行")), qPrintable(check.Note->text()));
+    }
+
+    // The check's worker reads the log a second time for its GPA accuracies: 导出… shows them.
+    void theChecksSecondPassGivesTheExportItsAccuracies() {
+        TF_log_Main& w = checkedPlainFlight("accuracies");
+        morvane::ui::TF_FlightCheck& check = *w.flightCheck();
+        QString shown;
+        morvane::ui::setModalAnswerer([&](QDialog& d) {
+            if (auto* e = dynamic_cast<morvane::ui::ExportDialog*>(&d)) shown = e->Accuracy->text();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(check.bt_Export, Qt::LeftButton);
+        morvane::ui::setModalAnswerer({});
+        QCOMPARE(shown, QStringLiteral("日志的 GPA 消息 (HAcc, VAcc)：30/30 张照片"));
     }
 
     void ambiguousFlightWaitsForThePick() {

@@ -381,18 +381,27 @@ void TF_FlightCheck::bt_ExportClick() {
     // The photos' folder: where the photogrammetry package will look for them too.
     const QString folder = QFile::decodeName(QByteArray::fromStdString(
         shown_->photoFolder.empty() ? outcome_.survey->LogDir : shown_->photoFolder));
-    const auto choice = askExport(this, folder);
+    const check::GpsAccuracyLog none;
+    const check::GpsAccuracyLog& logAccuracies = outcome_.accuracies ? *outcome_.accuracies : none;
+    const QString accuracy = accuracyCaption(check::accuracyForTriggers(*outcome_.survey, *shown_, std::nullopt, logAccuracies));
+    auto choice = askExport(this, folder, accuracy);
     if (!choice) return;
-    const std::string bytes = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
-    writeExportFile(*outcome_.survey, shown_->photoFolder, choice->path, bytes);
-    Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2").arg(shown_->matched).arg(choice->path));
+    choice->options.gpsAccuracies = outcome_.accuracies;
+    const check::ExportResult result = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
+    writeExportFile(*outcome_.survey, shown_->photoFolder, choice->path, result.bytes);
+    Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2 (高程：%3；坐标系：%4；精度：%5)")
+                      .arg(shown_->matched)
+                      .arg(choice->path, heightCaption(result.datum), QString::fromStdString(result.system),
+                           result.accuracyWritten ? accuracy : QStringLiteral("未写入")));
 }
 
 void TF_FlightCheck::bt_GeotagClick() {
     if (blocked() || !shown_ || running()) return;
     // Beside the photo folder: the copies may not go into it.
     const QString photos = QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder));
-    GeotagModeDialog mode(this);
+    const check::GpsAccuracyLog none;
+    GeotagModeDialog mode(this, accuracyCaption(check::accuracyForTriggers(
+                                    *outcome_.survey, *shown_, std::nullopt, outcome_.accuracies ? *outcome_.accuracies : none)));
     if (runModal(mode) != QDialog::Accepted) return;
     // In place: the empty folder.
     const std::optional<std::string> folder = mode.inPlace() ? std::optional<std::string>("") : askCopiesFolder(this, photos + QStringLiteral("/.."));
