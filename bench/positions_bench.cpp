@@ -30,7 +30,7 @@ Flight flightOf(int n) {
     Flight f;
     f.survey.LogFormats.define(
         *parseFmtLine("FMT, 136, 43, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw"));
-    std::string lines;  // the kept lines, made whole before they become the survey's
+    std::string lines;
     lines.reserve(static_cast<size_t>(n) * 110);
     for (int k = 0; k < n; ++k) {
         char line[160];
@@ -49,8 +49,8 @@ Flight flightOf(int n) {
         p.trigger = k;
         f.report.photos.push_back(p);
     }
-    f.report.matched = n;
     f.survey.ReadLines = std::move(lines);
+    f.report.matched = n;
     return f;
 }
 

@@ -38,8 +38,9 @@ std::optional<std::string> checkOptionsError(const Options& o) {
         return "'--altitude' and '--with-angles' go with '--format " + check::layoutOptionList({}, "|", "|") + "' only";
     if (o.altitude && !check::altitudeChoiceNamed(*o.altitude))
         return "bad altitude '" + *o.altitude + "' (" + check::altitudeOptionList() + ")";
-    if ((o.height || o.crs || o.accuracy) && !exports)
-        return "'--height', '--crs' and '--accuracy' go with '--format " + check::layoutOptionList({}, "|", "|") + "' only";
+    if ((o.height || o.crs || o.accuracy) && !exports && !o.geotagTo && !o.geotagInPlace)
+        return "'--height', '--crs' and '--accuracy' go with '--format " + check::layoutOptionList({}, "|", "|") +
+               "', '--geotag-to' or '--geotag-in-place' only";
     if (o.height && o.altitude == "relalt")
         return "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "
                "the ellipsoid";

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <system_error>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -166,9 +166,8 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
     };
     const std::function<void()> stopping = stopAll;
     Helpers helpers{stopping, {}};
-    // A helper that cannot be started (no memory for its stack, a thread limit) leaves its
-    // parts to the others: the calling thread reads them too.
-    for (size_t i = 1; i < threads; ++i) try {
+    for (size_t i = 1; i < threads; ++i) {
+        try {
             helpers.threads.emplace_back([&] {
                 try {
                     while (readOne(true)) {}
@@ -177,8 +176,11 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
                 }
             });
         } catch (const std::system_error&) {
+            // No room for another thread (a tight address-space limit): the threads already
+            // started and this one read the rest.
             break;
         }
+    }
 
     LogScan result;
     if (size > 0 && (selection.keepAll || !selection.keyword.empty())) reserveLarge(result.kept, size + size / 16 + 2);

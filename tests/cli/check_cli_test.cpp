@@ -205,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoExtractByTime", {"--pair-by-time", "--no-extract", kLog},
                   "'--no-extract' and '--no-photos' do not go with pairing by time"},
         UsageCase{"HeightWithPos", {"--pair-by-time", "--height", "ellipsoid", kLog},
-                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape' only"},
+                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape', '--geotag-to' or '--geotag-in-place' only"},
         UsageCase{"CrsWithCheck", {"--check", "--crs", "utm", kLog},
-                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape' only"},
+                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape', '--geotag-to' or '--geotag-in-place' only"},
         UsageCase{"BadHeight", {"--format", "odm", "--height", "geoid", kLog}, "bad height 'geoid' (msl or ellipsoid)"},
         UsageCase{"HeightOfRelAlt", {"--format", "odm", "--altitude", "relalt", "--height", "msl", kLog},
                   "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "

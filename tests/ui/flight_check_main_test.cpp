@@ -24,9 +24,9 @@
 #include "ui/flight_check/candidates_panel.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/flight_check/U_FlightCheck.h"
+#include "ui/flight_check/flight_table_model.h"
 #include "ui/flight_check/export_dialog.h"
 #include "ui/modal_runner.h"
-#include "ui/flight_check/flight_table_model.h"
 #include "ui/memo_screen.h"
 
 using morvane::testing::BoxScript;

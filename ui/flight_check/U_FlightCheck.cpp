@@ -410,7 +410,9 @@ void TF_FlightCheck::bt_GeotagClick() {
     if (blocked() || !shown_ || running()) return;
     // Beside the photo folder: the copies may not go into it.
     const QString photos = QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder));
-    GeotagModeDialog mode(this);
+    const check::GpsAccuracyLog none;
+    GeotagModeDialog mode(this, accuracyCaption(check::accuracyForTriggers(
+                                    *outcome_.survey, *shown_, std::nullopt, outcome_.accuracies ? *outcome_.accuracies : none)));
     if (runModal(mode) != QDialog::Accepted) return;
     // In place: the empty folder.
     const std::optional<std::string> folder = mode.inPlace() ? std::optional<std::string>("") : askCopiesFolder(this, photos + QStringLiteral("/.."));

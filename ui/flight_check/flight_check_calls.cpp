@@ -17,7 +17,8 @@ FlightCheckCalls coreFlightCheckCalls() {
             });
         },
         [](const Survey& s, const check::FlightReport& r, const std::string& folder, bool dryRun, const geotag::CopyProgress& p) {
-            const auto photos = geotag::matchedPositions(s, r, check::AltitudeColumn::Alt);
+            const check::TriggerAccuracies accuracies = check::accuracyForTriggers(s, r, std::nullopt);
+            const auto photos = geotag::matchedPositions(s, r, check::AltitudeColumn::Alt, &accuracies);
             const geotag::CopyPlace place{r.photoFolder, folder, {s.LogFileName}};
             if (folder.empty()) return dryRun ? geotag::planInPlace(photos, place, {}) : geotag::writeInPlace(photos, place, {}, p);
             return dryRun ? geotag::planCopies(photos, place, {}) : geotag::writeCopies(photos, place, {}, p);

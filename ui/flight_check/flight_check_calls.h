@@ -29,8 +29,8 @@ struct FlightCheckCalls {
     std::function<geotag::CopyRun(const std::string& photoFolder)> undo;
 };
 
-// checkFlight, matchFlight, pairByTime, exportPositions, readGpsAccuracies and the geotagging's copies
-// of the core.
+// checkFlight, matchFlight, pairByTime, exportPositions, readGpsAccuracies and the
+// geotagging's copies of the core.
 FlightCheckCalls coreFlightCheckCalls();
 
 // What one run of the check leaves for the window to draw.
