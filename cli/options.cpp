@@ -10,6 +10,7 @@
 #include "cli/field_list.h"
 #include "core/check/export_layouts.h"
 #include "core/check/position_converter.h"
+#include "core/check/ppk_check.h"
 #include "core/failures.h"
 #include "core/keyword_text.h"
 
@@ -47,6 +48,7 @@ std::string countWord(size_t n) {
 std::string usageText() {
     return std::string(
     "Usage: morvane [OPTION]... LOG\n"
+
     "Keeps the lines of a flight log that begin with a keyword, reduces them to the chosen\n"
     "fields and puts the photo names in front, as P_Morvane's survey commands do.\n"
     "LOG '-' is standard input; its photos are then those of the current folder.\n"
@@ -86,6 +88,11 @@ std::string usageText() {
     "                       zone of the first photo, WGS 84); default EPSG:4326, degrees\n"
     "      --accuracy H,V   horizontal and vertical accuracy in metres for every photo;\n"
     "                       without it, the log's GPA messages (HAcc, VAcc), if any\n"
+    "      --positions FILE the events of a PPK solution (RTKLIB .pos) as the triggers,\n"
+    "                       with their positions and deviations; with a LOG, also\n"
+    "                       compared with its trigger lines; needs --photos or a LOG,\n"
+    "                       and --check, --pair-by-time or --format; LOG may be left out\n"
+    "      --min-quality Q  fix (default), float or single: worse events are left out\n"
     "      --strict         fail (exit 1, no output) when the lines and the photos differ\n"
     "                       in number, or when pairing by time leaves anything unmatched\n"
     "\n"
@@ -243,6 +250,18 @@ const OptionRow kRows[] = {
          if (!q.options.accuracy) return "bad accuracy '" + std::string(v) + "' (H,V: two metres above zero, e.g. 0.05,0.1)";
          return {};
      }},
+    {"positions", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--positions' needs an event file";
+         q.options.positions = std::string(v);
+         return {};
+     }},
+    {"min-quality", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (!check::minQualityNamed(v)) return "bad quality '" + std::string(v) + "' (fix, float or single)";
+         q.options.minQuality = std::string(v);
+         return {};
+     }},
     {"geotag-to", 0, true,
      [](Request& q, std::string_view v) -> Parsed {
          if (v.empty()) return "option '--geotag-to' needs a folder";
@@ -347,13 +366,16 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
         if (const auto e = geotagOptionsError(q.options)) return UsageError{*e};
         return q.options;
     }
-    if (optind >= argc) return UsageError{"no LOG given"};
+    if (optind >= argc && !q.options.positions) return UsageError{"no LOG given"};
     if (argc - optind > 1) return UsageError{"more than one LOG given"};
-    q.options.log = argv[optind];
-    if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    if (optind < argc) {
+        q.options.log = argv[optind];
+        if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    }
     const Options& o = q.options;
     if (o.convert && (o.surveyOption || o.check || o.pairByTime || o.format != "pos" || o.camera || o.offset || o.altitude ||
-                      o.withAngles || o.height || o.crs || o.accuracy || o.strict || o.geotagTo || o.geotagInPlace))
+                      o.withAngles || o.height || o.crs || o.accuracy || o.strict || o.geotagTo || o.geotagInPlace ||
+                      o.positions || o.minQuality))
         return UsageError{"'--convert' takes no keyword, field, photo, extraction or check option"};
     if (q.options.columns && q.options.fields) return UsageError{"options '--columns' and '--fields' exclude each other"};
     if (const auto e = checkOptionsError(q.options)) return UsageError{*e};

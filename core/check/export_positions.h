@@ -29,6 +29,18 @@ struct PositionColumns {
 // does not know or that does not cover the flight, or of a number it cannot read.
 PositionColumns positionColumns(const std::vector<PositionTexts>& rows, HeightDatum source, const ExportOptions& options);
 
+// A pair to write: its trigger (index into the report's triggers) and the angles' texts.
+struct ExportRow {
+    size_t trigger = 0;
+    std::string_view angles[3];
+};
+
+// The layout's file from the written pairs in order, positions parallel to rows in the source
+// datum, the accuracies per trigger: the writer behind exportPositions, for positions that
+// come from elsewhere than the log's lines (a PPK solution's events).
+ExportResult exportRows(const FlightReport& report, const std::vector<ExportRow>& rows, const std::vector<PositionTexts>& positions,
+                        HeightDatum source, const TriggerAccuracies& accuracies, const ExportOptions& options);
+
 // The accuracy columns' texts.
 std::array<std::string, 2> accuracyTexts(const Accuracy& accuracy);
 

@@ -35,6 +35,10 @@ struct CheckCancelled {};
 // Failure that the user must see (no log read, no FMT line for the trigger type, ...).
 FlightReport checkFlight(const Survey& survey, const CheckOptions& options, const CheckProgress& progress = {});
 
+// The check of triggers from elsewhere (a PPK solution's events): report.triggers and
+// report.photoFolder as the caller set them; the photos are read and paired as checkFlight does.
+FlightReport checkTriggers(FlightReport report, std::optional<Micros> offset, const CheckProgress& progress = {});
+
 // The pairs again from the photo and trigger times that a report already holds, without
 // reading a photo again: with the given offset (a candidate the user looks at or picks).
 FlightReport matchFlight(FlightReport read, Micros offset);

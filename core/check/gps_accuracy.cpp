@@ -144,6 +144,9 @@ std::string accuracySourceText(const TriggerAccuracies& a) {
     case AccuracySource::Log:
         return "the log's GPA messages (HAcc, VAcc): " + std::to_string(a.matchedWith) + " of " + std::to_string(a.matched) +
                " photos";
+    case AccuracySource::Events:
+        return "the event file's sdn, sde, sdu (one sigma): " + std::to_string(a.matchedWith) + " of " +
+               std::to_string(a.matched) + " photos";
     case AccuracySource::None: break;
     }
     return a.logSamples == 0 ? "none (the log has no GPA accuracies)" : "none (no GPA message near the triggers)";

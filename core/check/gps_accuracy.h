@@ -51,7 +51,7 @@ bool needsGpsTimes(const Survey& survey);
 // A GPA message further from the trigger than this says nothing about it.
 constexpr Micros kAccuracyReach{2'000'000};
 
-enum class AccuracySource { None, Given, Log };
+enum class AccuracySource { None, Given, Log, Events };  // Events: a PPK solution's deviations
 
 struct TriggerAccuracies {
     AccuracySource source = AccuracySource::None;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/check/check_texts.h"
+#include "core/check/check_texts.h"
 #include "core/check/export_layouts.h"
 #include "core/check/export_positions.h"
 #include "core/check/flight_check.h"
@@ -28,6 +29,42 @@ std::string headerOf(const ExportLayout& layout, const PositionColumns& columns,
 
 ExportResult exportPositions(const Survey& survey, const FlightReport& report, const ExportOptions& options) {
     if (report.ambiguous) throw CheckFailure(Text::AmbiguousExport, {});
+    const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
+    const std::string_view altitudeColumn = altitudeChoice(options.altitude).column;
+    std::vector<ExportRow> rows;
+    std::vector<PositionTexts> positions;
+    for (size_t i = 0; i < report.triggers.size(); ++i) {
+        const TriggerRow& t = report.triggers[i];
+        if (!report.written(t) || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
+        const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
+        const MessageFormat* format = survey.LogFormats.ofLineAt(line, t.line - 1);
+        if (!format) throw CheckFailure(Text::NoFmtForLine, {std::to_string(t.line)});
+        const auto value = [&](std::string_view name) {
+            const int field = fieldOfColumn(*format, name);
+            if (field == 0) throw CheckFailure(Text::NoColumn, {format->name, std::string(name)});
+            const std::string_view v = fieldText(line, field);
+            if (v.empty()) throw CheckFailure(Text::NoValue, {std::to_string(t.line), std::string(name)});
+            return v;
+        };
+        positions.push_back({value("Lat"), value("Lng"), value(altitudeColumn), t.line});
+        ExportRow row{i, {}};
+        if (options.withAngles) {
+            row.angles[0] = value("Yaw");
+            row.angles[1] = value("Pitch");
+            row.angles[2] = value("Roll");
+        }
+        rows.push_back(row);
+    }
+
+    return exportRows(report, rows, positions, columnDatum(altitudeColumn),
+                      accuracyForTriggers(survey, report, options.accuracy,
+                                          options.gpsAccuracies ? *options.gpsAccuracies : GpsAccuracyLog{}),
+                      options);
+}
+
+ExportResult exportRows(const FlightReport& report, const std::vector<ExportRow>& rows, const std::vector<PositionTexts>& positions,
+                        HeightDatum source, const TriggerAccuracies& accuracies, const ExportOptions& options) {
+    if (report.ambiguous) throw CheckFailure(Text::AmbiguousExport, {});
     const ExportLayout& layout = exportLayout(options.format);
     const std::string_view refused = layout.refused;
 
@@ -44,41 +81,8 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
     if (!bad.empty())
         throw CheckFailure(Text::NamesRefused, {std::string(layout.whatChinese), bad}, {std::string(layout.what), bad});
 
-    const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
-    const std::string_view altitudeColumn = altitudeChoice(options.altitude).column;
-    struct Row {
-        size_t trigger;
-        std::string_view angles[3];
-    };
-    std::vector<Row> rows;
-    std::vector<PositionTexts> positions;
-    for (size_t i = 0; i < report.triggers.size(); ++i) {
-        const TriggerRow& t = report.triggers[i];
-        if (!report.written(t) || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
-        const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        const MessageFormat* format = survey.LogFormats.ofLineAt(line, t.line - 1);
-        if (!format) throw CheckFailure(Text::NoFmtForLine, {std::to_string(t.line)});
-        const auto value = [&](std::string_view name) {
-            const int field = fieldOfColumn(*format, name);
-            if (field == 0) throw CheckFailure(Text::NoColumn, {format->name, std::string(name)});
-            const std::string_view v = fieldText(line, field);
-            if (v.empty()) throw CheckFailure(Text::NoValue, {std::to_string(t.line), std::string(name)});
-            return v;
-        };
-        positions.push_back({value("Lat"), value("Lng"), value(altitudeColumn), t.line});
-        Row row{i, {}};
-        if (options.withAngles) {
-            row.angles[0] = value("Yaw");
-            row.angles[1] = value("Pitch");
-            row.angles[2] = value("Roll");
-        }
-        rows.push_back(row);
-    }
-
-    // The conversions and the accuracies, all before a byte is written.
-    const PositionColumns columns = positionColumns(positions, columnDatum(altitudeColumn), options);
-    const TriggerAccuracies accuracies =
-        accuracyForTriggers(survey, report, options.accuracy, options.gpsAccuracies ? *options.gpsAccuracies : GpsAccuracyLog{});
+    // The conversions, all before a byte is written.
+    const PositionColumns columns = positionColumns(positions, source, options);
     ExportResult result;
     result.heights = heightDatumText(columns.heights);
     result.coordinates = columns.coordinates;

@@ -198,6 +198,7 @@ struct Photo {
     std::string jpeg;
     int64_t line = 0;  // the kept line (1-based) of its trigger, 0 for none
     double hAcc = 0, vAcc = 0;  // the first receiver's accuracy nearest to its trigger, 0 for none
+    int64_t shutterUtcUs = 0;   // the true UTC instant of its shot (what a PPK receiver marks)
 };
 
 struct Flight {
@@ -443,7 +444,7 @@ inline Flight makeFlight(const Scenario& s) {
         x.padding = s.padding;
         char name[32];
         std::snprintf(name, sizeof name, "DSC%05d.JPG", ++n);
-        f.photos.push_back({name, jpegWithExif(x, s.photoSize), shot.line, shot.hAcc, shot.vAcc});
+        f.photos.push_back({name, jpegWithExif(x, s.photoSize), shot.line, shot.hAcc, shot.vAcc, shot.utc});
     }
     return f;
 }

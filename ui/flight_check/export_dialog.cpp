@@ -116,6 +116,8 @@ QString accuracyCaption(const check::TriggerAccuracies& a) {
                  QString::fromStdString(check::metresText(a.given.vertical)));
     case check::AccuracySource::Log:
         return QStringLiteral("日志的 GPA 消息 (HAcc, VAcc)：%1/%2 张照片").arg(a.matchedWith).arg(a.matched);
+    case check::AccuracySource::Events:
+        return QStringLiteral("PPK 事件的 sdn、sde、sdu：%1/%2 张照片").arg(a.matchedWith).arg(a.matched);
     case check::AccuracySource::None: break;
     }
     return a.logSamples == 0 ? QStringLiteral("无 (日志里没有 GPA 精度)") : QStringLiteral("无 (触发点附近没有 GPA 消息)");

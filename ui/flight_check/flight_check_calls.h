@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/check/flight_check.h"
+#include "core/check/ppk_check.h"
 #include "core/geotag/copy_runner.h"
 #include "core/survey/survey.h"
 
@@ -41,6 +42,9 @@ struct CheckOutcome {
     std::vector<std::shared_ptr<const check::FlightReport>> previews;
     // The log's GPA accuracies, read after the check on the same worker; null when none were read.
     std::shared_ptr<const check::GpsAccuracyLog> accuracies;
+    // A check of a PPK solution's events (载入PPK事件…): its events, what was left out, the
+    // comparison with the log's trigger lines; report is its report. Null for a log's check.
+    std::shared_ptr<const check::EventCheck> events;
 };
 
 // The whole run, for a worker thread: the check, then each candidate's preview.
