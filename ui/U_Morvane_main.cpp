@@ -285,7 +285,9 @@ void TF_log_Main::bt_CheckClick() {
             flightCheck_->onReplaceText = [this](std::string text) { replaceWorkingText(std::move(text)); };
             // Edited: the text area no longer holds the lines as the last fast read kept them.
             flightCheck_->textEdited = [this] {
-                return Memo1->document()->isModified() || screen_->memo().text() != survey_.ReadLines;
+                return Memo1->document()->isModified() ||
+                       (!survey_.ReadLines.sameAs(screen_->memo().shared()) &&
+                        screen_->memo().text() != survey_.ReadLines.str());
             };
         }
         flightCheck_->runCheck(survey_);

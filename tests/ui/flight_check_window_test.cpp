@@ -409,7 +409,7 @@ private slots:
     void pairingHandsTheTextOnAndSaysWhatWasLeftOut() {
         ui::FlightCheckCalls calls = refusingCalls();
         calls.pair = [](const Survey& s, const check::FlightReport& r) {
-            return s.ReadLines + std::to_string(r.matched);
+            return s.ReadLines.str() + std::to_string(r.matched);
         };
         TF_FlightCheck w(calls);
         bool edited = true;
