@@ -536,6 +536,22 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
             }
         }
     }
+    // Coarse readings in a flight with a photo left over: a pair whose trigger lies well
+    // outside its reading (further than the shutter's latency spread moves a true one) may
+    // have taken a neighbour's trigger to pair one photo more; it and the photos sharing its
+    // reading are uncertain.
+    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
+        for (size_t j = 0; j < pairOf.size(); ++j) {
+            if (pairOf[j] < 0) continue;
+            const Span s = spanOf(chosen.clock, photo, j);
+            if (beyond(s, trig.t[static_cast<size_t>(pairOf[j])]) <= 3 * chosen.within / 4) continue;
+            for (size_t m = 0; m < pairOf.size(); ++m) {
+                if (m == j || photo.a[m] != photo.a[j]) continue;
+                result.uncertainWith[static_cast<size_t>(photo.index[j])] = photo.index[m];
+                if (pairOf[m] >= 0) result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
+            }
+        }
+    }
     // Likewise a trigger without a photo beside a matched one, within the photo's resolution
     // and within the tolerance of it: which of the two the photo belongs to, times cannot tell.
     std::vector<char> taken(trig.t.size(), 0);
@@ -560,6 +576,79 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                 if (!taken[static_cast<size_t>(k)] && result.uncertainTrigger[static_cast<size_t>(photo.index[j])] < 0)
                     result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[static_cast<size_t>(k)];
             }
+    }
+    // Coarse readings in a flight with a photo left over: beside a trigger without a photo,
+    // the run of pairs on consecutive triggers may as well have slipped by one towards it
+    // (each photo on its neighbour's trigger, the run's last trigger freed, as many pairs).
+    // Where each pair so moved still lies within the latency spread of its reading, the times
+    // cannot tell the two apart: the run, as far as it moves, is uncertain.
+    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
+        std::vector<int> photoOfKept(trig.t.size(), -1);
+        for (size_t j = 0; j < pairOf.size(); ++j)
+            if (pairOf[j] >= 0) photoOfKept[static_cast<size_t>(pairOf[j])] = static_cast<int>(j);
+        const int64_t slack = 3 * chosen.within / 4;
+        const int64_t h = static_cast<int64_t>(trig.t.size());
+        for (int64_t f = 1; f + 1 < h; ++f) {
+            if (taken[static_cast<size_t>(f)]) continue;
+            for (const int step : {-1, 1}) {
+                for (int64_t i = f + step; i >= 0 && i < h && taken[static_cast<size_t>(i)]; i += step) {
+                    const size_t j = static_cast<size_t>(photoOfKept[static_cast<size_t>(i)]);
+                    if (beyond(spanOf(chosen.clock, photo, j), trig.t[static_cast<size_t>(i - step)]) > slack) break;
+                    if (result.uncertainTrigger[static_cast<size_t>(photo.index[j])] < 0)
+                        result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[static_cast<size_t>(f)];
+                }
+            }
+        }
+        // Likewise beside a photo without a trigger: each photo of the run on its neighbour's
+        // trigger, the run's last photo left over.
+        const int64_t n = static_cast<int64_t>(pairOf.size());
+        for (int64_t u = 0; u < n; ++u) {
+            if (pairOf[static_cast<size_t>(u)] >= 0) continue;
+            for (const int step : {-1, 1}) {
+                for (int64_t j = u; j + step >= 0 && j + step < n && pairOf[static_cast<size_t>(j + step)] >= 0; j += step) {
+                    const size_t next = static_cast<size_t>(j + step);
+                    if (beyond(spanOf(chosen.clock, photo, static_cast<size_t>(j)), trig.t[static_cast<size_t>(pairOf[next])]) > slack) break;
+                    if (result.uncertainWith[static_cast<size_t>(photo.index[next])] < 0)
+                        result.uncertainWith[static_cast<size_t>(photo.index[next])] = photo.index[static_cast<size_t>(u)];
+                }
+            }
+        }
+        // And where no photo or trigger is left over beside it: a run of pairs on consecutive
+        // triggers, each of which would fit the next trigger as well and the run as a whole
+        // better, may have slipped by one past a missed trigger to an extra photo; the run
+        // and the photo at its end, which would then be the extra one, are uncertain.
+        for (const int step : {-1, 1}) {
+            const auto fitsNext = [&](int64_t j) {
+                const int i = pairOf[static_cast<size_t>(j)];
+                return i >= 0 && i + step >= 0 && i + step < h &&
+                       beyond(spanOf(chosen.clock, photo, static_cast<size_t>(j)), trig.t[static_cast<size_t>(i + step)]) <= slack;
+            };
+            for (int64_t j = 0; j < n;) {
+                if (!fitsNext(j)) {
+                    ++j;
+                    continue;
+                }
+                int64_t k = j;
+                while (k + 1 < n && fitsNext(k + 1) && pairOf[static_cast<size_t>(k + 1)] == pairOf[static_cast<size_t>(k)] + 1) ++k;
+                // The photo the run would push out: the next one on the run's side of travel.
+                const int64_t end = step > 0 ? k + 1 : j - 1;
+                // Only where the run so moved sits better in its readings than it does now.
+                int64_t now = 0, moved = 0;
+                for (int64_t m = j; m <= k; ++m) {
+                    const Span s = spanOf(chosen.clock, photo, static_cast<size_t>(m));
+                    now += beyond(s, trig.t[static_cast<size_t>(pairOf[static_cast<size_t>(m)])]);
+                    moved += beyond(s, trig.t[static_cast<size_t>(pairOf[static_cast<size_t>(m)] + step)]);
+                }
+                if (k > j && moved < now && end >= 0 && end < n && pairOf[static_cast<size_t>(end)] == pairOf[static_cast<size_t>(step > 0 ? k : j)] + step) {
+                    for (int64_t m = j; m <= k; ++m)
+                        if (result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] < 0)
+                            result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] = photo.index[static_cast<size_t>(end)];
+                    if (result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(end)])] < 0)
+                        result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(end)])] = photo.index[static_cast<size_t>(step > 0 ? k : j)];
+                }
+                j = k + 1;
+            }
+        }
     }
     return result;
 }

@@ -21,6 +21,12 @@ std::vector<KindSeed> kindSeeds() {
     std::vector<KindSeed> v;
     for (const std::string& kind : synth::flightKinds())
         for (const uint32_t seed : {1u, 2u}) v.push_back({kind, seed});
+    // Flights that once went wrong with whole-second times: three photos in a second that
+    // holds two triggers (20007); runs slipped by one between a missed trigger and an extra
+    // photo (40002, 70006, 70003, 60003).
+    for (const KindSeed& k : std::vector<KindSeed>{{"interval-0.5s", 20007}, {"interval-0.5s", 40002}, {"interval-0.5s", 70006},
+                                                    {"interval-0.7s", 70003}, {"interval-1s", 60003}})
+        v.push_back(k);
     return v;
 }
 
