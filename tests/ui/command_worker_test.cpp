@@ -81,7 +81,9 @@ private slots:
         auto& w = slow.w;
         const size_t steps = w->commandSteps().undoSteps();
         const bool changes = slow.text() != expected;  // a second read of the same log changes nothing
-        morvane::setStepPause(std::chrono::milliseconds(150));
+        // Long enough that a loaded machine (the sanitized suite beside other builds) still sees
+        // the wait message before the command ends.
+        morvane::setStepPause(std::chrono::milliseconds(400));
         Ticks ticks;
         slow.click(commandButton(*w, command));
         QVERIFY(w->commandRunning());
