@@ -109,6 +109,8 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     }
     screen.endProgress();
     // The result moves out: a copy would fault in as many pages again as the text holds.
+    // The kept lines as read, which may still share those bytes, are no longer needed.
+    survey.ReadLines.clear();
     return screen.memo().take();
 }
 

@@ -5,33 +5,39 @@
 
 namespace morvane {
 
+std::string& WorkingText::own() {
+    if (text_.use_count() > 1) text_ = std::make_shared<std::string>(*text_);
+    return *text_;
+}
+
 void WorkingText::clear() {
-    text_.clear();
+    text_ = std::make_shared<std::string>();
     ++revision_;
 }
 
 void WorkingText::add(std::string_view line) {
-    const bool endsWithBreak = text_.size() >= 2 && text_.compare(text_.size() - 2, 2, "\r\n") == 0;
-    if (text_.empty() || endsWithBreak) {
-        appendJoined(text_, line);
+    std::string& text = own();
+    const bool endsWithBreak = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    if (text.empty() || endsWithBreak) {
+        appendJoined(text, line);
     } else {
-        text_.append("\r\n", 2);
-        text_.append(line);
+        text.append("\r\n", 2);
+        text.append(line);
     }
     // A line added here may hold a NUL as well; keep the text free of them.
-    if (std::memchr(line.data(), '\0', line.size()) != nullptr) std::erase(text_, '\0');
+    if (std::memchr(line.data(), '\0', line.size()) != nullptr) std::erase(text, '\0');
     ++revision_;
 }
 
 void WorkingText::setText(std::string text) {
     if (std::memchr(text.data(), '\0', text.size()) != nullptr) std::erase(text, '\0');
-    text_ = std::move(text);
+    text_ = std::make_shared<std::string>(std::move(text));
     ++revision_;
 }
 
 std::string WorkingText::take() {
-    std::string taken = std::move(text_);
-    text_.clear();
+    std::string taken = text_.use_count() > 1 ? *text_ : std::move(*text_);
+    text_ = std::make_shared<std::string>();
     ++revision_;
     return taken;
 }

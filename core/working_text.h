@@ -2,6 +2,7 @@
 // The working text: the bytes of Memo1, with the rules that turn text into lines and back.
 // Line break CR LF; the text never holds a NUL byte.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,12 @@ inline void appendJoined(std::string& joined, std::string_view line) {
 
 class WorkingText {
 public:
-    WorkingText() : text_("Memo1\r\n") {}
+    WorkingText() : text_(std::make_shared<std::string>("Memo1\r\n")) {}
 
-    const std::string& text() const noexcept { return text_; }
+    const std::string& text() const noexcept { return *text_; }
+    // The text itself, for a holder that reads it beside the working text without a copy
+    // (the fast read's kept lines): a later change here leaves the holder's bytes as they are.
+    std::shared_ptr<const std::string> shared() const noexcept { return text_; }
 
     // Empties the text.
     void clear();
@@ -52,7 +56,10 @@ public:
     uint64_t revision() const noexcept { return revision_; }
 
 private:
-    std::string text_;
+    // The text to change in place: a copy first while another holder shares it.
+    std::string& own();
+
+    std::shared_ptr<std::string> text_;
     uint64_t revision_ = 0;
 };
 

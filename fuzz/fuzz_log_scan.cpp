@@ -1,14 +1,16 @@
 // The log reader: random contents read with random block sizes and short reads must give
 // the lines (and the FMT lines) that a plain byte-by-byte reader of the line rules gives,
-// and every line kernel must stop where the portable one stops.
+// and so must the read in parts; every line kernel must stop where the portable one stops.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/flightlog/line_kernel.h"
+#include "core/flightlog/text_log_parts.h"
 #include "core/flightlog/text_log_reader.h"
 #include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/support/byte_sources.h"
 #include "tests/support/references.h"
 
 namespace {
@@ -35,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t blockSize = 1 + in.byte() % 200;
     std::vector<size_t> pieces;
     for (int i = 0, n = 1 + in.byte() % 4; i < n; ++i) pieces.push_back(in.byte());
+    const size_t chunk = 1 + in.byte() % 64;
     const std::string keyword(in.piece(5));
     const std::string log(in.rest());
 
@@ -49,6 +52,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         if (withFormats && morvane::testing::describeFormats(formats) !=
                                morvane::testing::describeFormats(morvane::testing::modelFormats(log)))
+            __builtin_trap();
+    }
+
+    // The read in parts, its borders anywhere, on one thread and on three, gives the one pass,
+    // the kept lines' numbers in the log among it.
+    ChoppySource whole(log, {log.size() + 1});
+    const LogScan onePass = morvane::scanTextLog(whole, {keyword, keepAll});
+    for (const size_t threads : {size_t{1}, size_t{3}}) {
+        morvane::testing::MemoryFile source(log);
+        morvane::FmtCatalogue formats;
+        const LogScan got = morvane::readTextLogInParts(source, threads, {keyword, keepAll}, {}, &formats, chunk);
+        if (got.linesRead != want.linesRead || got.linesKept != want.linesKept || got.kept != want.kept)
+            __builtin_trap();
+        if (got.keptLineNumbers != onePass.keptLineNumbers) __builtin_trap();
+        if (morvane::testing::describeFormats(formats) !=
+            morvane::testing::describeFormats(morvane::testing::modelFormats(log)))
             __builtin_trap();
     }
 

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/failures.h"
 #include "core/flightlog/compiled_format.h"
 #include "core/flightlog/message_text.h"
@@ -42,6 +46,26 @@ struct TypeEntry {
     CompiledFormat format;
     Keep keep = Keep::Never;
 };
+
+// The first q in [p, end) that may begin a header: kHead1 followed by kHead2, or kHead1 as
+// the last byte before dataEnd; end when there is none. Bytes up to dataEnd may be read.
+// A vector search for the pair, so that garbage of 0xA3 bytes or random bytes is passed
+// over at the speed of memory, not byte by byte.
+const unsigned char* nextHeader(const unsigned char* p, const unsigned char* end, const unsigned char* dataEnd) {
+#if defined(__SSE2__)
+    const __m128i h1 = _mm_set1_epi8(static_cast<char>(kHead1));
+    const __m128i h2 = _mm_set1_epi8(static_cast<char>(kHead2));
+    for (; end - p >= 16 && dataEnd - p >= 17; p += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const int m = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, h1), _mm_cmpeq_epi8(b, h2)));
+        if (m != 0) return p + __builtin_ctz(static_cast<unsigned>(m));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == kHead1 && (p + 1 == dataEnd || p[1] == kHead2)) return p;
+    return end;
+}
 
 std::string_view rawText(const unsigned char* p, size_t width) {
     const auto* s = reinterpret_cast<const char*>(p);
@@ -99,8 +123,8 @@ public:
                 inDamage_ = true;
                 ++result_.damage.places;
             }
-            const void* next = std::memchr(m + 1, kHead1, limit - pos - 1);
-            const size_t skip = next ? static_cast<size_t>(static_cast<const unsigned char*>(next) - m) : limit - pos;
+            // A kHead1 that kHead2 does not follow would be damage again: on to the next pair.
+            const size_t skip = static_cast<size_t>(nextHeader(m + 1, base + limit, base + avail) - m);
             result_.damage.bytes += static_cast<int64_t>(skip);
             pos += skip;
         }

@@ -29,6 +29,22 @@ size_t TailKeepingSource::read(char* buf, size_t size) {
     return n;
 }
 
+bool tailOfFile(ByteSource& file, size_t size, std::string& tail) {
+    const size_t want = std::min(size, kTailBound + 1);
+    std::string end(want, '\0');
+    size_t have = 0;
+    while (have < want) {
+        const size_t n = file.readAt(static_cast<int64_t>(size - want + have), end.data() + have, want - have);
+        if (n == 0) break;
+        have += n;
+    }
+    end.resize(have);
+    const size_t lf = end.rfind('\n');
+    if (lf == std::string::npos && (have < size || have > kTailBound)) return false;
+    tail.assign(lf == std::string::npos ? end : end.substr(lf + 1));
+    return tail.size() <= kTailBound;
+}
+
 bool lastKeptLineCutShort(std::string_view kept, std::string_view tail) {
     // The line rules drop CRs; a 0x1A may end the log inside the line: no judgement then.
     std::string last(tail);

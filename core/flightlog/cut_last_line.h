@@ -25,6 +25,10 @@ private:
     bool known_ = true;
 };
 
+// The same bytes of a source that readsAt() (a log read in parts), read from its end: the
+// bytes after its last LF of its first size bytes; false when they pass the bound.
+bool tailOfFile(ByteSource& file, size_t size, std::string& tail);
+
 // Whether kept (lines each ending in CR LF) ends in the log's unended last line (tail, the
 // bytes after the log's last LF) and that line has fewer fields than the kept line before.
 bool lastKeptLineCutShort(std::string_view kept, std::string_view tail);

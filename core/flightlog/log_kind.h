@@ -28,10 +28,12 @@ public:
     virtual std::string_view name() const = 0;
     // Whether a log whose first bytes are head is of this kind; never from its file name.
     virtual bool recognises(std::string_view head) const = 0;
-    // Reads the part of the log that source delivers (its first byte stands at part.from
-    // in the file) into the kept lines, and every format the part declares into formats
-    // when given. A kind works on the source block by block, never line by line. Throws
-    // the Failure that the user must see.
+    // Reads the log into the kept lines, and every format it declares into formats when
+    // given. A part other than the whole is read through source.readAt: the lines (or
+    // messages) that begin in it, part.from being where one begins; a kind that cannot
+    // start inside a log (the binary one: a resync there could find other messages than the
+    // walk from the start) reads the whole. A kind works on the source block by block, never
+    // line by line. Throws the Failure that the user must see.
     virtual LogScan read(ByteSource& source, LogPart part, LineSelection selection, const ReadProgress& onProgress,
                          FmtCatalogue* formats) const = 0;
 };

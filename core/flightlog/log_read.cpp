@@ -21,6 +21,8 @@ public:
         return n < size ? n + rest_.read(buf + n, size - n) : n;
     }
     size_t sizeHint() const override { return rest_.sizeHint(); }
+    bool readsAt() const override { return rest_.readsAt(); }
+    size_t readAt(int64_t offset, char* buf, size_t size) override { return rest_.readAt(offset, buf, size); }
 
 private:
     ByteSource& rest_;

@@ -1,5 +1,6 @@
 #include "core/flightlog/message_format.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/trimmed.h"
@@ -41,6 +42,19 @@ void FmtCatalogue::define(MessageFormat format, int64_t fromKeptLine) {
     const uint8_t type = format.type;
     history_.push_back({fromKeptLine, format});
     byType_.insert_or_assign(type, Entry{defined_++, std::move(format)});
+}
+
+std::vector<const MessageFormat*> FmtCatalogue::inOrder() const {
+    std::vector<const Entry*> entries;
+    for (const auto& [type, entry] : byType_) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+    std::vector<const MessageFormat*> formats;
+    for (const Entry* e : entries) formats.push_back(&e->format);
+    return formats;
+}
+
+void FmtCatalogue::defineAll(const FmtCatalogue& later, int64_t keptBefore) {
+    for (const Definition& d : later.history_) define(d.format, d.fromKeptLine + keptBefore);
 }
 
 const MessageFormat* FmtCatalogue::ofLineAt(std::string_view line, int64_t keptLine) const {

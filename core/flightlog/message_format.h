@@ -41,6 +41,12 @@ public:
     const MessageFormat* ofLineAt(std::string_view line, int64_t keptLine) const;
 
     bool empty() const { return byType_.empty(); }
+    // The definitions that hold, in the order they were made.
+    std::vector<const MessageFormat*> inOrder() const;
+    // Each definition of later, in its order, as if made here now, its kept lines counted
+    // after keptBefore: a read in parts defines a part's formats after those of the parts
+    // before it.
+    void defineAll(const FmtCatalogue& later, int64_t keptBefore);
     void clear() {
         byType_.clear();
         history_.clear();

@@ -1,5 +1,7 @@
 #include "core/flightlog/read_ahead.h"
 
+#include "core/platform/available_cores.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -19,14 +21,18 @@ void spinWhileZero(const std::atomic<size_t>& count) {
 }  // namespace
 
 ReadAhead::ReadAhead(ByteSource& source, size_t capacity, size_t headroom, int blocks)
-    : source_(source), capacity_(capacity), blocks_(static_cast<size_t>(blocks)) {
+    : ReadAhead(source, capacity, headroom, blocks, availableCores() < 2) {}
+
+ReadAhead::ReadAhead(ByteSource& source, size_t capacity, size_t headroom, int blocks, bool readInline)
+    : source_(source), capacity_(capacity), blocks_(static_cast<size_t>(blocks)), inline_(readInline) {
     for (Block& b : blocks_) {
         b.memory = std::make_unique<unsigned char[]>(headroom + capacity);
         b.data = b.memory.get() + headroom;
         free_.push_back(&b);
     }
     freeCount_ = free_.size();
-    thread_ = std::thread([this] { run(); });
+    // On one core the reader and the walk would only wait for each other: read inline.
+    if (!inline_) thread_ = std::thread([this] { run(); });
 }
 
 ReadAhead::~ReadAhead() {
@@ -35,7 +41,7 @@ ReadAhead::~ReadAhead() {
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void ReadAhead::run() {
@@ -73,6 +79,14 @@ void ReadAhead::run() {
 }
 
 ReadAhead::Block* ReadAhead::next() {
+    if (inline_) {
+        // The walk holds two blocks at most, so one of the others is free.
+        Block* b = free_.front();
+        free_.pop_front();
+        b->size = source_.read(reinterpret_cast<char*>(b->data), capacity_);
+        b->end = b->size == 0;
+        return b;
+    }
     spinWhileZero(filledCount_);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !filled_.empty() || failed_; });
@@ -84,6 +98,10 @@ ReadAhead::Block* ReadAhead::next() {
 }
 
 void ReadAhead::release(Block* block) {
+    if (inline_) {
+        free_.push_back(block);
+        return;
+    }
     bool wake;
     {
         const std::lock_guard lock(mutex_);

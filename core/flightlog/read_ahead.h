@@ -26,7 +26,9 @@ public:
         bool end = false;  // the source has no more bytes after this block
     };
 
+    // Reads on a thread of its own where a second core is there, else inline in next().
     ReadAhead(ByteSource& source, size_t capacity, size_t headroom, int blocks = 8);
+    ReadAhead(ByteSource& source, size_t capacity, size_t headroom, int blocks, bool readInline);
     ~ReadAhead();  // stops the reader and waits for it
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -51,6 +53,7 @@ private:
     std::exception_ptr failure_;
     bool failed_ = false;
     bool stop_ = false;
+    bool inline_;
     std::thread thread_;
 };
 

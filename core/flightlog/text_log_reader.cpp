@@ -247,14 +247,20 @@ private:
 
 LogScan scanTextLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress, FmtCatalogue* formats,
                     size_t blockSize) {
+    return scanTextLines(source, selection, onProgress, formats, blockSize).scan;
+}
+
+TextScan scanTextLines(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
+                       FmtCatalogue* formats, size_t blockSize) {
     if (blockSize == 0) blockSize = kLogBlockSize;
-    const auto block = std::make_unique<char[]>(blockSize);
+    const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
     Scanner scanner(selection, onProgress, source.sizeHint(), formats);
     for (;;) {
         const size_t n = source.read(block.get(), blockSize);
         if (n == 0 || !scanner.feed(block.get(), block.get() + n)) break;
     }
-    return scanner.finish();
+    const bool ended = scanner.endOfLog() != nullptr;
+    return {scanner.finish(), ended};
 }
 
 }  // namespace morvane

@@ -26,4 +26,13 @@ constexpr size_t kLogBlockSize = size_t{128} << 10;
 LogScan scanTextLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress = {},
                     FmtCatalogue* formats = nullptr, size_t blockSize = kLogBlockSize);
 
+// The same, telling whether the read stopped at a 0x1A line (a part of a log read in parts
+// ends the log there, and the parts after it are no part of the log).
+struct TextScan {
+    LogScan scan;
+    bool endOfLog = false;
+};
+TextScan scanTextLines(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
+                       FmtCatalogue* formats, size_t blockSize = kLogBlockSize);
+
 }  // namespace morvane

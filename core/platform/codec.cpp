@@ -77,6 +77,8 @@ struct Tables {
     }
 };
 
+// Built when a byte or character beyond ASCII first needs them (ASCII is itself in both
+// directions): a command on ASCII paths and lines never pays for them.
 const Tables& tables() {
     static const auto t = std::make_unique<Tables>();
     return *t;
@@ -85,7 +87,6 @@ const Tables& tables() {
 // Calls emit(unit) for each UTF-16 unit that the bytes decode to.
 template <class Emit>
 void decode(std::string_view bytes, Emit emit) {
-    const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
@@ -96,14 +97,14 @@ void decode(std::string_view bytes, Emit emit) {
             continue;
         }
         if (isLeadByte(b) && i + 1 < n) {
-            const uint16_t u = t.pair[b << 8 | p[i + 1]];
+            const uint16_t u = tables().pair[b << 8 | p[i + 1]];
             if (u != kNone) {
                 emit(static_cast<char16_t>(u));
                 i += 2;
                 continue;
             }
         }
-        const uint16_t u = t.single[b];
+        const uint16_t u = tables().single[b];
         emit(u != kNone ? static_cast<char16_t>(u) : static_cast<char16_t>(kByteBase + b));
         ++i;
     }
@@ -128,6 +129,10 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 void encodeUnit(std::string& out, char32_t c, bool& lossy) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
     if (c >= kByteBase && c <= kByteBase + 0xFF) {
         out += static_cast<char>(c - kByteBase);
         return;

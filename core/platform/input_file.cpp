@@ -37,6 +37,7 @@ InputFile::InputFile(const std::string& nativePath) {
             throw EInOutError(windowsErrorCode(EISDIR));
         }
         if (S_ISREG(st.st_mode) && st.st_size > 0) size_ = static_cast<size_t>(st.st_size);
+        regular_ = S_ISREG(st.st_mode);
     }
     if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -53,5 +54,15 @@ size_t InputFile::read(char* buf, size_t size) {
         if (errno != EINTR) throw EInOutError(windowsErrorCode(errno));
     }
 }
+
+size_t InputFile::readAt(int64_t offset, char* buf, size_t size) {
+    for (;;) {
+        const ssize_t n = ::pread(fd_, buf, size, static_cast<off_t>(offset));
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno != EINTR) throw EInOutError(windowsErrorCode(errno));
+    }
+}
+
+size_t ByteSource::readAt(int64_t, char*, size_t) { throw EInOutError(windowsErrorCode(ESPIPE)); }
 
 }  // namespace morvane

@@ -2,6 +2,7 @@
 // The log opened for reading (an existing file only, never created) and read in blocks;
 // each failure raised as the EInOutError that the user sees.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace morvane {
@@ -15,6 +16,11 @@ public:
     // How many bytes it expects to yield, 0 when it cannot tell; a hint for reserving
     // memory, never a promise (a file may grow or shrink while it is read).
     virtual size_t sizeHint() const { return 0; }
+    // Whether readAt works: a regular file does, a FIFO or a device does not.
+    virtual bool readsAt() const { return false; }
+    // Up to size bytes from offset into buf, wherever read() stands; 0 at the end. Only where
+    // readsAt(). Throws EInOutError when the read fails.
+    virtual size_t readAt(int64_t offset, char* buf, size_t size);
 };
 
 class InputFile : public ByteSource {
@@ -28,10 +34,13 @@ public:
 
     size_t read(char* buf, size_t size) override;
     size_t sizeHint() const override { return size_; }
+    bool readsAt() const override { return regular_; }
+    size_t readAt(int64_t offset, char* buf, size_t size) override;
 
 private:
     int fd_ = -1;
     size_t size_ = 0;
+    bool regular_ = false;
 };
 
 }  // namespace morvane

@@ -33,7 +33,11 @@ void reserveLarge(std::string& s, size_t size) {
 
 void releaseUnusedReserve(std::string& s) {
     // A quarter more than needed is what growth by doubling would leave on average anyway.
-    if (s.capacity() - s.size() > (size_t{1} << 20) && s.capacity() > s.size() + s.size() / 4) s.shrink_to_fit();
+    // A large text keeps its room: the pages that it never wrote cost address space only,
+    // while the copy that giving them back takes would hold the text twice for a moment.
+    if (s.capacity() - s.size() > (size_t{1} << 20) && s.capacity() > s.size() + s.size() / 4 &&
+        s.size() <= kLargeText * 8)
+        s.shrink_to_fit();
 }
 
 }  // namespace morvane

@@ -42,9 +42,9 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
         survey.LogFormats = std::move(formats);
         survey.ReadDamage = scan.damage;
         memo.setText(std::move(scan.kept));
-        // One copy, of exactly the kept bytes: the working text is the user's to edit, these
-        // lines stay as read.
-        survey.ReadLines = memo.text();
+        // The working text is the user's to edit, these lines stay as read: both hold the same
+        // bytes until an edit, which changes the working text's own copy.
+        survey.ReadLines = SharedText(memo.shared());
         survey.ReadLineNumbers = std::move(scan.keptLineNumbers);
     } catch (Failure& failure) {
         memo.setText(std::move(before));

@@ -9,6 +9,7 @@
 
 #include "core/flightlog/message_format.h"
 #include "core/flightlog/log_lines.h"
+#include "core/shared_text.h"
 
 namespace morvane {
 
@@ -38,7 +39,7 @@ struct Survey {
     // What the last fast read saw beyond the working text: the formats the log declares,
     // and the kept lines exactly as read (the flight check works on these, not on edits).
     FmtCatalogue LogFormats;
-    std::string ReadLines;       // the kept lines, each followed by CR LF
+    SharedText ReadLines;        // the kept lines, each followed by CR LF; the working text's bytes until it changes
     std::vector<int64_t> ReadLineNumbers;  // each kept line's 1-based line in the log (binary: in its --convert text)
     LogDamage ReadDamage;        // what the read of a binary log skipped
 

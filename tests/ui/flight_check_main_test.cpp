@@ -22,6 +22,7 @@
 #include "ui/flight_check/candidates_panel.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/flight_check/U_FlightCheck.h"
+#include "ui/flight_check/flight_table_model.h"
 #include "ui/memo_screen.h"
 
 using morvane::testing::BoxScript;
@@ -172,7 +173,7 @@ private slots:
         const auto cellText = [&](int row, int col) { return check.Table->model()->index(row, col).data().toString(); };
         QCOMPARE(cellText(0, 0), QString::fromStdString(flight.photos[0].name));
         QCOMPARE(cellText(1, 0), QString::fromStdString(flight.photos[1].name));
-        QCOMPARE(cellText(2, 2), QString::number(missedLine));
+        QCOMPARE(cellText(2, morvane::ui::FlightTableModel::TriggerLine), QString::number(missedLine));
 
         QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
         const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

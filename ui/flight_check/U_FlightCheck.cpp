@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
@@ -51,7 +54,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     setFont(formFont());
     // Only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(900, 640);
+    // Wide enough that the table shows every column up to Alt beside the map.
+    resize(1260, 680);
 
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
@@ -97,7 +101,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     split_->addWidget(Map);
     split_->setStretchFactor(0, 3);
     split_->setStretchFactor(1, 2);
-    split_->setSizes({540, 340});
+    split_->setSizes({900, 340});
+    connect(split_, &QSplitter::splitterMoved, this, [this] { splitMoved_ = true; });
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -133,6 +138,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     layout->addWidget(split_, 1);
     layout->addLayout(bottom);
 
+    setUpKeyboard();
+
     connect(bt_Pair, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_PairClick(); }); });
     connect(bt_Export, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_ExportClick(); }); });
     connect(bt_Geotag, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_GeotagClick(); }); });
@@ -166,6 +173,34 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
 }
 
 TF_FlightCheck::~TF_FlightCheck() = default;
+
+void TF_FlightCheck::setUpKeyboard() {
+    // The table is one stop (the arrows move in it), then the timeline, the map and the
+    // buttons (按时间配对, 导出…, the geotag's); in the timeline and the map the arrows step through the table's rows.
+    Table->setTabKeyNavigation(false);
+    for (QWidget* w : {static_cast<QWidget*>(Timeline), static_cast<QWidget*>(Map)}) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(this);
+    }
+    setTabOrder(Table, Timeline);
+    setTabOrder(Timeline, Map);
+    setTabOrder(Map, bt_Pair);
+    setTabOrder(bt_Pair, bt_Export);
+    setTabOrder(bt_Export, bt_Geotag);
+    // Esc closes the window, as its close button does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { close(); });
+}
+
+bool TF_FlightCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != Timeline && watched != Map))
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : key == Qt::Key_Right || key == Qt::Key_Down ? 1 : 0;
+    if (step == 0 || proxy_->rowCount() == 0) return QWidget::eventFilter(watched, event);
+    const int at = Table->currentIndex().isValid() ? Table->currentIndex().row() + step : 0;
+    Table->selectRow(std::clamp(at, 0, proxy_->rowCount() - 1));
+    return true;
+}
 
 void TF_FlightCheck::setVisible(bool visible) {
     if (visible && !placed_) {
@@ -252,6 +287,14 @@ void TF_FlightCheck::draw(std::shared_ptr<const check::FlightReport> report) {
         Summary->clear();
     }
     Table->resizeColumnsToContents();
+    fitTableWidth();
+    // The table opens at the first row that went wrong (they come first, unless sorted).
+    Table->scrollToTop();
+    for (int row = 0; row < proxy_->rowCount(); ++row)
+        if (!rowAtView(row).matched()) {
+            Table->scrollTo(proxy_->index(row, 0), QAbstractItemView::PositionAtTop);
+            break;
+        }
     showUndo();
     updateButtons();
 }
@@ -262,14 +305,30 @@ void TF_FlightCheck::showUndo() {
     bt_Undo->setVisible(journal);
 }
 
+void TF_FlightCheck::fitTableWidth() {
+    // Until the user moves the divider: the table as wide as its columns, the map the rest,
+    // but never narrower than kMapLeast.
+    constexpr int kMapLeast = 260;
+    if (splitMoved_ || !isVisible()) return;
+    const int total = split_->width() - split_->handleWidth();
+    const int need = Table->horizontalHeader()->length() + Table->verticalScrollBar()->sizeHint().width() + 2 * Table->frameWidth();
+    const int table = std::max(0, std::min(need, total - kMapLeast));
+    split_->setSizes({table, total - table});
+}
+
 bool TF_FlightCheck::blocked() const {
     if (!shown_) return true;
     return outcome_.report && outcome_.report->ambiguous && picked_ < 0;
 }
 
+void TF_FlightCheck::setPairingWaits(bool waits) {
+    pairingWaits_ = waits;
+    updateButtons();
+}
+
 void TF_FlightCheck::updateButtons() {
     const bool ready = !running() && !blocked() && shown_ && shown_->matched > 0;
-    bt_Pair->setEnabled(ready);
+    bt_Pair->setEnabled(ready && !pairingWaits_);
     bt_Export->setEnabled(ready);
     bt_Geotag->setEnabled(ready);
     bt_Undo->setEnabled(!running());
@@ -307,7 +366,7 @@ void TF_FlightCheck::followSelection() {
 }
 
 void TF_FlightCheck::bt_PairClick() {
-    if (blocked() || !shown_) return;
+    if (blocked() || !shown_ || pairingWaits_) return;
     const QString edited = editedNote();
     std::string text = calls_.pair(*outcome_.survey, *shown_);
     if (onReplaceText) onReplaceText(std::move(text));

@@ -50,6 +50,8 @@ public:
     void bt_CancelClick();
 
     bool running() const { return worker_.running() || geotag_.running(); }
+    // While a command of the main window runs, 按时间配对 waits: it would replace the text.
+    void setPairingWaits(bool waits);
     // The report drawn now (the chosen candidate's once one is picked); nullptr before any.
     const check::FlightReport* report() const { return shown_.get(); }
     // Pairing and export wait for a pick while the offset is ambiguous.
@@ -83,8 +85,11 @@ public:
 protected:
     // Closing while the photos are read stops the read: nobody is left to look at it.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpKeyboard();
+    void fitTableWidth();
     void draw(std::shared_ptr<const check::FlightReport> report);
     void setRunning(bool running);
     void followSelection();
@@ -105,6 +110,8 @@ private:
     QSortFilterProxyModel* proxy_ = nullptr;
     QSplitter* split_ = nullptr;
     bool placed_ = false;
+    bool splitMoved_ = false;
+    bool pairingWaits_ = false;
 };
 
 }  // namespace morvane::ui

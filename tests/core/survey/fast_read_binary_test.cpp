@@ -108,6 +108,20 @@ TEST_F(FastReadBinary, ReadLinesHoldTheKeptLinesAsReadAndFormatsAreClearedEachRe
     EXPECT_EQ(survey.ReadLineNumbers, (std::vector<int64_t>{1}));
 }
 
+// The kept text is held once: the lines as read are the working text's bytes until an edit,
+// which leaves them as read.
+TEST_F(FastReadBinary, ReadLinesShareTheWorkingTextUntilItChanges) {
+    readFile("a.log", "CAM, 1\r\nGPS, 2\r\nCAM, 3\r\n");
+    EXPECT_EQ(survey.ReadLines.str().data(), screen.memo().text().data());
+    screen.memo().add("edited");
+    EXPECT_EQ(survey.ReadLines, "CAM, 1\r\nCAM, 3\r\n");
+    EXPECT_EQ(screen.memo().text(), "CAM, 1\r\nCAM, 3\r\nedited\r\n");
+    readFile("a.log", "CAM, 1\r\n");
+    const std::string taken = screen.memo().take();
+    EXPECT_EQ(taken, "CAM, 1\r\n");
+    EXPECT_EQ(survey.ReadLines, "CAM, 1\r\n");
+}
+
 // The FMT lines of a text log, found in the keyword pass whatever the blocks.
 struct FmtLineCase {
     const char* name;
