@@ -114,14 +114,7 @@ NewFile::~NewFile() {
     if (dirFd_ >= 0) ::close(dirFd_);
 }
 
-bool NewFile::write(std::initializer_list<std::string_view> pieces) {
-    for (const std::string_view p : pieces)
-        if (!writeAll(fd_, p)) return error_ = errno, false;
-    // The disk starts on it now, while the next photo is read: the flush of the batch then
-    // waits for what is left rather than for all of it.
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return true;
-}
+bool NewFile::write(std::initializer_list<std::string_view> pieces) { return write(pieces, -1, 0, {}); }
 
 bool NewFile::write(std::initializer_list<std::string_view> pieces, int from, off_t at, std::string_view fromBytes) {
     for (const std::string_view p : pieces)
@@ -139,6 +132,8 @@ bool NewFile::write(std::initializer_list<std::string_view> pieces, int from, of
         done += static_cast<size_t>(n);
     }
     if (done < fromBytes.size() && !writeAll(fd_, fromBytes.substr(done))) return error_ = errno, false;
+    // The disk starts on it now, while the next photo is read: the flush of the batch then
+    // waits for what is left rather than for all of it.
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     return true;
 }
