@@ -402,7 +402,9 @@ void TF_log_Main::bt_CheckClick() {
                         screen_->memo().text() != survey_.ReadLines.str());
             };
         }
-        flightCheck_->runCheck(survey_);
+        // No log chosen: a PPK solution's events can stand for the triggers.
+        if (survey_.LogFileName.empty()) flightCheck_->askEventsAndPhotos(survey_);
+        else flightCheck_->runCheck(survey_);
     });
 }
 

@@ -232,7 +232,7 @@ if [ -n "$check_sample" ]; then
   sleep 2
   xdotool mousemove --sync --window "$check" 120 300 click 1
   wait_focus Table
-  for expected in Timeline Map bt_Pair bt_Export bt_Geotag Table; do
+  for expected in Timeline Map bt_Pair bt_Export bt_Geotag bt_LoadEvents Table; do
     xdotool key --clearmodifiers Tab
     wait_focus "$expected"
   done

@@ -52,13 +52,13 @@ private slots:
         // The arrows move in the table, and Tab leaves it whatever cell is current.
         QTest::keyClick(w.Table, Qt::Key_Down);
         QTest::keyClick(w.Table, Qt::Key_Right);
-        const QList<QWidget*> walk{w.Timeline, w.Map, w.bt_Pair, w.bt_Export, w.bt_Geotag, w.Table};
+        const QList<QWidget*> walk{w.Timeline, w.Map, w.bt_Pair, w.bt_Export, w.bt_Geotag, w.bt_LoadEvents, w.Table};
         for (QWidget* next : walk) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
         }
         QTest::keyClick(w.Table, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bt_Geotag));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bt_LoadEvents));
     }
 
     void arrowsInTheTimelineAndTheMapStepThroughTheRows() {

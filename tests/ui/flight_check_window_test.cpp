@@ -85,7 +85,7 @@ ui::FlightCheckCalls refusingCalls() {
         throw Failure("no matching in this test");
     };
     calls.pair = [](const Survey&, const check::FlightReport&) -> std::string { throw Failure("no pairing in this test"); };
-    calls.exportPairs = [](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> std::string {
+    calls.exportPairs = [](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> check::ExportResult {
         throw Failure("no export in this test");
     };
     return calls;
@@ -470,7 +470,9 @@ private slots:
         check::ExportOptions asked;
         calls.exportPairs = [&](const Survey&, const check::FlightReport& r, const check::ExportOptions& o) {
             asked = o;
-            return "EPSG:4326\n" + std::to_string(r.matched) + " pairs ünïcode\n";
+            check::ExportResult result;
+            result.bytes = "EPSG:4326\n" + std::to_string(r.matched) + " pairs ünïcode\n";
+            return result;
         };
         TF_FlightCheck w(calls);
         w.showOutcome(outcomeOf(handReport()));
@@ -502,7 +504,7 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("geo.txt"));
         int exported = 0;
         ui::FlightCheckCalls calls = refusingCalls();
-        calls.exportPairs = [&](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> std::string {
+        calls.exportPairs = [&](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> check::ExportResult {
             ++exported;
             throw Failure("IMG 1.JPG: the name holds a space");
         };

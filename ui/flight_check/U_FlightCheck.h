@@ -38,6 +38,15 @@ public:
 
     // Shows the window and runs the check on a copy of the survey as it stands.
     void runCheck(const Survey& survey, const check::CheckOptions& options = {});
+    // Shows the window and runs the check with a PPK solution's events as the triggers, the
+    // photos of photoDir (native), and the survey's kept trigger lines, when it has any, for
+    // the comparison with the events (ui/flight_check/ppk_events_run.cpp).
+    void runEventCheck(const Survey& survey, const std::string& eventFile, const std::string& photoDir);
+    // 载入PPK事件…: asks for the event file, then checks again with the survey of the last run.
+    void bt_LoadEventsClick();
+    // 核对 without a log: asks for the event file and the photos' folder.
+    void askEventsAndPhotos(const Survey& survey);
+
     // Draws what a check found (runCheck ends here on the UI thread).
     void showOutcome(CheckOutcome outcome);
     // The candidate the user chose when the offset is ambiguous.
@@ -75,6 +84,7 @@ public:
     QProgressBar* Progress = nullptr;
     QPushButton* bt_Cancel = nullptr;
     QLabel* Note = nullptr;
+    QPushButton* bt_LoadEvents = nullptr;
     QPushButton* bt_Pair = nullptr;
     QPushButton* bt_Export = nullptr;
     QPushButton* bt_Geotag = nullptr;
@@ -96,6 +106,9 @@ private:
     void endRunWithout();
     void updateButtons();
     QString editedNote() const;
+    QString eventsNote() const;
+    // The events' check with the report now shown (a picked candidate's).
+    check::EventCheck shownEvents() const;
 
     FlightCheckCalls calls_;
     void writeCopies(const std::string& folder);
@@ -110,6 +123,7 @@ private:
     QSortFilterProxyModel* proxy_ = nullptr;
     QSplitter* split_ = nullptr;
     bool placed_ = false;
+    std::shared_ptr<const Survey> lastSurvey_;  // the survey of the last run, for 载入PPK事件…
     bool splitMoved_ = false;
     bool pairingWaits_ = false;
 };
