@@ -65,27 +65,32 @@ public:
     ~CopyWriter() { commit(); }
 
     void add(const std::string& original, PhotoOutcome& out, bool replacing) {
-        if (!readWholeFile(original, file_)) {
-            out.reason = std::string("cannot be read: ") + std::strerror(errno);
-            return;
-        }
+        // Open while its copy is written: the image data after the segment is copied from it.
+        const struct Open {
+            int fd;
+            ~Open() { if (fd >= 0) ::close(fd); }
+        } original_{::open(original.c_str(), O_RDONLY | O_CLOEXEC)};
+        const int fd = original_.fd;
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !readWholeFd(fd, file_))
+            return void(out.reason = std::string("cannot be read: ") + std::strerror(errno));
         std::string why;
         const std::optional<std::vector<TiffEntry>> gps = gpsEntries(out.position, &why);
         if (!gps) return void(out.reason = why);
         const std::optional<Tagging> tagging = tagPhoto(file_, *gps, options_.overwriteGps, &why);
         if (!tagging) return void(out.reason = why);
 
-        struct stat st {};
-        ::stat(original.c_str(), &st);
         auto copy = std::make_unique<NewFile>(folder_, st.st_mode & 0777);
         const std::string_view f = file_;
         std::string_view back;
-        if (!copy->ok() || !copy->write({f.substr(0, tagging->oldAt), tagging->segment, f.substr(tagging->oldEnd)}) ||
+        if (!copy->ok() ||
+            !copy->write({f.substr(0, tagging->oldAt), tagging->segment}, fd, static_cast<off_t>(tagging->oldEnd), f.substr(tagging->oldEnd)) ||
             !copy->readBack(back))
             return failed(out, copy->error());
         why = verifyTagged(file_, *tagging, back, out.position);
         if (!why.empty()) return void(out.reason = "the copy did not read back as written (" + why + "); removed");
         pendingBytes_ += back.size();
+        copy->dropReadBack();
         pending_.push_back({std::move(copy), &out, replacing});
         if (pending_.size() >= 64 || pendingBytes_ >= (256u << 20)) commit();
     }

@@ -38,16 +38,9 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+bool readWholeFd(int fd, std::string& out) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
-        errno = e;
-        return false;
-    }
+    if (::fstat(fd, &st) != 0) return false;
     // resize keeps the buffer of the photo before: no fresh pages per photo.
     out.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
@@ -55,18 +48,22 @@ bool readWholeFile(const std::string& path, std::string& out) {
         if (done == out.size()) out.resize(out.size() + 65536);  // the file grew
         const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            errno = e;
-            return false;
-        }
+        if (n < 0) return false;
         if (n == 0) break;
         done += static_cast<size_t>(n);
     }
     out.resize(done);
-    ::close(fd);
     return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = readWholeFd(fd, out);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return ok;
 }
 
 // The photo's head: enough of it to hold everything up to its first scan. Cameras put a few
@@ -117,13 +114,32 @@ NewFile::~NewFile() {
     if (dirFd_ >= 0) ::close(dirFd_);
 }
 
-bool NewFile::write(std::initializer_list<std::string_view> pieces) {
+bool NewFile::write(std::initializer_list<std::string_view> pieces) { return write(pieces, -1, 0, {}); }
+
+bool NewFile::write(std::initializer_list<std::string_view> pieces, int from, off_t at, std::string_view fromBytes) {
     for (const std::string_view p : pieces)
         if (!writeAll(fd_, p)) return error_ = errno, false;
+    // The rest inside the kernel, as cp copies: no pass of it through our memory. Where the
+    // file systems cannot, the bytes read are written instead.
+    size_t done = 0;
+    while (done < fromBytes.size()) {
+        off_t src = at + static_cast<off_t>(done);
+        const ssize_t n = ::copy_file_range(from, &src, fd_, nullptr, fromBytes.size() - done, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) break;
+        if (n < 0) return error_ = errno, false;
+        if (n == 0) break;  // the original is shorter than it was read: the bytes read, as they were
+        done += static_cast<size_t>(n);
+    }
+    if (done < fromBytes.size() && !writeAll(fd_, fromBytes.substr(done))) return error_ = errno, false;
     // The disk starts on it now, while the next photo is read: the flush of the batch then
     // waits for what is left rather than for all of it.
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     return true;
+}
+
+void NewFile::dropReadBack() {
+    if (map_) ::munmap(map_, mapSize_), map_ = nullptr;
 }
 
 bool NewFile::flush() {

@@ -12,6 +12,8 @@ namespace morvane::geotag {
 
 // The whole file; false with errno set when it cannot be read.
 bool readWholeFile(const std::string& nativePath, std::string& out);
+// The same from an open file, from where it stands (its start for a file just opened).
+bool readWholeFd(int fd, std::string& out);
 
 // Enough of a photo to hold everything up to its first scan (the dry runs need no more).
 bool readPhotoHead(const std::string& nativePath, std::string& out);
@@ -29,10 +31,14 @@ public:
     int error() const { return error_; }
     // The pieces one after the other; not yet flushed (flushFileSystem or fsync does that).
     bool write(std::initializer_list<std::string_view> pieces);
+    // The pieces, then fromBytes: the bytes just read from the open file from at offset at,
+    // copied inside the kernel where it can (the read-back must still judge them).
+    bool write(std::initializer_list<std::string_view> pieces, int from, off_t at, std::string_view fromBytes);
     bool flush();  // fsync of this file alone
     // The file's bytes as the file system now gives them back, mapped (no copy: nobody else
     // can reach an unnamed file to cut it short); valid until the next call or the end.
     bool readBack(std::string_view& out);
+    void dropReadBack();  // once judged: a batch of copies then holds no mappings
     int fd() const { return fd_; }
     // Gives the file name in the folder. replace: over what stands there (rename);
     // otherwise fails with EEXIST when the name is taken. The folder is not flushed.
