@@ -12,6 +12,7 @@
 #include "ui/message_boxes.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/pictures.h"
+#include "ui/test_hooks.h"
 #include "ui/u_Setup.h"
 
 int main(int argc, char* argv[]) {
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     // The title: the task bar's name for the program and the error box's caption.
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(morvane::ui::drawProgramIcon())));
+    morvane::ui::installTestHooksFromEnvironment();
 
     // With its folder unknown the program would read and write its files in "/": the error
     // box, before any window, and no run.

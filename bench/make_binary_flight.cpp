@@ -4,6 +4,9 @@
 // check each other.
 //
 //   make_binary_flight sample BIN TEXT            the example flight (examples/flight)
+//   ... --accuracies                              with GPA messages (HAcc, VAcc) beside each
+//                                                 GPS message, a second receiver's GPA2, and
+//                                                 a GPA of the first further from each CAM
 //   make_binary_flight eras BIN TEXT              every CAM era, every format character,
 //                                                 a late FMT and a type defined again
 //   make_binary_flight big BIN TEXT --size 1G     a realistic mix for the benchmarks
@@ -240,7 +243,7 @@ private:
 
 // The example flight: 4 Hz IMU/ATT/BARO, 2 Hz GPS/CTUN, a photo every 10 s along a line
 // to the east. Six CAM messages; the values are those of the sample's POS file.
-void sample(Log& log) {
+void sample(Log& log, bool accuracies) {
     const Type parm{129, "PARM", "QNf", "TimeUS,Name,Value"};
     const Type gps{130, "GPS", "QBIHBcLLefffB", "TimeUS,Status,GMS,GWk,NSats,HDop,Lat,Lng,Alt,Spd,GCrs,VZ,U"};
     const Type imu{131, "IMU", "QffffffIIfBB", "TimeUS,GyrX,GyrY,GyrZ,AccX,AccY,AccZ,EG,EA,T,GH,AH"};
@@ -250,6 +253,9 @@ void sample(Log& log) {
     const Type msg{135, "MSG", "QZ", "TimeUS,Message"};
     const Type cam{136, "CAM", "QIHLLeeeccC", "TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw"};
     for (const Type* t : {&parm, &gps, &imu, &att, &baro, &ctun, &msg, &cam}) log.define(*t);
+    const Type gpa{137, "GPA", "QCCCCBIH", "TimeUS,VDop,HAcc,VAcc,SAcc,VV,SMS,Delta"};
+    const Type gpa2{138, "GPA2", "QCCCCBIH", "TimeUS,VDop,HAcc,VAcc,SAcc,VV,SMS,Delta"};
+    if (accuracies) log.define(gpa), log.define(gpa2);
     const char* const parms[][2] = {{"SYSID_SW_MREV", "120"}, {"SYSID_THISMAV", "1"}, {"CAM_TRIGG_TYPE", "1"},
                                     {"CAM_DURATION", "10"},   {"CAM_TRIGG_DIST", "25"}, {"WPNAV_SPEED", "800"},
                                     {"RTL_ALT", "6000"},      {"BATT_CAPACITY", "16000"}};
@@ -272,11 +278,17 @@ void sample(Log& log) {
                         ((c % 3) * 5 - 5) / 100.0, (t + 4100) / 1000, 0.0, 0.0});
         if (c % 2 == 0) {
             log.emit(gps, {t + 6800, 3, ms, week, 14, 71, lat, lng, home + rel, 5.01, (8970 + c % 10) / 100.0, -0.02, 1});
+            // HAcc (40 + c) and VAcc (70 + 2 c) hundredths of a metre, the same TimeUS as the GPS message.
+            if (accuracies) {
+                log.emit(gpa, {t + 6800, 92, 40 + c, 70 + 2 * c, 31, 1, (t + 6800) / 1000, 200});
+                log.emit(gpa2, {t + 6800, 92, 250, 400, 31, 1, (t + 6800) / 1000, 200});
+            }
             log.emit(ctun, {t + 7300, 0.38, 0.0, 0.41, 0.38, 200.0, rel / 100.0, (rel + 41) / 100.0, 0, 0, 200.0});
         }
         if (c % 10 == 5 && photo < 6) {
             ++photo;
             log.emit(cam, {t + 9500, ms + 9, week, lat, lng, home + rel, rel, home + rel - 57, roll, pitch, yaw});
+            if (accuracies) log.emit(gpa, {t + 9500 + 300000, 92, 999, 999, 31, 1, (t + 9800) / 1000, 200});
         }
         if (c == 33) log.emit(msg, {t + 8000, "Mission: 3 WP"});
     }
@@ -453,7 +465,8 @@ void damage(Log& log, std::string_view kind, Damage& d) {
 }
 
 [[noreturn]] void usage() {
-    std::fputs("usage: make_binary_flight sample|eras|big BIN TEXT [--size N[K|M|G]] [--cam-every N] [--damage KIND]...\n"
+    std::fputs("usage: make_binary_flight sample|eras|big BIN TEXT [--accuracies] [--size N[K|M|G]] [--cam-every N]\n"
+               "       [--damage KIND]...\n"
                "  KIND: cut garbage unknown overrun shortfmt undecodable early\n",
                stderr);
     std::exit(2);
@@ -467,8 +480,15 @@ int main(int argc, char** argv) {
     uint64_t size = 100000000;
     int64_t camEvery = 3000;
     std::vector<std::string_view> damages;
-    for (int i = 4; i + 1 < argc; i += 2) {
+    bool accuracies = false;
+    for (int i = 4; i < argc; i += 2) {
         const std::string_view opt = argv[i];
+        if (opt == "--accuracies") {
+            accuracies = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) usage();
         if (opt == "--size") size = parseSize(argv[i + 1]);
         else if (opt == "--cam-every") camEvery = std::strtoll(argv[i + 1], nullptr, 10);
         else if (opt == "--damage") damages.push_back(argv[i + 1]);
@@ -477,7 +497,7 @@ int main(int argc, char** argv) {
     Damage d;
     {
         Log log(argv[2], argv[3]);
-        if (mode == "sample") sample(log);
+        if (mode == "sample") sample(log, accuracies);
         else if (mode == "eras") eras(log);
         else if (mode == "big") big(log, size, camEvery);
         else usage();

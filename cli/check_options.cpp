@@ -38,6 +38,24 @@ std::optional<std::string> checkOptionsError(const Options& o) {
         return "'--altitude' and '--with-angles' go with '--format " + check::layoutOptionList({}, "|", "|") + "' only";
     if (o.altitude && !check::altitudeChoiceNamed(*o.altitude))
         return "bad altitude '" + *o.altitude + "' (" + check::altitudeOptionList() + ")";
+    if ((o.height || o.crs || o.accuracy) && !exports && !o.geotagTo && !o.geotagInPlace)
+        return "'--height', '--crs' and '--accuracy' go with '--format " + check::layoutOptionList({}, "|", "|") +
+               "', '--geotag-to' or '--geotag-in-place' only";
+    if (o.height && o.altitude == "relalt")
+        return "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "
+               "the ellipsoid";
+    if (o.minQuality && !o.positions) return "'--min-quality' goes with '--positions' only";
+    if (o.positions) {
+        if (!o.check && !pairing) return "'--positions' goes with '--check', '--pair-by-time' or '--format'";
+        if (!o.photoDir && o.log.empty()) return "'--positions' needs the photos: '--photos DIR' or a LOG in their folder";
+        if (o.withAngles || o.altitude || o.accuracy)
+            return "'--with-angles', '--altitude' and '--accuracy' do not go with '--positions': the events give the heights "
+                   "and the accuracies, and no angles";
+        if (o.camera && o.log.empty()) return "'--camera' goes with a LOG";
+        if (o.geotagTo || o.geotagInPlace)
+            return "'--geotag-to' and '--geotag-in-place' do not go with '--positions' yet: export the events' positions "
+                   "with '--format' instead";
+    }
     if ((o.camera || o.offset) && !o.check && !pairing)
         return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";
     if (pairing && (!o.extract || !o.photos)) return "'--no-extract' and '--no-photos' do not go with pairing by time";

@@ -19,9 +19,7 @@
 #include "core/survey/settings_store.h"
 
 namespace morvane::cli {
-namespace {
 
-// A failed write names the output, not the log.
 void writeOutput(const Options& o, const std::string& bytes) {
     try {
         writeResult(o.output, bytes);
@@ -30,9 +28,9 @@ void writeOutput(const Options& o, const std::string& bytes) {
     }
 }
 
-}  // namespace
-
-bool isCheckRun(const Options& o) { return o.check || o.pairByTime || o.format != "pos" || o.geotagTo || o.geotagInPlace; }
+bool isCheckRun(const Options& o) {
+    return o.check || o.pairByTime || o.format != "pos" || o.geotagTo || o.geotagInPlace || o.positions;
+}
 
 check::FlightReport checkedFlight(const Options& o, TerminalScreen& screen, const RunPlace& place, Survey& survey) {
     using namespace morvane::check;
@@ -100,18 +98,8 @@ bool reportAmbiguous(const check::FlightReport& report, std::FILE* err) {
     return true;
 }
 
-int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+std::optional<int> reportUnmatched(const check::FlightReport& report, const Options& o, std::FILE* err) {
     using namespace morvane::check;
-    if (o.geotagTo || o.geotagInPlace) return runGeotag(o, screen, err, place);
-    const bool exports = o.format != "pos";
-    Survey survey;
-    const FlightReport report = checkedFlight(o, screen, place, survey);
-
-    if (o.check) {
-        // The verdict ends with the next step (--offset with the two values when ambiguous).
-        writeOutput(o, reportText(report));
-        return report.allMatched() ? kDone : kFailed;
-    }
     if (reportAmbiguous(report, err)) return kFailed;
     const bool unmatched = listUnmatched(report, err);
     if (!o.quiet)
@@ -123,9 +111,27 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     }
     // An output without a photo line is no result, as a log without a kept line is none.
     if (report.matched - report.uncertain <= 0) {
-        std::fprintf(err, "morvane: %s: no photo was paired with a trigger; nothing was kept\n", o.log.c_str());
+        std::fprintf(err, "morvane: %s: no photo was paired with a trigger; nothing was kept\n",
+                     (o.log.empty() && o.positions ? *o.positions : o.log).c_str());
         return kFailed;
     }
+    return std::nullopt;
+}
+
+int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const RunPlace& place) {
+    using namespace morvane::check;
+    if (o.positions) return runEventCheck(o, screen, err, place);
+    if (o.geotagTo || o.geotagInPlace) return runGeotag(o, screen, err, place);
+    const bool exports = o.format != "pos";
+    Survey survey;
+    const FlightReport report = checkedFlight(o, screen, place, survey);
+
+    if (o.check) {
+        // The verdict ends with the next step (--offset with the two values when ambiguous).
+        writeOutput(o, reportText(report));
+        return report.allMatched() ? kDone : kFailed;
+    }
+    if (const std::optional<int> stop = reportUnmatched(report, o, err)) return *stop;
     if (!exports) {
         writeOutput(o, pairByTime(survey, report));
         return kDone;
@@ -134,7 +140,23 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
     e.format = exportLayoutNamed(o.format)->format;
     e.altitude = o.altitude ? altitudeChoiceNamed(*o.altitude)->altitude : AltitudeColumn::Alt;
     e.withAngles = o.withAngles;
-    writeOutput(o, exportPairs(survey, report, e));
+    e.height = o.height == "ellipsoid" ? HeightDatum::Ellipsoid : HeightDatum::Msl;
+    if (o.crs) e.crs = *o.crs;
+    if (o.accuracy) e.accuracy = Accuracy{o.accuracy->first, o.accuracy->second};
+    // The second pass over the log, for the GPA messages that the fast read left behind.
+    else
+        try {
+            e.gpsAccuracies =
+                std::make_shared<const GpsAccuracyLog>(readGpsAccuracies(survey.LogFileName, needsGpsTimes(survey)));
+        } catch (const Failure& f) {
+            throw CliFailure::stop(failureText(f, o.log));
+        }
+    const ExportResult result = exportPositions(survey, report, e);
+    for (const std::string& w : result.warnings) std::fprintf(err, "morvane: %s\n", w.c_str());
+    if (!o.quiet)
+        std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
+                     result.accuracies.c_str());
+    writeOutput(o, result.bytes);
     return kDone;
 }
 

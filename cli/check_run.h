@@ -2,11 +2,13 @@
 // The flight check on the command line: --check prints the report; --pair-by-time and the
 // photogrammetry formats pair the trigger lines with the photos by time.
 #include <cstdio>
+#include <optional>
 
 #include "cli/options.h"
 #include "core/check/flight_report.h"
 #include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
+#include "core/check/flight_report.h"
 
 namespace morvane::cli {
 
@@ -31,5 +33,16 @@ void reportStrict(const check::FlightReport& report, std::FILE* err);
 
 // When the offset is ambiguous: says so on err with the candidates, and returns true.
 bool reportAmbiguous(const check::FlightReport& report, std::FILE* err);
+
+// The same with a PPK solution's events as the triggers (--positions), cli/event_check_run.cpp.
+int runEventCheck(const Options& options, TerminalScreen& screen, std::FILE* err, const RunPlace& place = {});
+
+// The result to standard output or --output; a failed write names the output, not the log.
+void writeOutput(const Options& options, const std::string& bytes);
+
+// Before pairing or exporting: an ambiguous offset, the photos and triggers without a match
+// and the uncertain pairs, each named on err; the exit status to stop with (ambiguous, or
+// anything unmatched under --strict), or nullopt to go on.
+std::optional<int> reportUnmatched(const check::FlightReport& report, const Options& options, std::FILE* err);
 
 }  // namespace morvane::cli

@@ -4,6 +4,7 @@
 
 #include "cli/check_run.h"
 #include "core/check/export_layouts.h"
+#include "core/check/gps_accuracy.h"
 #include "core/check/report_text.h"
 #include "core/geotag/copy_runner.h"
 #include "core/geotag/in_place_runner.h"
@@ -21,8 +22,19 @@ int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const Ru
         reportStrict(report, err);
         return 1;
     }
-    const std::vector<PhotoPosition> photos =
-        matchedPositions(survey, report, o.altitude ? check::altitudeChoiceNamed(*o.altitude)->altitude : check::AltitudeColumn::Alt);
+    // GPSHPositioningError from the horizontal accuracy: the user's, or the log's GPA
+    // messages in a second pass over the log.
+    const std::optional<check::Accuracy> given =
+        o.accuracy ? std::optional(check::Accuracy{o.accuracy->first, o.accuracy->second}) : std::nullopt;
+    check::TriggerAccuracies accuracies;
+    try {
+        accuracies = check::accuracyForTriggers(survey, report, given);
+    } catch (const Failure& f) {
+        throw CliFailure::stop(failureText(f, o.log));
+    }
+    if (!o.quiet) std::fprintf(err, "accuracies: %s\n", check::accuracySourceText(accuracies).c_str());
+    const std::vector<PhotoPosition> photos = matchedPositions(
+        survey, report, o.altitude ? check::altitudeChoiceNamed(*o.altitude)->altitude : check::AltitudeColumn::Alt, &accuracies);
     CopyPlace where{report.photoFolder, o.geotagTo ? fullPath(*o.geotagTo) : std::string(), {survey.LogFileName}};
     const CopyOptions options{o.overwriteGps, o.force};
 

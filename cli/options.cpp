@@ -3,11 +3,14 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "cli/field_list.h"
 #include "core/check/export_layouts.h"
+#include "core/check/position_converter.h"
+#include "core/check/ppk_check.h"
 #include "core/failures.h"
 #include "core/keyword_text.h"
 
@@ -45,6 +48,7 @@ std::string countWord(size_t n) {
 std::string usageText() {
     return std::string(
     "Usage: morvane [OPTION]... LOG\n"
+
     "Keeps the lines of a flight log that begin with a keyword, reduces them to the chosen\n"
     "fields and puts the photo names in front, as P_Morvane's survey commands do.\n"
     "LOG '-' is standard input; its photos are then those of the current folder.\n"
@@ -78,6 +82,17 @@ std::string usageText() {
            "                       but pos pair by time\n"
            "      --altitude COL   " + altitudeHelp() + ", for the " + countWord(check::kExportLayouts.size()) + " exports\n"
     "      --with-angles    add yaw, pitch, roll (the vehicle's, not the camera's)\n"
+    "      --height DATUM   msl (default: above mean sea level, EGM96) or ellipsoid\n"
+    "                       (WGS 84), converted by PROJ, for the " + countWord(check::kExportLayouts.size()) + " exports\n"
+    "      --crs SYSTEM     EPSG:N (any geographic or projected system) or utm (the\n"
+    "                       zone of the first photo, WGS 84); default EPSG:4326, degrees\n"
+    "      --accuracy H,V   horizontal and vertical accuracy in metres for every photo;\n"
+    "                       without it, the log's GPA messages (HAcc, VAcc), if any\n"
+    "      --positions FILE the events of a PPK solution (RTKLIB .pos) as the triggers,\n"
+    "                       with their positions and deviations; with a LOG, also\n"
+    "                       compared with its trigger lines; needs --photos or a LOG,\n"
+    "                       and --check, --pair-by-time or --format; LOG may be left out\n"
+    "      --min-quality Q  fix (default), float or single: worse events are left out\n"
     "      --strict         fail (exit 1, no output) when the lines and the photos differ\n"
     "                       in number, or when pairing by time leaves anything unmatched\n"
     "\n"
@@ -114,6 +129,20 @@ const char* const kVersion = "morvane 1.2\n";
 namespace {
 
 using Parsed = std::optional<std::string>;  // a usage error's message, or nothing
+
+// "0.05,0.1": two decimal metres above zero.
+std::optional<std::pair<double, double>> parseAccuracy(std::string_view v) {
+    const size_t comma = v.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    double m[2];
+    const std::string_view parts[2] = {v.substr(0, comma), v.substr(comma + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const auto r = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), m[i], std::chars_format::fixed);
+        if (r.ec != std::errc{} || r.ptr != parts[i].data() + parts[i].size() || !(m[i] > 0) || !std::isfinite(m[i]))
+            return std::nullopt;
+    }
+    return std::pair{m[0], m[1]};
+}
 
 // What the options ask for: a run with these options, or the help or the version.
 struct Request {
@@ -203,6 +232,36 @@ const OptionRow kRows[] = {
     {"format", 0, true, [](Request& q, std::string_view v) -> Parsed { q.options.format = v; return {}; }},
     {"altitude", 0, true, [](Request& q, std::string_view v) -> Parsed { q.options.altitude = std::string(v); return {}; }},
     {"with-angles", 0, false, [](Request& q, std::string_view) -> Parsed { q.options.withAngles = true; return {}; }},
+    {"height", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v != "msl" && v != "ellipsoid") return "bad height '" + std::string(v) + "' (msl or ellipsoid)";
+         q.options.height = std::string(v);
+         return {};
+     }},
+    {"crs", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         q.options.crs = check::canonicalCrs(v);
+         if (q.options.crs->empty()) return "bad coordinate system '" + std::string(v) + "' (EPSG:N or utm)";
+         return {};
+     }},
+    {"accuracy", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         q.options.accuracy = parseAccuracy(v);
+         if (!q.options.accuracy) return "bad accuracy '" + std::string(v) + "' (H,V: two metres above zero, e.g. 0.05,0.1)";
+         return {};
+     }},
+    {"positions", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (v.empty()) return "option '--positions' needs an event file";
+         q.options.positions = std::string(v);
+         return {};
+     }},
+    {"min-quality", 0, true,
+     [](Request& q, std::string_view v) -> Parsed {
+         if (!check::minQualityNamed(v)) return "bad quality '" + std::string(v) + "' (fix, float or single)";
+         q.options.minQuality = std::string(v);
+         return {};
+     }},
     {"geotag-to", 0, true,
      [](Request& q, std::string_view v) -> Parsed {
          if (v.empty()) return "option '--geotag-to' needs a folder";
@@ -307,13 +366,16 @@ ParsedCommandLine parseCommandLine(int argc, char* const* argv) {
         if (const auto e = geotagOptionsError(q.options)) return UsageError{*e};
         return q.options;
     }
-    if (optind >= argc) return UsageError{"no LOG given"};
+    if (optind >= argc && !q.options.positions) return UsageError{"no LOG given"};
     if (argc - optind > 1) return UsageError{"more than one LOG given"};
-    q.options.log = argv[optind];
-    if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    if (optind < argc) {
+        q.options.log = argv[optind];
+        if (q.options.log.empty()) return UsageError{"the LOG name is empty"};
+    }
     const Options& o = q.options;
     if (o.convert && (o.surveyOption || o.check || o.pairByTime || o.format != "pos" || o.camera || o.offset || o.altitude ||
-                      o.withAngles || o.strict || o.geotagTo || o.geotagInPlace))
+                      o.withAngles || o.height || o.crs || o.accuracy || o.strict || o.geotagTo || o.geotagInPlace ||
+                      o.positions || o.minQuality))
         return UsageError{"'--convert' takes no keyword, field, photo, extraction or check option"};
     if (q.options.columns && q.options.fields) return UsageError{"options '--columns' and '--fields' exclude each other"};
     if (const auto e = checkOptionsError(q.options)) return UsageError{*e};

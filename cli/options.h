@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "core/survey/survey.h"
@@ -11,7 +12,7 @@
 namespace morvane::cli {
 
 struct Options {
-    std::string log;                  // as given, a native path
+    std::string log;                  // as given, a native path; empty with --positions and no LOG
     std::string keyword = "CAM";      // code page 936 bytes, converted from what was typed
     std::string typedKeyword = "CAM"; // as typed, UTF-8, for messages
     std::optional<FieldFlags> fields; // nullopt: the flags of P_Morvane.ini
@@ -29,6 +30,11 @@ struct Options {
     std::string format = "pos";           // --format pos|odm|pix4d|metashape
     std::optional<std::string> altitude;  // --altitude alt|relalt|gpsalt
     bool withAngles = false;              // --with-angles
+    std::optional<std::string> height;    // --height msl|ellipsoid
+    std::optional<std::string> crs;       // --crs EPSG:N|utm, as check::canonicalCrs writes it
+    std::optional<std::pair<double, double>> accuracy;  // --accuracy H,V in metres
+    std::optional<std::string> positions; // --positions FILE: a PPK solution's events as the triggers
+    std::optional<std::string> minQuality;  // --min-quality fix|float|single
     bool strict = false;                  // --strict: a count mismatch or an unmatched pair fails the run
     // Geotagging (cli/geotag_run.h).
     std::optional<std::string> geotagTo;  // --geotag-to DIR: tagged copies of the matched photos

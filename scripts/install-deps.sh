@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
   libexif-dev
+  libproj-dev proj-data
+  proj-bin  # cs2cs and projinfo: the tests' independent reference only
   libgtest-dev libgmock-dev
   fonts-wqy-microhei
   xvfb xauth xdotool

@@ -6,19 +6,23 @@
 //   make_check_flight matched COUNT BYTES FOLDER the same, each photo paired with a trigger of
 //                                              flight.log (the geotagging's benchmarks)
 //   make_check_flight kind KIND SEED FOLDER     one flight of a kind (see flightKinds), as the table draws it
+//   make_check_flight ppk SCENARIO|example FOLDER  the flight and its PPK event files (each time
+//                                              form), the per-epoch track to be refused, events-truth.txt
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/check_flight_synth.h"
+#include "tests/support/ppk_events_synth.h"
 
 using namespace morvane::synth;
 
 namespace {
 
 int usage() {
-    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench|matched COUNT BYTES FOLDER | kind KIND SEED FOLDER\n", stderr);
+    std::fputs("usage: make_check_flight list | SCENARIO|all FOLDER | example FOLDER | bench|matched COUNT BYTES FOLDER | kind KIND SEED FOLDER\n"
+               "       make_check_flight ppk SCENARIO|example FOLDER\n", stderr);
     return 2;
 }
 
@@ -84,6 +88,36 @@ int main(int argc, char** argv) {
         const Flight f = makeFlight(flightOfKind(argv[2], static_cast<uint32_t>(std::atol(argv[3]))));
         writeFlight(f, argv[4]);
         if (f.tie) std::printf("a true tie: times cannot decide\n");
+        return 0;
+    }
+    if (what == "ppk") {
+        if (argc != 4) return usage();
+        Scenario s = exampleScenario();
+        for (const Scenario& c : standardScenarios())
+            if (c.name == argv[2]) s = c;
+        if (std::string(argv[2]) != "example" && s.name != argv[2]) return usage();
+        const std::string folder = argv[3];
+        std::filesystem::create_directories(folder);
+        const Flight f = makeFlight(s);
+        writeFlight(f, folder);
+        EventScenario es;
+        if (f.photos.size() < 40) es.unmarked = 1, es.extra = 1, es.floats = 2, es.singles = 1;
+        const auto put = [&](const std::string& name, const std::string& bytes) {
+            std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+        };
+        const EventFile ef = makeEventFile(f, es, {});
+        put("events.pos", ef.text);
+        put("events-gpst-week.pos", makeEventFile(f, es, {EventTimes::GpstWeek, false, ' ', false}).text);
+        put("events-utc-comma.pos", makeEventFile(f, es, {EventTimes::UtcDate, false, ',', false}).text);
+        put("events-jst-dms.pos", makeEventFile(f, es, {EventTimes::JstDate, true, ' ', false}).text);
+        put("track.pos", makeEpochTrack(f, {}));
+        // One line per photo: its name, its event's line in events.pos (0: none) and the event's Q.
+        std::string truth;
+        for (const Photo& p : f.photos) {
+            const auto t = ef.ofPhoto.find(p.name);
+            truth += p.name + " " + (t == ef.ofPhoto.end() ? "0 0" : std::to_string(t->second.line) + " " + std::to_string(t->second.quality)) + "\n";
+        }
+        put("events-truth.txt", truth);
         return 0;
     }
     if (argc != 3) return usage();

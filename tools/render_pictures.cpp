@@ -80,7 +80,6 @@ bool savedFlightCheck(const QString& exe, QString& answer, const QString& log, c
         std::fprintf(stderr, "render_pictures: the check gave no report: %s\n", qPrintable(errors.join(QLatin1Char(' '))));
         return false;
     }
-    check->resize(900, 640);
     if (!QTest::qWaitForWindowExposed(check)) return false;
     // A short flight may be ambiguous: then the picture shows the first candidate chosen.
     if (check->report()->ambiguous) check->pickCandidate(0);

@@ -5,6 +5,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/survey/commands.h"
 #include "core/failures.h"
@@ -12,6 +13,7 @@
 #include "core/survey/files_folder.h"
 #include "core/paths.h"
 #include "core/photo_folder_rules.h"
+#include "core/step_pause.h"
 #include "core/survey/photo_census.h"
 #include "core/survey/settings_store.h"
 #include "core/texts.h"
@@ -30,6 +32,17 @@
 namespace geometry = morvane::ui::main_window;
 
 namespace {
+
+// A command whose input reaches this many bytes (about 10,000 log lines) can take longer
+// than a fifth of a second on a slow disk or a loaded machine: its core work goes to the
+// worker. Below it the work is done before the next event, as before.
+constexpr size_t kWorkerFromBytes = size_t{1} << 20;
+
+size_t fileBytes(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<size_t>(size);
+}
 
 QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption, QRect place, const QString& hint) {
     auto* b = new QPushButton(caption, parent);
@@ -83,7 +96,7 @@ TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidg
     morvane::ui::runGuarded([this] { FormCreate(); });
 }
 
-TF_log_Main::~TF_log_Main() = default;
+TF_log_Main::~TF_log_Main() { worker_.reset(); }
 
 void TF_log_Main::createToolPanel() {
     Panel1 = new QFrame(this);
@@ -112,6 +125,9 @@ void TF_log_Main::createToolPanel() {
                            QStringLiteral("当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)"));
     bt_Check = pushButton(Panel1, "bt_Check", QStringLiteral("核对"), geometry::kCheckButton,
                           QStringLiteral("按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)"));
+    bt_Cancel = pushButton(Panel1, "bt_Cancel", QStringLiteral("取消"), geometry::kCancelButton,
+                           QStringLiteral("停止正在运行的命令, 文本保持原样 (Esc)"));
+    bt_Cancel->hide();
     BitBtn1 = pushButton(Panel1, "BitBtn1", QStringLiteral("数据提取"), geometry::kDataExtractButton, {});
     BitBtn1->hide();
 
@@ -158,6 +174,9 @@ void TF_log_Main::connectButtons() {
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated, this,
             [this] { bt_SaveAsClick(); });
     connect(bt_Check, &QPushButton::clicked, this, [this] { bt_CheckClick(); });
+    connect(bt_Cancel, &QPushButton::clicked, this, [this] { bt_CancelClick(); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] { bt_CancelClick(); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this, [this] { bt_CheckClick(); });
 }
 
@@ -212,6 +231,10 @@ void TF_log_Main::runTextCommand(const std::function<void()>& command) {
             history_->afterCommand();
         });
     });
+    refreshSetupPreview();
+}
+
+void TF_log_Main::refreshSetupPreview() {
     morvane::ui::runGuarded([this] {
         if (setupDialog_) setupDialog_->refreshPreview();
     });
@@ -236,6 +259,7 @@ std::string TF_log_Main::keywordBytes(KeywordUse use) const {
 }
 
 void TF_log_Main::BT_FastClick() {
+    if (worker_) return;  // the other commands wait
     std::string keyword;
     try {
         keyword = keywordBytes(KeywordUse::Read);
@@ -244,19 +268,24 @@ void TF_log_Main::BT_FastClick() {
         morvane::ui::handleException(std::current_exception());
         return;
     }
-    runTextCommand([&] { morvane::fastRead(survey_, *screen_, keyword); });
-    morvane::ui::runGuarded([this] { morvane::tellReadDamage(survey_, *boxes_); });
+    runLongCommand([keyword](morvane::Survey& survey, morvane::Screen& screen) { morvane::fastRead(survey, screen, keyword); },
+                   fileBytes(survey_.LogFileName), [this] { morvane::tellReadDamage(survey_, *boxes_); }, true);
 }
 
 void TF_log_Main::Button1Click() {
-    runTextCommand([this] { morvane::extractPos(survey_, *screen_); });
-    morvane::ui::runGuarded([this] {
-        if (const auto note = positionNote_.take(survey_, keywordBytes(KeywordUse::Look)))
-            boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
-    });
+    if (worker_) return;  // the other commands wait
+    morvane::ui::runGuarded([this] { history_->takeUserEdit(); });
+    // The keyword of the note is the one of the click, as the flags are.
+    const std::string keyword = keywordBytes(KeywordUse::Look);
+    runLongCommand([](morvane::Survey& survey, morvane::Screen& screen) { morvane::extractPos(survey, screen); },
+                   screen_->memo().text().size(), [this, keyword] {
+                       if (const auto note = positionNote_.take(survey_, keyword))
+                           boxes_->messageBox(*note, morvane::texts::hintCaption(), morvane::MB_OK);
+                   });
 }
 
 void TF_log_Main::bt_CreatPosClick() {
+    if (worker_) return;  // the other commands wait
     bool goOn = false;
     morvane::ui::runGuarded([&] {
         history_->takeUserEdit();
@@ -265,13 +294,95 @@ void TF_log_Main::bt_CreatPosClick() {
         goOn = morvane::ui::confirmPairingCount(survey_, screen_->memo().text());
     });
     if (!goOn) return;
-    runTextCommand([this] {
-        // Photos that the code page cannot name get no file in their POS line: say so first.
+    // Photos that the code page cannot name get no file in their POS line: say so first.
+    bool warned = false;
+    morvane::ui::runGuarded([&] {
         const std::vector<std::string> unnamed = morvane::photoNamesOutsideCodePage(survey_.LogDir);
         if (!unnamed.empty())
             boxes_->messageBox(morvane::texts::photoNamesWarning(unnamed), morvane::texts::hintCaption(), morvane::MB_OK);
-        morvane::addPhotoNames(survey_, *screen_);
+        warned = true;
     });
+    if (!warned) return;
+    // The folder's entries are listed as the lines go, each line about as dear as a name.
+    const size_t input = screen_->memo().text().size() + 64 * static_cast<size_t>(std::max(0, survey_.PhotoCount));
+    runLongCommand([](morvane::Survey& survey, morvane::Screen& screen) { morvane::addPhotoNames(survey, screen); }, input,
+                   {});
+}
+
+void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t inputBytes, std::function<void()> then,
+                                 bool writesReadLines) {
+    if (worker_) return;
+    if (inputBytes < kWorkerFromBytes && morvane::stepPause().count() == 0) {
+        runTextCommand([&] { work(survey_, *screen_); });
+        if (then) morvane::ui::runGuarded(then);
+        return;
+    }
+    auto slot = std::make_unique<morvane::ui::CommandSlot>();
+    if (!slot->held()) return;
+    morvane::ui::runGuarded([this] { history_->takeUserEdit(); });
+    // The flags, the keyword and the text are taken now: the worker has copies of its own.
+    morvane::ui::CommandWorker::Start start{survey_, screen_->memo().text(), screen_->status(), screen_->emptyDocument()};
+    writesReadLines_ = writesReadLines;
+    runSlot_ = std::move(slot);
+    afterRun_ = std::move(then);
+    setRunning(true);
+    screen_->beginRun();
+    worker_ = std::make_unique<morvane::ui::CommandWorker>(
+        *this, std::move(start), std::move(work),
+        [this](const std::string& text, const morvane::StatusPanels& panels) { screen_->showStep(text, panels); },
+        [this](std::shared_ptr<morvane::ui::CommandOutcome> outcome) { endRun(std::move(outcome)); });
+}
+
+void TF_log_Main::endRun(std::shared_ptr<morvane::ui::CommandOutcome> outcome) {
+    worker_.reset();
+    morvane::ui::runGuarded([&] {
+        if (outcome->cancelled) {
+            screen_->cancelRun();
+        } else {
+            // A read that failed left the lines as read as they were.
+            if (!writesReadLines_ || outcome->failure) outcome->survey.ReadLines = std::move(survey_.ReadLines);
+            survey_ = std::move(outcome->survey);
+            std::string before = screen_->adoptRun(std::move(outcome->text), std::move(outcome->document), outcome->panels);
+            history_->afterCommand(std::move(before));
+        }
+    });
+    setRunning(false);
+    if (outcome->failure) morvane::ui::handleException(outcome->failure);
+    runSlot_.reset();
+    std::function<void()> then = std::move(afterRun_);
+    afterRun_ = nullptr;
+    if (!outcome->cancelled) {
+        if (then) morvane::ui::runGuarded(then);
+        refreshSetupPreview();
+    }
+    if (closeAfterRun_) close();
+}
+
+void TF_log_Main::bt_CancelClick() {
+    if (worker_) worker_->cancel();
+}
+
+void TF_log_Main::setRunning(bool running) {
+    const auto waiting = {Button2, BT_Fast, Button1, bt_CreatPos, Button3, bt_SaveAs, bt_Check};
+    if (running) {
+        focusBeforeRun_ = QApplication::focusWidget();
+        // The focus leaves a button that is about to wait for 取消, not for the next one.
+        bt_Cancel->show();
+        if (std::find(waiting.begin(), waiting.end(), focusBeforeRun_.data()) != waiting.end()) bt_Cancel->setFocus();
+    }
+    Memo1->setReadOnly(running);
+    Edit1->setReadOnly(running);
+    for (QPushButton* b : waiting) b->setEnabled(!running);
+    if (setupDialog_) setupDialog_->BitBtn1->setEnabled(!running);
+    if (flightCheck_) flightCheck_->setPairingWaits(running);
+    if (running) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        bt_Cancel->hide();
+        QApplication::restoreOverrideCursor();
+        if (focusBeforeRun_ && focusBeforeRun_->isEnabled()) focusBeforeRun_->setFocus();
+        focusBeforeRun_ = nullptr;
+    }
 }
 
 void TF_log_Main::bt_SaveAsClick() {
@@ -279,6 +390,7 @@ void TF_log_Main::bt_SaveAsClick() {
 }
 
 void TF_log_Main::bt_CheckClick() {
+    if (worker_) return;  // Ctrl+K waits as the button does
     morvane::ui::runGuarded([this] {
         if (!flightCheck_) {
             flightCheck_ = std::make_unique<morvane::ui::TF_FlightCheck>(morvane::ui::coreFlightCheckCalls());
@@ -290,7 +402,9 @@ void TF_log_Main::bt_CheckClick() {
                         screen_->memo().text() != survey_.ReadLines.str());
             };
         }
-        flightCheck_->runCheck(survey_);
+        // No log chosen: a PPK solution's events can stand for the triggers.
+        if (survey_.LogFileName.empty()) flightCheck_->askEventsAndPhotos(survey_);
+        else flightCheck_->runCheck(survey_);
     });
 }
 
@@ -327,10 +441,18 @@ void TF_log_Main::resizeEvent(QResizeEvent* event) {
     morvane::ui::runGuarded([this] {
         layOut();
         FormResize();
+        screen_->followWidth();
     });
 }
 
 void TF_log_Main::closeEvent(QCloseEvent* event) {
+    // A command under way is cancelled first; the window closes once its text is back.
+    if (worker_) {
+        closeAfterRun_ = true;
+        worker_->cancel();
+        event->ignore();
+        return;
+    }
     // The main window's close ends the program, whichever other windows are open.
     QWidget::closeEvent(event);
     if (event->isAccepted()) QCoreApplication::quit();

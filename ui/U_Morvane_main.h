@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -17,6 +18,7 @@
 
 #include "core/position_note.h"
 #include "core/survey/survey.h"
+#include "ui/command_worker.h"
 #include "ui/dialog_boxes.h"
 #include "ui/memo_history.h"
 #include "ui/memo_screen.h"
@@ -27,6 +29,7 @@ class TF_About;
 class Tf_setup;
 namespace morvane::ui {
 class TF_FlightCheck;
+class CommandSlot;
 }
 
 class TF_log_Main : public QWidget {
@@ -61,6 +64,12 @@ public:
     void replaceWorkingText(std::string cp936Text);
     morvane::ui::TF_FlightCheck* flightCheck() const { return flightCheck_.get(); }
 
+    // A command whose core work runs on a worker thread is under way (快速读取, 提取POS or
+    // 加照片 on a long text): the text area and the keyword box are read-only, the other
+    // commands wait, 取消 stops it.
+    bool commandRunning() const { return worker_ != nullptr; }
+    void bt_CancelClick();
+
     // The keyword box as the code page bytes that the fast read compares, the one way the
     // window reads it. Read: a character that the code page cannot hold is refused
     // (EKeywordError) before anything changes; Look (previews and notes): it stands as "?".
@@ -76,6 +85,7 @@ public:
     QPushButton* Button3 = nullptr;
     QPushButton* bt_SaveAs = nullptr;
     QPushButton* bt_Check = nullptr;
+    QPushButton* bt_Cancel = nullptr;  // 取消, shown while a command runs on the worker
     QToolButton* sbtSetup = nullptr;
     QToolButton* spBtAbout = nullptr;
     QPushButton* bt_readCam = nullptr;
@@ -100,6 +110,16 @@ private:
     // and whatever the command leaves, also when it fails, is shown before its error box.
     template <class Command>
     void onWorkingText(Command&& command);
+    // Runs the core work of a command that rewrites the working text: on the worker when it
+    // may take long (its input is at least kWorkerFromBytes, or a step pause is set), else
+    // as runTextCommand does; then, once its text is shown, runs `then`.
+    // writesReadLines: the command sets Survey::ReadLines (快速读取); the others keep them.
+    void runLongCommand(morvane::ui::CommandWorker::Work work, size_t inputBytes, std::function<void()> then,
+                        bool writesReadLines = false);
+    void endRun(std::shared_ptr<morvane::ui::CommandOutcome> outcome);
+    // What may be used while a command runs on the worker, and what waits.
+    void setRunning(bool running);
+    void refreshSetupPreview();
 
     morvane::Survey& survey_;
     const std::string programFile_;
@@ -112,6 +132,12 @@ private:
     Tf_setup* setupDialog_ = nullptr;
     std::unique_ptr<morvane::ui::TF_FlightCheck> flightCheck_;
     bool placed_ = false;
+    std::unique_ptr<morvane::ui::CommandWorker> worker_;
+    std::unique_ptr<morvane::ui::CommandSlot> runSlot_;
+    std::function<void()> afterRun_;
+    QPointer<QWidget> focusBeforeRun_;
+    bool closeAfterRun_ = false;
+    bool writesReadLines_ = false;
 };
 
 // "【Morvane】无人机照片POS数据处理 V1.2"

@@ -26,6 +26,8 @@ constexpr QRect kPhotosButton{352, 8, 67, 25};   // bt_CreatPos 加照片
 constexpr QRect kSaveAsButton{426, 8, 56, 25};  // 另存为
 constexpr QRect kCheckButton{488, 8, 56, 25};   // 核对
 constexpr QRect kSaveButton{552, 8, 41, 25};    // Button3 存盘
+// 取消, shown only while a command runs on the worker, over the hidden 读取CAM's place.
+constexpr QRect kCancelButton{608, 8, 56, 25};
 // Two buttons that exist and are never shown.
 constexpr QRect kReadCamButton{608, 8, 65, 25};      // bt_readCam, on the window
 constexpr QRect kDataExtractButton{656, 8, 75, 25};  // BitBtn1, on the panel

@@ -30,7 +30,8 @@ MemoHistory::MemoHistory(QPlainTextEdit& view, MemoScreen& screen) : QObject(&vi
 
 void MemoHistory::takeUserEdit() {
     QTextDocument* doc = view_.document();
-    if (!doc->isModified()) return;
+    // While a command runs the text area shows its steps, which are no edit.
+    if (screen_.running() || !doc->isModified()) return;
     // The text before the typing moves into the history: the edit replaces it whole.
     std::string before = screen_.memo().take();
     screen_.takeUserEdit();
@@ -52,6 +53,14 @@ void MemoHistory::afterCommand() {
     }
     if (*before_ != screen_.memo().text()) history_.push(std::move(*before_));
     before_.reset();
+}
+
+void MemoHistory::afterCommand(std::string before) {
+    if (before.size() > history_.cap()) {
+        history_.clear();
+        return;
+    }
+    if (before != screen_.memo().text()) history_.push(std::move(before));
 }
 
 void MemoHistory::undo() {
@@ -87,8 +96,10 @@ bool MemoHistory::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Key k = keyOf(*key);
     if (k == Key::None) return QObject::eventFilter(watched, event);
-    // The text area keeps these keys from the window's shortcuts, and takes them here.
+    // The text area keeps these keys from the window's shortcuts, and takes them here; while
+    // a command runs the text is read-only and stays as it is.
     key->accept();
+    if (view_.isReadOnly()) return true;
     if (event->type() == QEvent::KeyPress) runGuarded([&] { k == Key::Undo ? undo() : redo(); });
     return true;
 }

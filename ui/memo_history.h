@@ -26,6 +26,9 @@ public:
     // becomes a step once the command has changed the text.
     void beforeCommand();
     void afterCommand();
+    // After a command that ran on a worker: before is the text it started from, which
+    // becomes a step once the command has changed the text. A cancelled one leaves none.
+    void afterCommand(std::string before);
 
     void undo();
     void redo();

@@ -1,6 +1,7 @@
 #include "ui/memo_screen.h"
 
 #include <QElapsedTimer>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +19,9 @@ namespace {
 // CR can pair with it): neither a decoded copy of the whole text nor Qt's own working
 // copies of it are then held beside the document at once.
 constexpr size_t kShowPiece = size_t{1} << 20;
+
+// Set on a document that the primer laid out (MemoScreen::emptyDocument).
+constexpr const char* kPrimed = "morvanePrimed";
 
 // While a long text goes in, panel 0 tells the share shown at least this often.
 constexpr qint64 kShowShareEveryMs = 200;
@@ -83,7 +87,7 @@ void MemoScreen::showNow() {
 }
 
 void MemoScreen::takeUserEdit() {
-    if (!view_.document()->isModified()) return;
+    if (running() || !view_.document()->isModified()) return;
     text_.setText(memoBytes(view_));
     view_.document()->setModified(false);
     shownRevision_ = text_.revision();
@@ -99,6 +103,115 @@ void MemoScreen::showPanels() {
         const StatusPanel& p = panels_[i];
         bar_.setPanel(i, fromCp936(p.text), p.width);
     }
+}
+
+namespace {
+
+// A document that the text area can show: plain text layout, no undo records of its filling.
+std::unique_ptr<QTextDocument> plainDocument(const QFont& font) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc.get()));
+    doc->setDefaultFont(font);
+    return doc;
+}
+
+}  // namespace
+
+bool fillDocument(QTextDocument& doc, std::string_view bytes, const std::atomic<bool>& stop) {
+    doc.setUndoRedoEnabled(false);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (size_t at = 0, end; at < bytes.size(); at = end) {
+        if (stop.load()) {
+            cursor.endEditBlock();
+            return false;
+        }
+        end = pieceEnd(bytes, at);
+        cursor.insertText(fromCp936(bytes.substr(at, end - at)));
+    }
+    cursor.endEditBlock();
+    doc.setUndoRedoEnabled(true);
+    doc.setModified(false);
+    return true;
+}
+
+void MemoScreen::primeAtViewWidth(QTextDocument& doc) {
+    if (!primer_) {
+        primer_ = std::make_unique<QPlainTextEdit>();
+        primer_->setAttribute(Qt::WA_DontShowOnScreen);
+        primer_->setLineWrapMode(view_.lineWrapMode());
+        primer_->setVerticalScrollBarPolicy(view_.verticalScrollBarPolicy());
+        primer_->setHorizontalScrollBarPolicy(view_.horizontalScrollBarPolicy());
+        primer_->show();
+    }
+    primer_->setFont(view_.font());
+    primer_->resize(view_.size());
+    // Laid out at the primer's width, which is the text area's; the primer lets it go again.
+    primer_->setDocument(&doc);
+    primer_->setDocument(nullptr);
+    doc.setProperty(kPrimed, true);
+    primedWidth_ = view_.viewport()->width();
+}
+
+std::unique_ptr<QTextDocument> MemoScreen::emptyDocument() {
+    std::unique_ptr<QTextDocument> doc = plainDocument(view_.document()->defaultFont());
+    primeAtViewWidth(*doc);
+    return doc;
+}
+
+void MemoScreen::followWidth() {
+    // The text area lays out a primed document again only when it grows wider.
+    if (view_.document()->property(kPrimed).toBool() && view_.viewport()->width() != primedWidth_)
+        primeAtViewWidth(*view_.document());
+}
+
+void MemoScreen::beginRun() {
+    // Kept by the text area no more (it deletes a document it owns when another one comes).
+    aside_ = view_.document();
+    aside_->setParent(&view_);
+    std::unique_ptr<QTextDocument> steps = plainDocument(aside_->defaultFont());
+    steps->setParent(&view_);
+    view_.setDocument(steps.release());
+}
+
+void MemoScreen::showStep(const std::string& text, const StatusPanels& panels) {
+    if (!aside_) return;
+    view_.document()->setPlainText(fromCp936(text));
+    view_.document()->setModified(false);
+    for (int i = 0; i < StatusPanels::kCount; ++i) bar_.setPanel(i, fromCp936(panels[i].text), panels[i].width);
+}
+
+void MemoScreen::cancelRun() {
+    if (!aside_) return;
+    QTextDocument* steps = view_.document();
+    view_.setDocument(aside_);
+    aside_ = nullptr;
+    delete steps;
+    showPanels();
+    followWidth();
+}
+
+std::string MemoScreen::adoptRun(std::string text, std::unique_ptr<QTextDocument> document, const StatusPanels& panels) {
+    std::string before = text_.take();
+    text_.setText(std::move(text));
+    panels_ = panels;
+    QTextDocument* steps = aside_ ? view_.document() : nullptr;
+    if (document) {
+        document->setParent(&view_);
+        view_.setDocument(document.release());
+        view_.document()->setModified(false);
+        shownRevision_ = text_.revision();
+        // A long text's document takes a while to go: after this event, not in it.
+        aside_->deleteLater();
+        delete steps;
+    } else if (aside_) {
+        view_.setDocument(aside_);
+        delete steps;
+    }
+    aside_ = nullptr;
+    present();
+    followWidth();
+    return before;
 }
 
 std::string memoBytes(const QPlainTextEdit& memo) {

@@ -17,7 +17,7 @@ QString decode(const std::string& nativePath) { return QFile::decodeName(QByteAr
 }  // namespace
 
 void SaveAsDialog::run(const Survey& survey, std::string_view bytes, Boxes& boxes) {
-    const std::string proposed = proposedSaveAsPath(survey, folder_);
+    const std::string proposed = proposedSaveAsPath(survey, survey.LogFileName == folderLog_ ? folder_ : std::string());
     QFileDialog dialog(&parent_, QStringLiteral("另存为"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -33,6 +33,7 @@ void SaveAsDialog::run(const Survey& survey, std::string_view bytes, Boxes& boxe
         return;
     }
     folder_ = extractFilePath(path);
+    folderLog_ = survey.LogFileName;
     saveWorkingTextAs(path, bytes, boxes);
 }
 

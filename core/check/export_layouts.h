@@ -16,10 +16,15 @@ struct ExportLayout {
     std::string_view helpName;    // how the help names it in the list of formats
     std::string_view caption;     // the export dialog's choice
     std::string_view fileName;    // the name the file dialog proposes
-    std::string_view header;      // written first, "" for none
-    std::string_view angleHeader; // the header when the angles are written too
+    bool systemLine;              // the first line is the coordinate system ("EPSG:4326")
+    std::string_view header;      // the column names' line in degrees, without its end; "" for none
+    std::string_view projectedHeader;  // the same in a projected system
+    std::string_view angleColumns;     // added to the column names with the angles
+    std::string_view accuracyColumns;  // added to the column names with the accuracies
     char separator;
-    bool lonFirst;                // x = longitude before y = latitude
+    bool lonFirst;                // x = longitude before y = latitude (a projected system: always easting first)
+    bool accuracyNeedsAngles;     // accuracies only in the form that has the angles
+    bool nanAngles;               // accuracies without the angles: "nan" stands for each angle
     std::string_view refused;     // characters that a photo name of this layout cannot hold
     char refusedFirst;            // a first character that the package takes for a comment, 0: none
     std::string_view what;        // the layout's name, and why the names are refused
@@ -27,13 +32,13 @@ struct ExportLayout {
 };
 
 inline constexpr std::array<ExportLayout, 3> kExportLayouts{{
-    {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", "EPSG:4326\n", "EPSG:4326\n", ' ', true,
-     " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)", "geo.txt（名字含空格、制表符或换行）"},
-    {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", "", "", ',', false, ",\r\n", '#',
-     "the Pix4D file (names with a comma or a line break)", "Pix4D文件（名字含逗号或换行）"},
-    {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv",
-     "label,longitude,latitude,altitude\n", "label,longitude,latitude,altitude,yaw,pitch,roll\n", ',', true, ",\r\n", 0,
-     "the Metashape file (names with a comma or a line break)", "Metashape文件（名字含逗号或换行）"},
+    {ExportFormat::Odm, "odm", "odm (geo.txt)", "OpenDroneMap geo.txt", "geo.txt", true, "", "", "", "", ' ', true, false,
+     true, " \t\r\n", 0, "geo.txt (names with a space, a tab or a line break)", "geo.txt（名字含空格、制表符或换行）"},
+    {ExportFormat::Pix4d, "pix4d", "pix4d", "Pix4D CSV", "pix4d.csv", false, "", "", "", "", ',', false, true, false, ",\r\n",
+     '#', "the Pix4D file (names with a comma or a line break)", "Pix4D文件（名字含逗号或换行）"},
+    {ExportFormat::Metashape, "metashape", "metashape (CSV)", "Metashape CSV", "metashape.csv", false,
+     "label,longitude,latitude,altitude", "label,easting,northing,altitude", ",yaw,pitch,roll", ",accuracy_xy,accuracy_z", ',',
+     true, false, false, ",\r\n", 0, "the Metashape file (names with a comma or a line break)", "Metashape文件（名字含逗号或换行）"},
 }};
 
 struct AltitudeChoice {

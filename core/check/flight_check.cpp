@@ -54,6 +54,10 @@ FlightReport checkFlight(const Survey& survey, const CheckOptions& options, cons
         if (r.camera == report.camera) report.triggers.push_back(r);
 
     report.photoFolder = options.photoDir ? *options.photoDir : survey.LogDir;
+    return checkTriggers(std::move(report), options.offset, progress);
+}
+
+FlightReport checkTriggers(FlightReport report, std::optional<Micros> offset, const CheckProgress& progress) {
     PhotoListing listing = listPhotos(report.photoFolder);
     report.notFiles = std::move(listing.notFiles);
     const std::vector<std::string>& names = listing.photos;
@@ -73,7 +77,7 @@ FlightReport checkFlight(const Survey& survey, const CheckOptions& options, cons
         report.photos.push_back(std::move(row));
         if (progress.onPhotos) progress.onPhotos(i + 1, total);
     }
-    return matchTimes(std::move(report), options.offset);
+    return matchTimes(std::move(report), offset);
 }
 
 FlightReport matchFlight(FlightReport read, Micros offset) { return matchTimes(std::move(read), offset); }

@@ -36,7 +36,10 @@ int leapSecondsAt(UtcTime utc) {
 
 UtcTime gpsToUtc(int64_t gpsWeek, int64_t gpsMilliseconds) {
     // The GPS count as if no leap second had happened, on the UTC calendar.
-    const UtcTime naive = UtcTime{kGpsEpoch} + weeks{gpsWeek} + milliseconds{gpsMilliseconds};
+    return gpsCalendarToUtc(UtcTime{kGpsEpoch} + weeks{gpsWeek} + milliseconds{gpsMilliseconds});
+}
+
+UtcTime gpsCalendarToUtc(UtcTime naive) {
     int leap = 0;
     for (const Leap& l : kLeaps) {
         // The new count holds from the GPS instant of that UTC midnight on. The second just

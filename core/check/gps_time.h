@@ -22,6 +22,9 @@ constexpr bool isGpsTime(int64_t gpsWeek, int64_t gpsMilliseconds) {
 // value of its own: the instant is given as the last microsecond before the next day, as
 // std::chrono's utc_clock::to_sys does. Only for a pair that isGpsTime accepts.
 UtcTime gpsToUtc(int64_t gpsWeek, int64_t gpsMilliseconds);
+// GPS time as a date and time on the calendar as if it were UTC (RTKLIB's GPST "2021/03/04
+// 10:11:12.345", or the epoch plus its week and seconds), to UTC.
+UtcTime gpsCalendarToUtc(UtcTime gpsCalendar);
 
 // GPS time minus UTC, in whole seconds, at a UTC instant (0 before the first leap second
 // after the epoch, 18 from 2017-01-01 to this day).

@@ -1,5 +1,7 @@
 #include "core/flightlog/read_ahead.h"
 
+#include <system_error>
+
 #include "core/platform/available_cores.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -32,7 +34,13 @@ ReadAhead::ReadAhead(ByteSource& source, size_t capacity, size_t headroom, int b
     }
     freeCount_ = free_.size();
     // On one core the reader and the walk would only wait for each other: read inline.
-    if (!inline_) thread_ = std::thread([this] { run(); });
+    if (!inline_) {
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            inline_ = true;  // no room for a thread: read inline rather than fail the read
+        }
+    }
 }
 
 ReadAhead::~ReadAhead() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <system_error>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -167,14 +168,21 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
     };
     const std::function<void()> stopping = stopAll;
     Helpers helpers{stopping, {}};
-    for (size_t i = 1; i < threads; ++i)
-        helpers.threads.emplace_back([&] {
-            try {
-                while (readOne(true)) {}
-            } catch (...) {
-                failed();
-            }
-        });
+    for (size_t i = 1; i < threads; ++i) {
+        try {
+            helpers.threads.emplace_back([&] {
+                try {
+                    while (readOne(true)) {}
+                } catch (...) {
+                    failed();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No room for another thread (a tight address-space limit): the threads already
+            // started and this one read the rest.
+            break;
+        }
+    }
 
     LogScan result;
     if (size > 0 && (selection.keepAll || !selection.keyword.empty()) && !selection.sink)

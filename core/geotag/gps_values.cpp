@@ -1,5 +1,7 @@
 #include "core/geotag/gps_values.h"
 
+#include <cmath>
+
 #include <chrono>
 #include <cstdio>
 #include <numeric>
@@ -102,6 +104,9 @@ std::optional<std::vector<TiffEntry>> gpsEntries(const GpsPosition& p, std::stri
                                    rational(static_cast<uint64_t>(us % 60'000'000), 1'000'000)}));
     e.push_back(ascii(0x0012, "WGS-84"));
     e.push_back(ascii(0x001D, date));
+    // GPSHPositioningError in millimetres' resolution, the accuracy's own precision or finer.
+    if (p.horizontalError && *p.horizontalError > 0 && *p.horizontalError < 4e6)
+        e.push_back(rationals(0x001F, {rational(static_cast<uint64_t>(std::llround(*p.horizontalError * 1000)), 1000)}));
     return e;
 }
 

@@ -8,7 +8,7 @@
 namespace morvane::geotag {
 
 std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::FlightReport& report,
-                                            check::AltitudeColumn altitude) {
+                                            check::AltitudeColumn altitude, const check::TriggerAccuracies* accuracies) {
     using namespace check;
     if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before writing the photos");
     if (altitude == AltitudeColumn::RelAlt)
@@ -29,7 +29,10 @@ std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::F
             if (field == 0) throw Failure("The " + format->name + " lines have no " + std::string(name) + " column");
             return std::string(fieldText(line, field));
         };
-        out.push_back({photo.name, {value("Lat"), value("Lng"), value(altName), t.utc}});
+        GpsPosition position{value("Lat"), value("Lng"), value(altName), t.utc, std::nullopt};
+        if (accuracies && static_cast<size_t>(photo.trigger) < accuracies->byTrigger.size())
+            if (const auto& a = accuracies->byTrigger[static_cast<size_t>(photo.trigger)]) position.horizontalError = a->horizontal;
+        out.push_back({photo.name, std::move(position)});
     }
     return out;
 }

@@ -18,7 +18,9 @@ struct PhotoPosition {
 
 // In the photos' listing order. Throws the Failure that the user must see: the offset is
 // ambiguous, the lines lack a column, RelAlt asked for (it is above home, not sea level).
+// accuracies, when given (parallel to the report's triggers), give each photo its
+// GPSHPositioningError from the horizontal accuracy.
 std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::FlightReport& report,
-                                            check::AltitudeColumn altitude);
+                                            check::AltitudeColumn altitude, const check::TriggerAccuracies* accuracies = nullptr);
 
 }  // namespace morvane::geotag

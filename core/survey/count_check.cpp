@@ -39,7 +39,8 @@ std::optional<std::string> countMismatchText(const PairingCount& c) {
 }
 
 std::string countQuestionText(const std::string& mismatch) {
-    return mismatch + "\r\n\r\n" + utf8ToCp936("仍然加照片吗？");
+    // The way out of a count that differs: pairing by time, in the flight check.
+    return mismatch + "\r\n\r\n" + utf8ToCp936("要按拍摄时间配对，请停止，用「核对」(Ctrl+K) 的「按时间配对」。\r\n仍然加照片吗？");
 }
 
 }  // namespace morvane

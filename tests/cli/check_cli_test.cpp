@@ -56,7 +56,7 @@ TEST_F(CheckCli, ReportOfTheExampleFailsTheCheck) {
     EXPECT_NE(r.out.find("Photos without a trigger (2):\n  DSC00001.JPG  "), std::string::npos);
     // A trigger by its line in the log file and its place among the kept lines; a lone
     // photo with its UTC under the clock and where it falls.
-    EXPECT_NE(r.out.find("Triggers without a photo (1):\n  line 34 (kept line 15)  2024-02-06 07:33:57.381 UTC\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Triggers without a photo (1):\n  line 80 (kept line 15)  2024-02-06 07:33:57.381 UTC\n"), std::string::npos);
     EXPECT_NE(r.out.find("UTC under the clock model, before the first trigger\n"), std::string::npos);
     EXPECT_TRUE(r.out.ends_with("pairing by order would be wrong; pair by time (--pair-by-time) or export (--format "
                                 "odm|pix4d|metashape).\n"))
@@ -79,12 +79,16 @@ TEST_F(CheckCli, ExportsPairByTimeAndListWhatIsLeftOut) {
     struct Case {
         std::string format, header;
         char separator;
+        std::string warning;
     };
-    for (const Case& c : {Case{"odm", "EPSG:4326", ' '}, Case{"pix4d", "", ','},
-                          Case{"metashape", "label,longitude,latitude,altitude", ','}}) {
+    // The example's log holds GPA accuracies, which Pix4D takes only after the angles.
+    for (const Case& c : {Case{"odm", "EPSG:4326", ' ', ""},
+                          Case{"pix4d", "", ',',
+                               "morvane: the Pix4D CSV holds accuracies only after the angles (--with-angles): none written\n"},
+                          Case{"metashape", "label,longitude,latitude,altitude,accuracy_xy,accuracy_z", ',', ""}}) {
         const Outcome r = run({"-q", "--format", c.format, kLog});
         EXPECT_EQ(r.status, 0) << c.format << r.err;
-        EXPECT_EQ(r.err, kUnmatched) << c.format;
+        EXPECT_EQ(r.err, kUnmatched + c.warning) << c.format;
         std::vector<std::string> lines = linesOf(r.out);
         if (!c.header.empty()) {
             ASSERT_FALSE(lines.empty());
@@ -199,7 +203,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "'--check' prints the report only; it goes with neither '--pair-by-time' nor '--format'"},
         UsageCase{"OffsetAlone", {"--offset", "1.5", kLog}, "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'"},
         UsageCase{"NoExtractByTime", {"--pair-by-time", "--no-extract", kLog},
-                  "'--no-extract' and '--no-photos' do not go with pairing by time"}),
+                  "'--no-extract' and '--no-photos' do not go with pairing by time"},
+        UsageCase{"HeightWithPos", {"--pair-by-time", "--height", "ellipsoid", kLog},
+                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape', '--geotag-to' or '--geotag-in-place' only"},
+        UsageCase{"CrsWithCheck", {"--check", "--crs", "utm", kLog},
+                  "'--height', '--crs' and '--accuracy' go with '--format odm|pix4d|metashape', '--geotag-to' or '--geotag-in-place' only"},
+        UsageCase{"BadHeight", {"--format", "odm", "--height", "geoid", kLog}, "bad height 'geoid' (msl or ellipsoid)"},
+        UsageCase{"HeightOfRelAlt", {"--format", "odm", "--altitude", "relalt", "--height", "msl", kLog},
+                  "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "
+                  "the ellipsoid"},
+        UsageCase{"BadCrs", {"--format", "odm", "--crs", "WGS84", kLog}, "bad coordinate system 'WGS84' (EPSG:N or utm)"},
+        UsageCase{"CrsWithoutNumber", {"--format", "odm", "--crs", "EPSG:", kLog}, "bad coordinate system 'EPSG:' (EPSG:N or utm)"},
+        UsageCase{"AccuracyOfOne", {"--format", "odm", "--accuracy", "0.05", kLog},
+                  "bad accuracy '0.05' (H,V: two metres above zero, e.g. 0.05,0.1)"},
+        UsageCase{"AccuracyOfZero", {"--format", "odm", "--accuracy", "0,0.1", kLog},
+                  "bad accuracy '0,0.1' (H,V: two metres above zero, e.g. 0.05,0.1)"},
+        UsageCase{"AccuracyNotANumber", {"--format", "odm", "--accuracy", "nan,1", kLog},
+                  "bad accuracy 'nan,1' (H,V: two metres above zero, e.g. 0.05,0.1)"},
+        UsageCase{"ConvertWithCrs", {"--convert", "--crs", "utm", kLog},
+                  "'--convert' takes no keyword, field, photo, extraction or check option"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -89,6 +89,23 @@ TEST_F(GeotagCli, CopiesOfTheExampleReadBackByExiftool) {
             << name;
 }
 
+// GPSHPositioningError is the horizontal accuracy: the log's GPA HAcc nearest to the
+// trigger (DSC00003's is 0.50 m), or the user's for every photo.
+TEST_F(GeotagCli, HorizontalAccuracyIsThePositioningError) {
+    if (!testing::haveExiftool()) GTEST_SKIP() << "exiftool is not installed";
+    const fs::path fromLog = dir_ / "log", given = dir_ / "given";
+    const Outcome r = run({"--geotag-to", fromLog.string(), kLog});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("accuracies: the log's GPA messages (HAcc, VAcc): 15 of 15 photos\n"), std::string::npos) << r.err;
+    ASSERT_EQ(run({"-q", "--geotag-to", given.string(), "--accuracy", "0.05,0.1", kLog}).status, 0);
+    const auto error = [](const fs::path& photo) {
+        return testing::commandOutput("exiftool -n -s3 -GPSHPositioningError " + testing::shellQuoted(photo.string()));
+    };
+    EXPECT_EQ(error(fromLog / "DSC00003.JPG"), "0.5\n");
+    EXPECT_EQ(error(given / "DSC00003.JPG"), "0.05\n");
+    EXPECT_EQ(error(given / "DSC00017.JPG"), "0.05\n");
+}
+
 TEST_F(GeotagCli, DryRunListsAndCreatesNothing) {
     const fs::path out = dir_ / "tagged";
     const Outcome r = run({"-q", "--geotag-to", out.string(), "--dry-run", kLog});
@@ -216,6 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "'--altitude relalt' is the height above home; GPS tags take the height above sea level (alt or gpsalt)"},
         UsageCase{"BadAltitude", {"--geotag-to", "x", "--altitude", "baro", kLog}, "bad altitude 'baro' (alt or gpsalt)"},
         UsageCase{"NoFolder", {"--geotag-to=", kLog}, "option '--geotag-to' needs a folder"},
+        UsageCase{"HeightEllipsoid", {"--geotag-to", "x", "--height", "ellipsoid", kLog},
+                  "'--geotag-to' writes GPSAltitude, the height above sea level: '--height ellipsoid' does not go with it"},
+        UsageCase{"InPlaceHeightEllipsoid", {"--geotag-in-place", "--height", "ellipsoid", kLog},
+                  "'--geotag-in-place' writes GPSAltitude, the height above sea level: '--height ellipsoid' does not go with it"},
+        UsageCase{"Crs", {"--geotag-to", "x", "--crs", "utm", kLog},
+                  "'--geotag-to' writes WGS 84 degrees, as EXIF's GPS tags hold them: it takes no '--crs'"},
         UsageCase{"ForceAlone", {"--force", kLog}, "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' or '--geotag-in-place' only"},
         UsageCase{"DryRunAlone", {"--dry-run", "--check", kLog}, "'--overwrite-gps', '--force' and '--dry-run' go with '--geotag-to' or '--geotag-in-place' only"},
         UsageCase{"ToAndInPlace", {"--geotag-to", "x", "--geotag-in-place", kLog}, "'--geotag-to' and '--geotag-in-place' exclude each other"},

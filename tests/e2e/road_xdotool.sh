@@ -4,21 +4,30 @@
 # tips, type the log's path into the dialog's name box, Enter), 快速读取, 提取POS, 加照片,
 # 存盘 (close the confirmation); the saved P_Morvane.txt must be, byte for byte, what the
 # morvane command line gives on the same log with the same settings file.
+# Each step of a command pauses (MORVANE_STEP_PAUSE_MS), so that every command runs on the
+# worker long enough to be watched: meanwhile the window takes keys (the focus moves, as the
+# program's trace says), typing into the text area and clicking the other commands change
+# nothing, and 取消 leaves the text as it was with no step to undo (Ctrl+Z then undoes
+# 提取POS: the text saved then is the command line's without extraction).
+# With CHECK_FOLDER, a flight with photo times: 核对 (Ctrl+K), then Tab through the check
+# window (the table once, the timeline, the map, 按时间配对, 导出…, the geotag's button) and Esc
+# closes it.
 #
-# Usage: road_xdotool.sh P_MORVANE MORVANE SAMPLE_FOLDER
+# Usage: road_xdotool.sh P_MORVANE MORVANE SAMPLE_FOLDER [CHECK_FOLDER]
 # Everything happens in a temporary folder: copies of both programs (their program folder,
 # where the settings and the output land), a copy of the sample flight, the X server's
 # display and Qt's own settings. Exit 0 on success, 1 on a failure, 77 when Xvfb or xdotool
 # is missing.
 set -euo pipefail
 
-if (($# != 3)); then
-  echo "usage: $0 P_MORVANE MORVANE SAMPLE_FOLDER" >&2
+if (($# != 3 && $# != 4)); then
+  echo "usage: $0 P_MORVANE MORVANE SAMPLE_FOLDER [CHECK_FOLDER]" >&2
   exit 2
 fi
 window_program=$1
 cli_program=$2
 sample=$3
+check_sample=${4:-}
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "road_xdotool: $tool is not installed (scripts/install-deps.sh installs it)" >&2
@@ -94,6 +103,57 @@ click_at() {
   xdotool mousemove --sync --window "$main" "$1" "$2" click 1
 }
 
+# How many lines of the program's trace are exactly $1.
+traced() {
+  grep -cx -- "$1" "$tmp/app.log" 2>/dev/null || true
+}
+
+# Until the program's trace holds the line $1 at least $2 times, at most $3 seconds.
+wait_traced() {
+  local deadline=$((SECONDS + $3))
+  while (($(traced "$1") < $2)); do
+    ((SECONDS < deadline)) || fail "the trace never said '$1' $2 times"
+    sleep 0.05
+  done
+}
+
+# The widget that has had the focus last, by the trace.
+last_focus() {
+  grep '^focus ' "$tmp/app.log" | tail -1 | cut -d' ' -f2-
+}
+
+# Until the trace says the focus is on $1, at most 5 seconds.
+wait_focus() {
+  local deadline=$((SECONDS + 5))
+  while [ "$(last_focus)" != "$1" ]; do
+    ((SECONDS < deadline)) || fail "the focus went to '$(last_focus)' instead of '$1'"
+    sleep 0.05
+  done
+}
+
+# A save with 存盘 (552, 8, 41 x 25) and its confirmation closed.
+save() {
+  click_at 572 20
+  saved=$(wait_window '^提示$' 20) || fail "存盘 showed no confirmation"
+  key_into "$saved" Return
+  wait_gone '^提示$' 10 || fail "the confirmation box did not close"
+}
+
+# 日志文件 (Button2 at 8, 8, 65 x 25): the tips, then the file dialog, answered with $1.
+choose_log() {
+  click_at 40 20
+  tips=$(wait_window '^提示$' 10) || fail "日志文件 opened no tips box"
+  key_into "$tips" Return
+  dialog=$(wait_window '^Open$' 10) || fail "the file dialog did not open"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type --delay 15 "$1"
+  # The name box's completion list (a window of its own, named after the application) opens
+  # on what was typed; Enter comes while it is open, which is when it used to stay behind.
+  wait_exact_name Morvane 10 || echo "road_xdotool: note: no completion list appeared" >&2
+  xdotool key --clearmodifiers Return
+  wait_gone '^Open$' 10 || fail "Enter did not close the file dialog"
+}
+
 mkdir -p "$tmp/program" "$tmp/flight" "$tmp/config" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 cp "$window_program" "$tmp/program/P_Morvane"
@@ -115,37 +175,70 @@ export DISPLAY=:$(head -1 "$tmp/display")
 (
   cd "$tmp"
   export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
+  export MORVANE_STEP_PAUSE_MS=700 MORVANE_TRACE=1
   exec "$tmp/program/P_Morvane" >"$tmp/app.log" 2>&1
 ) &
 app_pid=$!
 main=$(wait_window '^【Morvane】' 20) || fail "the main window did not open"
 
-# 日志文件 (Button2 at 8, 8, 65 x 25): the tips, then the file dialog.
-click_at 40 20
-tips=$(wait_window '^提示$' 10) || fail "日志文件 opened no tips box"
-key_into "$tips" Return
-dialog=$(wait_window '^Open$' 10) || fail "the file dialog did not open"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 15 "$log"
-# The name box's completion list (a window of its own, named after the application) opens
-# on what was typed; Enter comes while it is open, which is when it used to stay behind.
-wait_exact_name Morvane 10 || echo "road_xdotool: note: no completion list appeared" >&2
-xdotool key --clearmodifiers Return
-wait_gone '^Open$' 10 || fail "Enter did not close the file dialog"
+choose_log "$log"
 
-# 快速读取 (80, 8, 76 x 25), 提取POS (272, 8, 65 x 25), 加照片 (352, 8, 67 x 25), 存盘 (552, 8,
-# 41 x 25). Each command runs to its end before the next click is taken.
+# 快速读取 (80, 8, 76 x 25). While it runs: Tab moves the focus (the window takes keys), a
+# click into the text area and typing, and 提取POS (272, 8, 65 x 25), change nothing.
 click_at 118 20
+wait_traced busy 1 10
+focus_lines=$(grep -c '^focus ' "$tmp/app.log" || true)
+click_at 400 300
+xdotool type --delay 10 "zz"
 click_at 304 20
-# The default fields leave out Lat: 提取POS says so once, in a box of its own.
+xdotool key --clearmodifiers Tab
+(($(traced idle) == 0)) || fail "快速读取 ended before the test could watch it; the step pause did not hold"
+wait_traced idle 1 20
+(($(grep -c '^focus ' "$tmp/app.log" || true) > focus_lines)) || fail "no key reached the window while 快速读取 ran"
+
+# 提取POS, then its note that the default fields leave out Lat, in a box of its own.
+click_at 304 20
+wait_traced idle 2 20
 note=$(wait_window '^提示$' 10) || fail "提取POS did not say that Lat is not selected"
 key_into "$note" Return
 wait_gone '^提示$' 10 || fail "the note did not close"
+
+# 加照片 (352, 8, 67 x 25), cancelled with 取消 (608, 8, 56 x 25): the text stays extracted
+# and the cancel leaves no step, so Ctrl+Z gives back the lines as read.
 click_at 385 20
-click_at 572 20
-saved=$(wait_window '^提示$' 20) || fail "存盘 showed no confirmation"
-key_into "$saved" Return
-wait_gone '^提示$' 10 || fail "the confirmation box did not close"
+wait_traced busy 3 10
+click_at 636 20
+wait_traced idle 3 20
+click_at 400 300
+xdotool key --clearmodifiers ctrl+z
+save
+cp "$tmp/program/P_Morvane.txt" "$tmp/read.txt"
+click_at 400 300
+xdotool key --clearmodifiers ctrl+y
+click_at 385 20
+wait_traced idle 4 20
+save
+
+if [ -n "$check_sample" ]; then
+  mkdir -p "$tmp/check"
+  cp "$check_sample"/* "$tmp/check/"
+  choose_log "$tmp/check/flight.log"
+  click_at 118 20
+  wait_traced idle 5 20
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+k
+  check=$(wait_window '^核对飞行$' 20) || fail "核对 opened no check window"
+  # The check reads the photos on a worker; the table is filled once it has ended.
+  sleep 2
+  xdotool mousemove --sync --window "$check" 120 300 click 1
+  wait_focus Table
+  for expected in Timeline Map bt_Pair bt_Export bt_Geotag bt_LoadEvents Table; do
+    xdotool key --clearmodifiers Tab
+    wait_focus "$expected"
+  done
+  xdotool key --clearmodifiers Escape
+  wait_gone '^核对飞行$' 10 || fail "Esc did not close the check window"
+fi
 
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
@@ -153,6 +246,8 @@ app_pid=""
 
 # The same survey by the command line, beside the same settings file.
 "$tmp/program/morvane" -q -o "$tmp/expected.txt" "$log" || fail "morvane failed on $log"
+"$tmp/program/morvane" -q --no-extract --no-photos -o "$tmp/expected-read.txt" "$log" || fail "morvane failed on $log"
+cmp "$tmp/expected-read.txt" "$tmp/read.txt" || fail "after 取消 and Ctrl+Z the text was not the lines as read"
 [ -f "$tmp/program/P_Morvane.txt" ] || fail "no P_Morvane.txt was saved"
 if ! cmp "$tmp/expected.txt" "$tmp/program/P_Morvane.txt"; then
   echo "expected:" >&2

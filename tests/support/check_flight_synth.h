@@ -184,6 +184,10 @@ struct Scenario {
     bool bigEndian = false;
     bool severalCameras = false;  // the several-cameras CAM format, a second instance
     bool gpsTags = false;
+    // GPA messages beside the GPS messages: the first receiver's HAcc and VAcc at each GPS
+    // fix, a second receiver's (GPA2, or GPA with I = 1), and a later one of the first
+    // receiver, further from the trigger, that must not be taken.
+    bool accuracies = true;
     double latencyMin = 0.05, latencyMax = 0.30;  // trigger to shutter
     size_t padding = 0;         // bytes of an unknown EXIF tag in each photo (a camera's tags)
     size_t photoSize = 0;       // each photo padded after EOI to this size (0: as small as it is)
@@ -193,6 +197,8 @@ struct Photo {
     std::string name;
     std::string jpeg;
     int64_t line = 0;  // the kept line (1-based) of its trigger, 0 for none
+    double hAcc = 0, vAcc = 0;  // the first receiver's accuracy nearest to its trigger, 0 for none
+    int64_t shutterUtcUs = 0;   // the true UTC instant of its shot (what a PPK receiver marks)
 };
 
 struct Flight {
@@ -277,6 +283,14 @@ inline Flight makeFlight(const Scenario& s) {
     f.fmtLines.push_back(s.severalCameras
                              ? "FMT, 136, 46, CAM, QBHIHLLeeeccC, TimeUS,I,Img,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,R,P,Y"
                              : "FMT, 136, 43, CAM, QIHLLeeeccC, TimeUS,GPSTime,GPSWeek,Lat,Lng,Alt,RelAlt,GPSAlt,Roll,Pitch,Yaw");
+    if (s.accuracies) {
+        if (s.severalCameras) {
+            f.fmtLines.push_back("FMT, 137, 31, GPA, QBCCCCfBIH, TimeUS,I,VDop,HAcc,VAcc,SAcc,YAcc,VV,SMS,Delta");
+        } else {
+            f.fmtLines.push_back("FMT, 137, 26, GPA, QCCCCBIH, TimeUS,VDop,HAcc,VAcc,SAcc,VV,SMS,Delta");
+            f.fmtLines.push_back("FMT, 138, 26, GPA2, QCCCCBIH, TimeUS,VDop,HAcc,VAcc,SAcc,VV,SMS,Delta");
+        }
+    }
     for (const std::string& l : f.fmtLines) f.log += l + "\r\n";
     f.log += "PARM, 31012345, CAM_DURATION, 10\r\n";
 
@@ -294,6 +308,7 @@ inline Flight makeFlight(const Scenario& s) {
     struct Shot {
         int64_t utc;   // the true UTC instant of the shutter
         int64_t line;  // 0 for none
+        double hAcc = 0, vAcc = 0;
     };
     std::vector<Shot> shots;
     int64_t kept = 0;
@@ -322,10 +337,35 @@ inline Flight makeFlight(const Scenario& s) {
         ++img;
         f.log += "GPS, " + std::to_string(timeUs - 120000) + ", 3, " + std::to_string(gpsMsOf(m - 120)) + ", " +
                  std::to_string(weekOf(m - 120)) + ", 14, 0.72, 30.3484, 100.0045, 572.1, 8.1, 272.3, -0.1, 1\r\n";
+        // Values from k alone: the scenarios' random draws stay as they were.
+        const double hAcc = 0.50 + 0.01 * (k % 40), vAcc = 0.90 + 0.02 * (k % 30);
+        if (s.accuracies) {
+            const auto gpa = [&](const char* name, int64_t at, int instance, double h, double v) {
+                char g[160];
+                if (s.severalCameras)
+                    std::snprintf(g, sizeof g, "GPA, %lld, %d, 0.92, %.2f, %.2f, 0.31, 0.5, 1, %lld, 200\r\n",
+                                  static_cast<long long>(at), instance, h, v, static_cast<long long>(at / 1000));
+                else
+                    std::snprintf(g, sizeof g, "%s, %lld, 0.92, %.2f, %.2f, 0.31, 1, %lld, 200\r\n", name,
+                                  static_cast<long long>(at), h, v, static_cast<long long>(at / 1000));
+                f.log += g;
+            };
+            gpa("GPA", timeUs - 120000, 0, hAcc, vAcc);
+            gpa("GPA2", timeUs - 120000, 1, 2.5, 4.0);
+        }
         const std::string first = camLine(timeUs, m);
         f.log += first;
         f.keptLines += first;
-        if (!missed.contains(k)) shots.push_back({utcUs(m) + static_cast<int64_t>(uniform(s.latencyMin, s.latencyMax) * 1e6), kept});
+        if (s.accuracies) {
+            char g[160];
+            std::snprintf(g, sizeof g, s.severalCameras ? "GPA, %lld, 0, 0.92, 9.99, 9.99, 0.31, 0.5, 1, %lld, 200\r\n"
+                                                        : "GPA, %lld, 0.92, 9.99, 9.99, 0.31, 1, %lld, 200\r\n",
+                          static_cast<long long>(timeUs + 450000), static_cast<long long>((timeUs + 450000) / 1000));
+            f.log += g;
+        }
+        if (!missed.contains(k))
+            shots.push_back({utcUs(m) + static_cast<int64_t>(uniform(s.latencyMin, s.latencyMax) * 1e6), kept,
+                             s.accuracies ? hAcc : 0, s.accuracies ? vAcc : 0});
         if (duplicated.contains(k)) {
             // The same event logged again a moment later: no photo of its own.
             const int64_t gap = 1 + static_cast<int64_t>(uniform(0, 150));
@@ -404,7 +444,7 @@ inline Flight makeFlight(const Scenario& s) {
         x.padding = s.padding;
         char name[32];
         std::snprintf(name, sizeof name, "DSC%05d.JPG", ++n);
-        f.photos.push_back({name, jpegWithExif(x, s.photoSize), shot.line});
+        f.photos.push_back({name, jpegWithExif(x, s.photoSize), shot.line, shot.hAcc, shot.vAcc, shot.utc});
     }
     return f;
 }

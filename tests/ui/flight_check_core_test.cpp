@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -136,6 +138,56 @@ private slots:
         ui::setModalAnswerer({});
         QCOMPARE(messages, QStringList());
         QCOMPARE(testing::readBytes(target), file);
+    }
+
+    // UTM of the flight, heights above the ellipsoid (cs2cs 9.1.1), and the log's accuracies
+    // as read on the check's worker; the typed EPSG code gives the same file.
+    void exportAsksHeightAndSystemAndShowsTheAccuracySource_data() {
+        QTest::addColumn<int>("system");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("utm of the flight") << 1 << QString();
+        QTest::newRow("typed code") << 2 << QStringLiteral("32647");
+    }
+    void exportAsksHeightAndSystemAndShowsTheAccuracySource() {
+        QFETCH(int, system);
+        QFETCH(QString, code);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("geo.txt"));
+        ui::TF_FlightCheck w(realCalls());
+        ui::CheckOutcome o = outcome(handSurvey(), testing::handReport());
+        check::GpsAccuracyLog log;
+        for (int t = 0; t < 4; ++t) log.byTimeUs.push_back({377205886 + t * 10000000 - 100000, {0.5 + 0.1 * t, 0.9}});
+        o.accuracies = std::make_shared<const check::GpsAccuracyLog>(std::move(log));
+        w.showOutcome(std::move(o));
+        QString shownAccuracy;
+        bool okBeforeCode = true;
+        ui::setModalAnswerer([&](QDialog& d) {
+            if (auto* e = dynamic_cast<ui::ExportDialog*>(&d)) {
+                shownAccuracy = e->Accuracy->text();
+                e->Height->setCurrentIndex(1);
+                e->System->setCurrentIndex(system);
+                okBeforeCode = e->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+                e->Epsg->setText(code);
+                return int(QDialog::Accepted);
+            }
+            if (auto* f = qobject_cast<QFileDialog*>(&d)) {
+                f->selectFile(target);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w.bt_Export, Qt::LeftButton);
+        ui::setModalAnswerer({});
+        // Three of the four matched triggers have a GPA sample within reach: the last one is 10 s from the nearest.
+        QCOMPARE(shownAccuracy, QStringLiteral("日志的 GPA 消息 (HAcc, VAcc)：3/4 张照片"));
+        QCOMPARE(okBeforeCode, system != 2);
+        QCOMPARE(testing::readBytes(target), QByteArray("EPSG:32647\n"
+                                                        "IMG_0002.JPG 596551.765 3357825.643 540.278 nan nan nan 0.5 0.9\n"
+                                                        "IMG_0003.JPG 596647.882 3357826.495 541.280 nan nan nan 0.6 0.9\n"
+                                                        "IMG_0004.JPG 596840.114 3357828.201 543.283 nan nan nan 0.8 0.9\n"
+                                                        "IMG_0005.JPG 596936.230 3357829.056 544.285\n"));
+        QVERIFY2(w.Note->text().contains(QStringLiteral("高程：椭球高 (WGS 84)；坐标系：EPSG:32647；精度：日志的 GPA")),
+                 qPrintable(w.Note->text()));
     }
 
     void exportRefusesANameTheLayoutCannotHoldAndWritesNothing() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "tests/support/box_script.h"
+#include "tests/support/ppk_events_synth.h"
 #include "core/flightlog/message_format.h"
 #include "core/survey/survey.h"
 #include "tests/support/flight_window.h"
@@ -22,6 +24,9 @@
 #include "ui/flight_check/candidates_panel.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/flight_check/U_FlightCheck.h"
+#include "ui/flight_check/flight_table_model.h"
+#include "ui/flight_check/export_dialog.h"
+#include "ui/modal_runner.h"
 #include "ui/memo_screen.h"
 
 using morvane::testing::BoxScript;
@@ -78,7 +83,15 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         BoxScript script;
-        // No log read: the check refuses, and the error box says why.
+        // No log read: 核对 asks for a PPK event file and the photos' folder; a file that is no
+        // event file is refused, and the error box says why.
+        QTemporaryDir dir;
+        QFile notEvents(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notEvents.open(QIODevice::WriteOnly));
+        notEvents.write("GPS, 1, 2\n");
+        notEvents.close();
+        script.answerFile(notEvents.fileName());
+        script.answerFile(dir.path());
         QWidget* focus = QByteArray(QTest::currentDataTag()).contains("keyword") ? static_cast<QWidget*>(w->Edit1) : w->Memo1;
         focus->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(focus)) e->setCursorPosition(1);
@@ -172,7 +185,7 @@ private slots:
         const auto cellText = [&](int row, int col) { return check.Table->model()->index(row, col).data().toString(); };
         QCOMPARE(cellText(0, 0), QString::fromStdString(flight.photos[0].name));
         QCOMPARE(cellText(1, 0), QString::fromStdString(flight.photos[1].name));
-        QCOMPARE(cellText(2, 2), QString::number(missedLine));
+        QCOMPARE(cellText(2, morvane::ui::FlightTableModel::TriggerLine), QString::number(missedLine));
 
         QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
         const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -184,6 +197,59 @@ private slots:
             QVERIFY(lines[n++].startsWith(QString::fromStdString(r.photos[static_cast<size_t>(t.photo)].name) + QStringLiteral("    ")));
         }
         QVERIFY2(check.Note->text().contains(QStringLiteral("略去 1 行")), qPrintable(check.Note->text()));
+    }
+
+    // 载入PPK事件… after a log's check: the events become the triggers, the note names what the
+    // receiver did not mark, and 按时间配对 writes the events' positions.
+    void ppkEventsCheckAgainWithTheLogsLinesCompared() {
+        synth::Scenario scenario;
+        scenario.name = "ppk";
+        scenario.seed = 31;
+        scenario.triggers = 40;
+        scenario.legLength = 10;
+        scenario.missed = 1;
+        synth::Flight flight;
+        const QString log = writeFlight(scenario, flight);
+        const synth::EventFile events = synth::makeEventFile(flight, {}, {});
+        const QString eventPath = tmp_->filePath(QStringLiteral("events.pos"));
+        QFile f(eventPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(events.text.data(), static_cast<qint64>(events.text.size()));
+        f.close();
+        TF_log_Main* w = &checkedWindow(log);
+        morvane::ui::TF_FlightCheck& check = *w->flightCheck();
+        script_->answerFile(eventPath);
+        QTest::mouseClick(check.bt_LoadEvents, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!check.running(), 20000);
+        const morvane::check::FlightReport& r = *check.report();
+        QCOMPARE(static_cast<int>(r.triggers.size()), events.events - 6);  // 4 float and 2 single left out
+        for (const auto& p : r.photos) {
+            const auto t = events.ofPhoto.find(p.name);
+            QCOMPARE(p.trigger >= 0, t != events.ofPhoto.end() && t->second.quality == 1);
+            if (p.trigger >= 0) QCOMPARE(r.triggers[static_cast<size_t>(p.trigger)].fileLine, t->second.line);
+        }
+        const QString note = check.Note->text();
+        QVERIFY2(note.contains(QStringLiteral("6 个低于固定解未配对")), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("%1 行未被接收机标记").arg(events.unmarkedPhotos.size() + 1)), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("%1 个事件无触发行").arg(events.extraLines.size())), qPrintable(note));
+        QTest::mouseClick(check.bt_Pair, Qt::LeftButton);
+        const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), r.matched);
+        QVERIFY2(lines[0].count(QLatin1Char(',')) == 7, qPrintable(lines[0]));
+    }
+
+    // The check's worker reads the log a second time for its GPA accuracies: 导出… shows them.
+    void theChecksSecondPassGivesTheExportItsAccuracies() {
+        TF_log_Main& w = checkedPlainFlight("accuracies");
+        morvane::ui::TF_FlightCheck& check = *w.flightCheck();
+        QString shown;
+        morvane::ui::setModalAnswerer([&](QDialog& d) {
+            if (auto* e = dynamic_cast<morvane::ui::ExportDialog*>(&d)) shown = e->Accuracy->text();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(check.bt_Export, Qt::LeftButton);
+        morvane::ui::setModalAnswerer({});
+        QCOMPARE(shown, QStringLiteral("日志的 GPA 消息 (HAcc, VAcc)：30/30 张照片"));
     }
 
     void ambiguousFlightWaitsForThePick() {

@@ -85,7 +85,7 @@ ui::FlightCheckCalls refusingCalls() {
         throw Failure("no matching in this test");
     };
     calls.pair = [](const Survey&, const check::FlightReport&) -> std::string { throw Failure("no pairing in this test"); };
-    calls.exportPairs = [](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> std::string {
+    calls.exportPairs = [](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> check::ExportResult {
         throw Failure("no export in this test");
     };
     return calls;
@@ -142,7 +142,7 @@ private slots:
         w.showOutcome(outcomeOf(r));
         const QString text = w.Summary->text();
         QVERIFY2(text.startsWith(figures), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("时钟偏差 +08:00:03.250 (+28803.250 s)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("时钟偏差 UTC+08:00，相机快 3.3 秒 (+08:00:03.250, +28803.250 s)")), qPrintable(text));
         // The verdict in Chinese, like the labels: no English in the line.
         QVERIFY2(text.endsWith(QString::fromStdString(check::verdictOf(r, check::Language::Chinese))), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("pair")), qPrintable(text));
@@ -156,7 +156,11 @@ private slots:
         QTest::newRow("zero") << qint64{0} << "+00:00:00.000 (+0.000 s)";
         QTest::newRow("negative") << qint64{-3723500000} << "-01:02:03.500 (-3723.500 s)";
         QTest::newRow("a year off") << qint64{31536000000000} << "+8760:00:00.000 (+31536000.000 s)";
-        QTest::newRow("below a millisecond") << qint64{-999} << "-00:00:00.000 (-0.000 s)";
+        // Rounded once, to the nearest millisecond: no "-0.000", and a candidate's -48.9806 s
+        // reads as the summary's -48.981.
+        QTest::newRow("below half a millisecond") << qint64{-499} << "+00:00:00.000 (+0.000 s)";
+        QTest::newRow("below a millisecond") << qint64{-999} << "-00:00:00.001 (-0.001 s)";
+        QTest::newRow("rounded, not cut") << qint64{-48980600} << "-00:00:48.981 (-48.981 s)";
     }
     void offsetsReadAsSignedClockTimes() {
         QFETCH(qint64, micros);
@@ -362,6 +366,8 @@ private slots:
     void ambiguousOffsetBlocksPairingAndExportUntilPicked() {
         check::FlightReport early = handReport({false, true});
         check::FlightReport late = handReport({true, false});
+        // Each preview is matched with its candidate's offset, as the core does.
+        late.offset = ambiguousReport().candidates[1].offset;
         int paired = 0;
         ui::FlightCheckCalls calls = refusingCalls();
         const check::FlightReport* pairedWith = nullptr;
@@ -395,6 +401,9 @@ private slots:
         QVERIFY(w.bt_Pair->isEnabled());
         QVERIFY(w.bt_Export->isEnabled());
         QCOMPARE(w.report()->photos.size(), size_t{6});  // the late candidate's pairs
+        // The summary gives the offset exactly as the candidate did.
+        const QString offsetLine = second.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(w.Summary->text().contains(offsetLine), qPrintable(w.Summary->text() + " / " + offsetLine));
         QVERIFY(!w.Candidates->pickButtons[1]->isEnabled());
         QTest::mouseClick(w.bt_Pair, Qt::LeftButton);
         QCOMPARE(paired, 1);
@@ -461,7 +470,9 @@ private slots:
         check::ExportOptions asked;
         calls.exportPairs = [&](const Survey&, const check::FlightReport& r, const check::ExportOptions& o) {
             asked = o;
-            return "EPSG:4326\n" + std::to_string(r.matched) + " pairs ünïcode\n";
+            check::ExportResult result;
+            result.bytes = "EPSG:4326\n" + std::to_string(r.matched) + " pairs ünïcode\n";
+            return result;
         };
         TF_FlightCheck w(calls);
         w.showOutcome(outcomeOf(handReport()));
@@ -493,7 +504,7 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("geo.txt"));
         int exported = 0;
         ui::FlightCheckCalls calls = refusingCalls();
-        calls.exportPairs = [&](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> std::string {
+        calls.exportPairs = [&](const Survey&, const check::FlightReport&, const check::ExportOptions&) -> check::ExportResult {
             ++exported;
             throw Failure("IMG 1.JPG: the name holds a space");
         };

@@ -38,7 +38,7 @@ struct Script {
     QString folder;       // the folder dialog's answer; empty: Cancel
     bool inPlace = false; // the mode dialog's answer
     bool write = true;    // the preview's answer
-    QString heading, list;
+    QString heading, list, accuracy;
     QStringList messages;
     int answer(QDialog& d) {
         if (auto* m = qobject_cast<QMessageBox*>(&d)) {
@@ -51,6 +51,7 @@ struct Script {
             return QDialog::Accepted;
         }
         if (auto* m = dynamic_cast<ui::GeotagModeDialog*>(&d)) {
+            accuracy = m->Accuracy->text();
             (inPlace ? m->InPlace : m->Copies)->setChecked(true);
             return QDialog::Accepted;
         }
@@ -112,6 +113,9 @@ private slots:
         QTRY_VERIFY(!w.running());
         QTRY_COMPARE(script.messages.size(), 1);
         QVERIFY2(script.heading.startsWith(QStringLiteral("将把 30 张照片的位置写入副本")), qPrintable(script.heading));
+        // The check read the log's GPA accuracies: each copy's GPSHPositioningError.
+        QVERIFY2(script.accuracy.endsWith(QStringLiteral("水平精度 (GPSHPositioningError)：日志的 GPA 消息 (HAcc, VAcc)：30/30 张照片")),
+                 qPrintable(script.accuracy));
         QCOMPARE(script.list.count(QLatin1Char('\n')), 30);
         QVERIFY(script.list.contains(QStringLiteral("  纬度 ")));
         QVERIFY2(script.messages[0].startsWith(QStringLiteral("已写入 30 张照片的副本到 ")), qPrintable(script.messages[0]));

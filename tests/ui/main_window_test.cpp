@@ -415,14 +415,18 @@ private slots:
         QCOMPARE(boxCursors, std::vector<int>{Qt::ArrowCursor});
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
+        // A log this long is read on the worker: the window goes on painting meanwhile, with
+        // the busy cursor (an arrow, so that 取消 can be pressed).
         PaintCursors paints;
         w->Memo1->viewport()->installEventFilter(&paints);
         QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
+        QVERIFY(w->commandRunning());
+        QTRY_VERIFY(!w->commandRunning());
         w->Memo1->viewport()->removeEventFilter(&paints);
         QCOMPARE(panel(*w, 0), QStringLiteral("250000/125000"));
-        // The wait message and the two progress lines at least.
-        QVERIFY2(paints.shapes.size() >= 3, qPrintable(QString::number(paints.shapes.size())));
-        for (int shape : paints.shapes) QCOMPARE(shape, int(Qt::WaitCursor));
+        std::erase(paints.shapes, -1);  // the paints after the run
+        QVERIFY(!paints.shapes.empty());
+        for (int shape : paints.shapes) QCOMPARE(shape, int(Qt::BusyCursor));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.format, Qt::PlainText);
         QVERIFY2(box.text.startsWith(text), qPrintable(box.text));
-        QVERIFY(box.text.endsWith(QStringLiteral("\n\n仍然加照片吗？")));
+        QVERIFY(box.text.endsWith(QStringLiteral("\n\n要按拍摄时间配对，请停止，用「核对」(Ctrl+K) 的「按时间配对」。\n仍然加照片吗？")));
         QCOMPARE(box.buttons.size(), 2);
         QVERIFY(box.buttons.contains(QStringLiteral("继续")));
         QVERIFY(box.buttons.contains(QStringLiteral("停止")));

@@ -52,6 +52,29 @@ private slots:
         QCOMPARE(script.unansweredDialogs, 0);
     }
 
+    // The next flight's text goes beside its own log, not into the folder chosen for the
+    // last one; back on that log, its folder is proposed again.
+    void anotherLogIsProposedItsOwnFolder() {
+        FlightWindow f(1);
+        f.readLog();
+        auto& [flight, survey, w, script] = f;
+        const QString elsewhere = flight.tmp.filePath(QStringLiteral("out"));
+        QDir().mkpath(elsewhere);
+        script.answerFile(elsewhere + QStringLiteral("/first.txt"));
+        f.click(w->bt_SaveAs);
+        const QString next = flight.tmp.filePath(QStringLiteral("next/second.log"));
+        morvane::testing::writeBytes(next, morvane::testing::kFlightLog);
+        morvane::testing::chooseAndRead(*w, script, next);
+        script.answerFile(QString());
+        f.click(w->bt_SaveAs);
+        QCOMPARE(script.offeredFiles.back(), QStringList{flight.tmp.filePath(QStringLiteral("next/second_pos.txt"))});
+        morvane::testing::chooseAndRead(*w, script, flight.log);
+        script.answerFile(QString());
+        f.click(w->bt_SaveAs);
+        QCOMPARE(script.offeredFiles.back(), QStringList{elsewhere + QStringLiteral("/flight_pos.txt")});
+        QCOMPARE(script.unansweredDialogs, 0);
+    }
+
     void refusesTheLogAndThePhotos() {
         FlightWindow f(2);
         f.readLog();

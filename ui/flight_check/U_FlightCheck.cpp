@@ -9,13 +9,17 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/check/ppk_outputs.h"
 #include "core/platform/native_path.h"
 #include "ui/flight_check/candidates_panel.h"
 #include "ui/flight_check/check_colours.h"
@@ -25,6 +29,7 @@
 #include "ui/flight_check/geotag_dialog.h"
 #include "ui/flight_check/flight_table_model.h"
 #include "ui/flight_check/map_widget.h"
+#include "ui/flight_check/ppk_events_run.h"
 #include "ui/flight_check/timeline_widget.h"
 #include "ui/form_window.h"
 #include "ui/exception_handler.h"
@@ -51,7 +56,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     setFont(formFont());
     // Only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(900, 640);
+    // Wide enough that the table shows every column up to Alt beside the map.
+    resize(1260, 680);
 
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
@@ -97,7 +103,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     split_->addWidget(Map);
     split_->setStretchFactor(0, 3);
     split_->setStretchFactor(1, 2);
-    split_->setSizes({540, 340});
+    split_->setSizes({900, 340});
+    connect(split_, &QSplitter::splitterMoved, this, [this] { splitMoved_ = true; });
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
@@ -107,6 +114,8 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     Note->setObjectName(QStringLiteral("Note"));
     Note->setTextFormat(Qt::PlainText);
     Note->setWordWrap(true);
+    bt_LoadEvents = button(this, "bt_LoadEvents", QStringLiteral("载入PPK事件…"));
+    bt_LoadEvents->setToolTip(QStringLiteral("以PPK解算的事件(RTKLIB .pos)作触发点再核对：位置、精度取自事件"));
     bt_Pair = button(this, "bt_Pair", QStringLiteral("按时间配对"));
     bt_Pair->setToolTip(QStringLiteral("按时间把照片和触发行配对，替换文本框的内容(未配对的行略去)"));
     bt_Export = button(this, "bt_Export", QStringLiteral("导出…"));
@@ -121,6 +130,7 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     bottom->addWidget(Progress);
     bottom->addWidget(bt_Cancel);
     bottom->addWidget(Note, 1);
+    bottom->addWidget(bt_LoadEvents);
     bottom->addWidget(bt_Pair);
     bottom->addWidget(bt_Export);
     bottom->addWidget(bt_Geotag);
@@ -133,8 +143,11 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     layout->addWidget(split_, 1);
     layout->addLayout(bottom);
 
+    setUpKeyboard();
+
     connect(bt_Pair, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_PairClick(); }); });
     connect(bt_Export, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_ExportClick(); }); });
+    connect(bt_LoadEvents, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_LoadEventsClick(); }); });
     connect(bt_Geotag, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_GeotagClick(); }); });
     connect(bt_Undo, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_UndoClick(); }); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { runGuarded([this] { bt_CancelClick(); }); });
@@ -167,6 +180,35 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
 
 TF_FlightCheck::~TF_FlightCheck() = default;
 
+void TF_FlightCheck::setUpKeyboard() {
+    // The table is one stop (the arrows move in it), then the timeline, the map and the
+    // buttons (按时间配对, 导出…, the geotag's); in the timeline and the map the arrows step through the table's rows.
+    Table->setTabKeyNavigation(false);
+    for (QWidget* w : {static_cast<QWidget*>(Timeline), static_cast<QWidget*>(Map)}) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(this);
+    }
+    setTabOrder(Table, Timeline);
+    setTabOrder(Timeline, Map);
+    setTabOrder(Map, bt_Pair);
+    setTabOrder(bt_Pair, bt_Export);
+    setTabOrder(bt_Export, bt_Geotag);
+    setTabOrder(bt_Geotag, bt_LoadEvents);
+    // Esc closes the window, as its close button does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { close(); });
+}
+
+bool TF_FlightCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != Timeline && watched != Map))
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : key == Qt::Key_Right || key == Qt::Key_Down ? 1 : 0;
+    if (step == 0 || proxy_->rowCount() == 0) return QWidget::eventFilter(watched, event);
+    const int at = Table->currentIndex().isValid() ? Table->currentIndex().row() + step : 0;
+    Table->selectRow(std::clamp(at, 0, proxy_->rowCount() - 1));
+    return true;
+}
+
 void TF_FlightCheck::setVisible(bool visible) {
     if (visible && !placed_) {
         // The first showing: in the middle of the screen; later ones keep the user's place.
@@ -189,6 +231,7 @@ void TF_FlightCheck::runCheck(const Survey& survey, const check::CheckOptions& o
     activateWindow();
     if (worker_.running()) return;
     auto snapshot = std::make_shared<const Survey>(survey);
+    lastSurvey_ = snapshot;
     const FlightCheckCalls calls = calls_;
     Progress->setMaximum(0);  // busy until the photo count is known
     Progress->setValue(0);
@@ -222,7 +265,7 @@ void TF_FlightCheck::showOutcome(CheckOutcome outcome) {
     Candidates->setVisible(outcome_.report && outcome_.report->ambiguous);
     if (outcome_.report && outcome_.report->ambiguous)
         Candidates->setCandidates(outcome_.report->candidates, outcome_.previews);
-    Note->setText(editedNote());
+    Note->setText(outcome_.events ? eventsNote() : editedNote());
     draw(outcome_.report);
 }
 
@@ -252,6 +295,14 @@ void TF_FlightCheck::draw(std::shared_ptr<const check::FlightReport> report) {
         Summary->clear();
     }
     Table->resizeColumnsToContents();
+    fitTableWidth();
+    // The table opens at the first row that went wrong (they come first, unless sorted).
+    Table->scrollToTop();
+    for (int row = 0; row < proxy_->rowCount(); ++row)
+        if (!rowAtView(row).matched()) {
+            Table->scrollTo(proxy_->index(row, 0), QAbstractItemView::PositionAtTop);
+            break;
+        }
     showUndo();
     updateButtons();
 }
@@ -262,15 +313,32 @@ void TF_FlightCheck::showUndo() {
     bt_Undo->setVisible(journal);
 }
 
+void TF_FlightCheck::fitTableWidth() {
+    // Until the user moves the divider: the table as wide as its columns, the map the rest,
+    // but never narrower than kMapLeast.
+    constexpr int kMapLeast = 260;
+    if (splitMoved_ || !isVisible()) return;
+    const int total = split_->width() - split_->handleWidth();
+    const int need = Table->horizontalHeader()->length() + Table->verticalScrollBar()->sizeHint().width() + 2 * Table->frameWidth();
+    const int table = std::max(0, std::min(need, total - kMapLeast));
+    split_->setSizes({table, total - table});
+}
+
 bool TF_FlightCheck::blocked() const {
     if (!shown_) return true;
     return outcome_.report && outcome_.report->ambiguous && picked_ < 0;
 }
 
+void TF_FlightCheck::setPairingWaits(bool waits) {
+    pairingWaits_ = waits;
+    updateButtons();
+}
+
 void TF_FlightCheck::updateButtons() {
     const bool ready = !running() && !blocked() && shown_ && shown_->matched > 0;
-    bt_Pair->setEnabled(ready);
+    bt_Pair->setEnabled(ready && !pairingWaits_);
     bt_Export->setEnabled(ready);
+    bt_LoadEvents->setEnabled(!worker_.running());
     bt_Geotag->setEnabled(ready);
     bt_Undo->setEnabled(!running());
 }
@@ -307,9 +375,9 @@ void TF_FlightCheck::followSelection() {
 }
 
 void TF_FlightCheck::bt_PairClick() {
-    if (blocked() || !shown_) return;
-    const QString edited = editedNote();
-    std::string text = calls_.pair(*outcome_.survey, *shown_);
+    if (blocked() || !shown_ || pairingWaits_) return;
+    const QString edited = outcome_.events ? QString() : editedNote();
+    std::string text = outcome_.events ? eventPairText(shownEvents()) : calls_.pair(*outcome_.survey, *shown_);
     if (onReplaceText) onReplaceText(std::move(text));
     const int left = static_cast<int>(shown_->triggers.size()) - shown_->matched;
     QString note = QStringLiteral("已按时间配对 %1 行，略去 %2 行未配对的触发行。").arg(shown_->matched).arg(left);
@@ -322,18 +390,29 @@ void TF_FlightCheck::bt_ExportClick() {
     // The photos' folder: where the photogrammetry package will look for them too.
     const QString folder = QFile::decodeName(QByteArray::fromStdString(
         shown_->photoFolder.empty() ? outcome_.survey->LogDir : shown_->photoFolder));
-    const auto choice = askExport(this, folder);
+    const check::GpsAccuracyLog none;
+    const check::GpsAccuracyLog& logAccuracies = outcome_.accuracies ? *outcome_.accuracies : none;
+    const QString accuracy = accuracyCaption(outcome_.events ? check::eventAccuracies(shownEvents())
+                                                             : check::accuracyForTriggers(*outcome_.survey, *shown_, std::nullopt, logAccuracies));
+    auto choice = askExport(this, folder, accuracy);
     if (!choice) return;
-    const std::string bytes = calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
-    writeExportFile(*outcome_.survey, shown_->photoFolder, choice->path, bytes);
-    Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2").arg(shown_->matched).arg(choice->path));
+    choice->options.gpsAccuracies = outcome_.accuracies;
+    const check::ExportResult result = outcome_.events ? check::exportEvents(shownEvents(), choice->options)
+                                                       : calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
+    writeExportFile(*outcome_.survey, shown_->photoFolder, choice->path, result.bytes);
+    Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2 (高程：%3；坐标系：%4；精度：%5)")
+                      .arg(shown_->matched)
+                      .arg(choice->path, heightCaption(result.datum), QString::fromStdString(result.system),
+                           result.accuracyWritten ? accuracy : QStringLiteral("未写入")));
 }
 
 void TF_FlightCheck::bt_GeotagClick() {
     if (blocked() || !shown_ || running()) return;
     // Beside the photo folder: the copies may not go into it.
     const QString photos = QFile::decodeName(QByteArray::fromStdString(shown_->photoFolder));
-    GeotagModeDialog mode(this);
+    const check::GpsAccuracyLog none;
+    GeotagModeDialog mode(this, accuracyCaption(check::accuracyForTriggers(
+                                    *outcome_.survey, *shown_, std::nullopt, outcome_.accuracies ? *outcome_.accuracies : none)));
     if (runModal(mode) != QDialog::Accepted) return;
     // In place: the empty folder.
     const std::optional<std::string> folder = mode.inPlace() ? std::optional<std::string>("") : askCopiesFolder(this, photos + QStringLiteral("/.."));

@@ -38,6 +38,15 @@ public:
 
     // Shows the window and runs the check on a copy of the survey as it stands.
     void runCheck(const Survey& survey, const check::CheckOptions& options = {});
+    // Shows the window and runs the check with a PPK solution's events as the triggers, the
+    // photos of photoDir (native), and the survey's kept trigger lines, when it has any, for
+    // the comparison with the events (ui/flight_check/ppk_events_run.cpp).
+    void runEventCheck(const Survey& survey, const std::string& eventFile, const std::string& photoDir);
+    // 载入PPK事件…: asks for the event file, then checks again with the survey of the last run.
+    void bt_LoadEventsClick();
+    // 核对 without a log: asks for the event file and the photos' folder.
+    void askEventsAndPhotos(const Survey& survey);
+
     // Draws what a check found (runCheck ends here on the UI thread).
     void showOutcome(CheckOutcome outcome);
     // The candidate the user chose when the offset is ambiguous.
@@ -50,6 +59,8 @@ public:
     void bt_CancelClick();
 
     bool running() const { return worker_.running() || geotag_.running(); }
+    // While a command of the main window runs, 按时间配对 waits: it would replace the text.
+    void setPairingWaits(bool waits);
     // The report drawn now (the chosen candidate's once one is picked); nullptr before any.
     const check::FlightReport* report() const { return shown_.get(); }
     // Pairing and export wait for a pick while the offset is ambiguous.
@@ -73,6 +84,7 @@ public:
     QProgressBar* Progress = nullptr;
     QPushButton* bt_Cancel = nullptr;
     QLabel* Note = nullptr;
+    QPushButton* bt_LoadEvents = nullptr;
     QPushButton* bt_Pair = nullptr;
     QPushButton* bt_Export = nullptr;
     QPushButton* bt_Geotag = nullptr;
@@ -83,14 +95,20 @@ public:
 protected:
     // Closing while the photos are read stops the read: nobody is left to look at it.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpKeyboard();
+    void fitTableWidth();
     void draw(std::shared_ptr<const check::FlightReport> report);
     void setRunning(bool running);
     void followSelection();
     void endRunWithout();
     void updateButtons();
     QString editedNote() const;
+    QString eventsNote() const;
+    // The events' check with the report now shown (a picked candidate's).
+    check::EventCheck shownEvents() const;
 
     FlightCheckCalls calls_;
     void writeCopies(const std::string& folder);
@@ -105,6 +123,9 @@ private:
     QSortFilterProxyModel* proxy_ = nullptr;
     QSplitter* split_ = nullptr;
     bool placed_ = false;
+    std::shared_ptr<const Survey> lastSurvey_;  // the survey of the last run, for 载入PPK事件…
+    bool splitMoved_ = false;
+    bool pairingWaits_ = false;
 };
 
 }  // namespace morvane::ui

@@ -18,8 +18,12 @@ constexpr int kPairsShown = 3;
 
 QString candidateText(const check::OffsetCandidate& c, const check::FlightReport* preview) {
     QStringList lines;
-    lines << QStringLiteral("时钟偏差 %1").arg(offsetText(c.offset)) << QStringLiteral("配对 %1").arg(c.pairs);
-    if (!preview) return lines.join(QLatin1Char('\n'));
+    // The preview's offset is the one the summary shows once this candidate is picked.
+    if (!preview) {
+        lines << QStringLiteral("时钟偏差 %1").arg(offsetText(c.offset)) << QStringLiteral("配对 %1").arg(c.pairs);
+        return lines.join(QLatin1Char('\n'));
+    }
+    lines << QStringLiteral("时钟偏差 %1").arg(offsetZoneText(*preview, preview->offset)) << QStringLiteral("配对 %1").arg(c.pairs);
     int shown = 0;
     for (const auto& t : preview->triggers) {
         if (t.photo < 0) continue;

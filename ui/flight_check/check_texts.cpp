@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/check/clock_zone.h"
 #include "core/check/report_text.h"
 
 namespace morvane::ui {
@@ -9,7 +10,14 @@ namespace morvane::ui {
 QString timeText(check::UtcTime t) { return fromUtf8(check::timeText(t)); }
 
 QString offsetText(check::Micros offset) {
-    return fromUtf8(check::clockText(offset) + " (" + check::secondsText(offset) + ")");
+    const check::Micros shown = check::shownOffset(offset);
+    return fromUtf8(check::clockText(shown) + " (" + check::secondsText(shown) + ")");
+}
+
+QString offsetZoneText(const check::FlightReport& report, check::Micros offset) {
+    const check::Micros shown = check::shownOffset(offset);
+    return fromUtf8(check::clockZoneText(check::clockZone(report, offset)) + " (" + check::clockText(shown) + ", " +
+                    check::secondsText(shown) + ")");
 }
 
 QString triggerLineText(int64_t line) { return QStringLiteral("第%1行").arg(line); }

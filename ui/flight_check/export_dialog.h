@@ -1,6 +1,7 @@
 #pragma once
-// 导出…: the layout of the photogrammetry package, the altitude column and whether the
-// angles go in, then the file dialog. Both run through runModal, so tests answer them.
+// 导出…: the layout of the photogrammetry package, the altitude column, the height datum,
+// the coordinate system and whether the angles go in, with the accuracies' source shown;
+// then the file dialog. Both run through runModal, so tests answer them.
 #include <QDialog>
 #include <QString>
 
@@ -11,18 +12,36 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace morvane::ui {
 
 class ExportDialog : public QDialog {
 public:
-    explicit ExportDialog(QWidget* parent = nullptr);
+    // accuracySource: accuracyCaption of what the export would write.
+    explicit ExportDialog(QWidget* parent = nullptr, const QString& accuracySource = {});
     check::ExportOptions options() const;
 
     QComboBox* Format = nullptr;
     QComboBox* Altitude = nullptr;
+    QComboBox* Height = nullptr;
+    QComboBox* System = nullptr;
+    QLineEdit* Epsg = nullptr;  // the code of 其他 EPSG 代码, digits only
     QCheckBox* Angles = nullptr;
+    QLabel* Accuracy = nullptr;
+
+private:
+    void updateFields();
+    QString accuracySource_;
+    QPushButton* ok_ = nullptr;
 };
+
+// The accuracies' source as the window says it (导出… and 写入照片… alike).
+QString accuracyCaption(const check::TriggerAccuracies& accuracies);
+// "海拔 (EGM96)", "椭球高 (WGS 84)", "相对起飞点".
+QString heightCaption(check::HeightDatum datum);
 
 struct ExportChoice {
     check::ExportOptions options;
@@ -33,7 +52,7 @@ struct ExportChoice {
 QString defaultExportName(check::ExportFormat format);
 
 // Asks the options, then the file (starting in folder); nullopt when either is cancelled.
-std::optional<ExportChoice> askExport(QWidget* parent, const QString& folder);
+std::optional<ExportChoice> askExport(QWidget* parent, const QString& folder, const QString& accuracySource = {});
 
 // Replaces the file at path with bytes by the program's save rules; throws the failure the
 // user sees ("Cannot create file %s", "Stream write error", or why the file is one of the

@@ -11,7 +11,7 @@ namespace morvane::ui {
 QString summaryText(const check::FlightReport& r) {
     QStringList parts;
     parts << QStringLiteral("照片 %1").arg(r.photos.size()) << QStringLiteral("触发 %1").arg(r.triggers.size())
-          << QStringLiteral("配对 %1").arg(r.matched) << QStringLiteral("时钟偏差 %1").arg(offsetText(r.offset));
+          << QStringLiteral("配对 %1").arg(r.matched) << QStringLiteral("时钟偏差 %1").arg(offsetZoneText(r, r.offset));
     // Pairs that times cannot settle: listed in the report, never written.
     if (r.uncertain > 0) parts << QStringLiteral("不确定 %1").arg(r.uncertain);
     if (r.driftPpm != 0) parts << QStringLiteral("漂移 %1 ppm").arg(r.driftPpm, 0, 'f', 1);

@@ -30,7 +30,8 @@ QVariant FlightTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Photo: return QStringLiteral("照片");
-    case PhotoTime: return QStringLiteral("照片时间");
+    case PhotoTime: return QStringLiteral("照片时间 (相机)");
+    case PhotoUtc: return QStringLiteral("照片时间 (UTC)");
     case TriggerLine: return QStringLiteral("触发行");
     case TriggerTime: return QStringLiteral("触发时间 (UTC)");
     case Residual: return QStringLiteral("残差 (s)");
@@ -68,6 +69,7 @@ QVariant FlightTableModel::display(const FlightRow& row, int column) const {
     case PhotoTime:
         if (!p) return {};
         return p->cameraTime ? timeText(*p->cameraTime) : QStringLiteral("(无时间)");
+    case PhotoUtc: return p && p->correctedTime ? timeText(*p->correctedTime) : QVariant();
     case TriggerLine: return t ? QVariant(static_cast<qlonglong>(t->line)) : QVariant(QStringLiteral("(无触发)"));
     case TriggerTime: return t ? timeText(t->utc) : QVariant();
     case Residual: return row.matched() ? QString::number(static_cast<double>(t->residual.count()) / 1e6, 'f', 3) : QVariant();
@@ -85,6 +87,8 @@ QVariant FlightTableModel::sortValue(const FlightRow& row, int column) const {
     case Photo: return p ? fromUtf8(p->name) : QString();
     case PhotoTime:
         return p && p->cameraTime ? static_cast<qint64>(p->cameraTime->time_since_epoch().count()) : kMissingTime;
+    case PhotoUtc:
+        return p && p->correctedTime ? static_cast<qint64>(p->correctedTime->time_since_epoch().count()) : kMissingTime;
     case TriggerLine: return t ? static_cast<qint64>(t->line) : qint64{-1};
     case TriggerTime: return t ? static_cast<qint64>(t->utc.time_since_epoch().count()) : kMissingTime;
     case Residual: return row.matched() ? static_cast<double>(t->residual.count()) / 1e6 : kMissingNumber;

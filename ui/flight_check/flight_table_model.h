@@ -14,7 +14,9 @@ namespace morvane::ui {
 
 class FlightTableModel : public QAbstractTableModel {
 public:
-    enum Column { Photo, PhotoTime, TriggerLine, TriggerTime, Residual, Lat, Lng, Alt, kColumns };
+    // PhotoTime is the camera's own clock; PhotoUtc the same moment in UTC, beside the
+    // trigger's time.
+    enum Column { Photo, PhotoTime, PhotoUtc, TriggerLine, TriggerTime, Residual, Lat, Lng, Alt, kColumns };
     static constexpr int kSortRole = Qt::UserRole + 1;
 
     using QAbstractTableModel::QAbstractTableModel;

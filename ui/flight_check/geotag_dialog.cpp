@@ -44,7 +44,7 @@ QString outcomeLines(const geotag::CopyRun& run, bool dryRun) {
     return text;
 }
 
-GeotagModeDialog::GeotagModeDialog(QWidget* parent) : QDialog(parent) {
+GeotagModeDialog::GeotagModeDialog(QWidget* parent, const QString& accuracySource) : QDialog(parent) {
     setObjectName(QStringLiteral("GeotagModeDialog"));
     setWindowTitle(QStringLiteral("写入照片"));
     Copies = new QRadioButton(QStringLiteral("写入副本(选择一个文件夹，原照片不变)"), this);
@@ -52,6 +52,12 @@ GeotagModeDialog::GeotagModeDialog(QWidget* parent) : QDialog(parent) {
     Copies->setChecked(true);
     InPlace = new QRadioButton(QStringLiteral("就地写入照片本身(记录日志，可以撤销写入)"), this);
     InPlace->setObjectName(QStringLiteral("InPlace"));
+    // EXIF's positions are always WGS 84 degrees above sea level; only the accuracy varies.
+    Accuracy = new QLabel(QStringLiteral("位置：WGS 84 经纬度，海拔 (EGM96)。水平精度 (GPSHPositioningError)：%1")
+                              .arg(accuracySource.isEmpty() ? QStringLiteral("无") : accuracySource),
+                          this);
+    Accuracy->setObjectName(QStringLiteral("Accuracy"));
+    Accuracy->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("继续…"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
@@ -60,6 +66,7 @@ GeotagModeDialog::GeotagModeDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Copies);
     layout->addWidget(InPlace);
+    layout->addWidget(Accuracy);
     layout->addWidget(buttons);
 }
 

@@ -22,11 +22,13 @@ std::optional<std::string> askCopiesFolder(QWidget* parent, const QString& folde
 // Copies into a folder, or the photos themselves (with the journal that 撤销写入 undoes).
 class GeotagModeDialog : public QDialog {
 public:
-    explicit GeotagModeDialog(QWidget* parent = nullptr);
+    // accuracySource: where GPSHPositioningError comes from (accuracyCaption).
+    explicit GeotagModeDialog(QWidget* parent = nullptr, const QString& accuracySource = {});
     bool inPlace() const;
 
     QRadioButton* Copies = nullptr;
     QRadioButton* InPlace = nullptr;
+    QLabel* Accuracy = nullptr;
 };
 
 // folder empty: in place.

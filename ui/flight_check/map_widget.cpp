@@ -78,6 +78,8 @@ std::optional<QPointF> MapWidget::triggerPoint(int trigger) const {
 
 std::optional<FlightRow> MapWidget::rowAt(QPointF pos) const {
     if (!report_) return std::nullopt;
+    // The start's label stands for the first trigger, as its point does.
+    if (!report_->triggers.empty() && startLabelRect().contains(pos)) return FlightRow{0, report_->triggers[0].photo};
     std::optional<FlightRow> best;
     double bestDistance = kReach;
     const Frame& f = frame();
@@ -111,7 +113,6 @@ void MapWidget::paintEvent(QPaintEvent*) {
     p.setPen(QPen(colours::good(), 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(first, 9, 9);
-    p.drawText(QRectF(first.x() + 10, first.y() - 20, 40, 14), Qt::AlignLeft, QStringLiteral("起点"));
 
     // Matched points first, so that a red one is never hidden under a neighbour.
     for (const bool redPass : {false, true}) {
@@ -130,8 +131,28 @@ void MapWidget::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(*triggerPoint(selection_.current().trigger), 8, 8);
     }
+    // The label last, on a pale ground, so that no point covers it.
+    const QRectF label = startLabelRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawRoundedRect(label, 2, 2);
+    p.setPen(colours::good());
+    p.drawText(label, Qt::AlignCenter, QStringLiteral("起点"));
     drawScaleBar(p, metresPerPixel());
     drawNorth(p);
+}
+
+QRectF MapWidget::startLabelRect() const {
+    if (!report_ || report_->triggers.empty()) return {};
+    const QPointF first = *triggerPoint(0);
+    const QSizeF size(fontMetrics().horizontalAdvance(QStringLiteral("起点")) + 6, fontMetrics().height() + 2);
+    // Above right of the ring; flipped to the other side where the widget's edge would cut it.
+    double x = first.x() + 10, y = first.y() - 10 - size.height();
+    if (x + size.width() > width()) x = first.x() - 10 - size.width();
+    if (y < 0) y = first.y() + 10;
+    return QRectF(QPointF(std::clamp(x, 0.0, std::max(0.0, width() - size.width())),
+                          std::clamp(y, 0.0, std::max(0.0, height() - size.height()))),
+                  size);
 }
 
 void MapWidget::drawScaleBar(QPainter& p, double metresPerPx) const {

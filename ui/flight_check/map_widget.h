@@ -20,6 +20,8 @@ public:
     // Where trigger i is drawn, in this widget.
     std::optional<QPointF> triggerPoint(int trigger) const;
     std::optional<FlightRow> rowAt(QPointF pos) const;
+    // Where the "起点" label of the first trigger stands: beside its ring, inside the widget.
+    QRectF startLabelRect() const;
     // Metres on the ground per pixel of the plot; 0 without triggers.
     double metresPerPixel() const;
     QSize sizeHint() const override { return {320, 320}; }

@@ -213,11 +213,18 @@ void TimelineWidget::drawAxis(QPainter& p) const {
     const double y = height() - 16;
     p.setPen(QPen(QColor(120, 120, 120), 1));
     p.drawLine(QPointF(kLeft, y), QPointF(width() - kRight, y));
+    // Each label centred under its tick, but moved inside the widget at its edges, and left
+    // out where it would run into the one before.
+    double lastRight = -1;
     for (double t = std::ceil(from_ / step) * step; t <= to_; t += step) {
         const double x = xOf(t);
         p.drawLine(QPointF(x, y), QPointF(x, y + 3));
         const QString label = timeText(check::UtcTime(check::Micros(static_cast<int64_t>(t)))).mid(11, step < 1e6 ? 12 : 8);
-        p.drawText(QRectF(x - 50, y + 2, 100, 14), Qt::AlignHCenter | Qt::AlignTop, label);
+        const double w = p.fontMetrics().horizontalAdvance(label) + 2;
+        const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, width() - w));
+        if (left < lastRight + 4) continue;
+        p.drawText(QRectF(left, y + 2, w, 14), Qt::AlignHCenter | Qt::AlignTop, label);
+        lastRight = left + w;
     }
 }
 

@@ -130,6 +130,13 @@ TEST_F(HandFlight, PairByTimeHasTheFormOfExtractionThenPhotos) {
               "DSC00006.JPG     30.3495544, 100.00463, 572.70,\r\n");
 }
 
+// GPA samples near the first, second, fourth and fifth trigger; none within reach of the last.
+std::shared_ptr<const GpsAccuracyLog> handAccuracies() {
+    GpsAccuracyLog log;
+    log.byTimeUs = {{59'900'000, {0.5, 0.8}}, {61'250'000, {0.55, 0.85}}, {67'700'000, {0.6, 0.9}}, {68'750'000, {0.65, 0.95}}};
+    return std::make_shared<const GpsAccuracyLog>(std::move(log));
+}
+
 struct ExportCase {
     const char* label;
     ExportOptions options;
@@ -182,8 +189,80 @@ INSTANTIATE_TEST_SUITE_P(
                    "DSC00003.JPG,100.00459,30.3486544,572.50,272.40,1.20,-2.10\n"
                    "DSC00004.JPG,100.00461,30.3491044,573.00,92.30,0.20,1.10\n"
                    "DSC00005.JPG,100.004622,30.3494044,572.90,92.10,2.00,-0.40\n"
-                   "DSC00006.JPG,100.00463,30.3495544,572.70,92.00,1.50,0.00\n"}),
+                   "DSC00006.JPG,100.00463,30.3495544,572.70,92.00,1.50,0.00\n"},
+        // UTM 47N and heights above the ellipsoid as cs2cs 9.1.1 gives them (EPSG:4326 to
+        // EPSG:32647; EPSG:4326+5773 to EPSG:4979), rounded to millimetres.
+        ExportCase{"OdmUtmEllipsoidLogAccuracies",
+                   {ExportFormat::Odm, AltitudeColumn::Alt, false, HeightDatum::Ellipsoid, "utm", {}, handAccuracies()},
+                   "EPSG:32647\n"
+                   "DSC00002.JPG 596551.765 3357825.643 540.278 nan nan nan 0.5 0.8\n"
+                   "DSC00003.JPG 596552.338 3357847.814 540.568 nan nan nan 0.55 0.85\n"
+                   "DSC00004.JPG 596553.818 3357897.701 541.068 nan nan nan 0.6 0.9\n"
+                   "DSC00005.JPG 596554.677 3357930.958 540.968 nan nan nan 0.65 0.95\n"
+                   "DSC00006.JPG 596555.299 3357947.588 540.768\n"},
+        ExportCase{"OdmAnglesGivenAccuracy",
+                   {ExportFormat::Odm, AltitudeColumn::Alt, true, HeightDatum::Msl, "EPSG:4326", Accuracy{0.05, 0.1}, handAccuracies()},
+                   "EPSG:4326\n"
+                   "DSC00002.JPG 100.004582 30.3484544 572.21 272.36 3.80 -3.80 0.05 0.1\n"
+                   "DSC00003.JPG 100.00459 30.3486544 572.50 272.40 1.20 -2.10 0.05 0.1\n"
+                   "DSC00004.JPG 100.00461 30.3491044 573.00 92.30 0.20 1.10 0.05 0.1\n"
+                   "DSC00005.JPG 100.004622 30.3494044 572.90 92.10 2.00 -0.40 0.05 0.1\n"
+                   "DSC00006.JPG 100.00463 30.3495544 572.70 92.00 1.50 0.00 0.05 0.1\n"},
+        ExportCase{"Pix4dUtmAnglesLogAccuracies",
+                   {ExportFormat::Pix4d, AltitudeColumn::Alt, true, HeightDatum::Msl, "EPSG:32647", {}, handAccuracies()},
+                   "DSC00002.JPG,596551.765,3357825.643,572.21,272.36,3.80,-3.80,0.5,0.8\n"
+                   "DSC00003.JPG,596552.338,3357847.814,572.50,272.40,1.20,-2.10,0.55,0.85\n"
+                   "DSC00004.JPG,596553.818,3357897.701,573.00,92.30,0.20,1.10,0.6,0.9\n"
+                   "DSC00005.JPG,596554.677,3357930.958,572.90,92.10,2.00,-0.40,0.65,0.95\n"
+                   "DSC00006.JPG,596555.299,3357947.588,572.70,92.00,1.50,0.00\n"},
+        ExportCase{"Pix4dWithoutAnglesHasNoAccuracy",
+                   {ExportFormat::Pix4d, AltitudeColumn::Alt, false, HeightDatum::Msl, "EPSG:4326", Accuracy{0.05, 0.1}, {}},
+                   "DSC00002.JPG,30.3484544,100.004582,572.21\n"
+                   "DSC00003.JPG,30.3486544,100.00459,572.50\n"
+                   "DSC00004.JPG,30.3491044,100.00461,573.00\n"
+                   "DSC00005.JPG,30.3494044,100.004622,572.90\n"
+                   "DSC00006.JPG,30.3495544,100.00463,572.70\n"},
+        ExportCase{"MetashapeEllipsoidLogAccuracies",
+                   {ExportFormat::Metashape, AltitudeColumn::Alt, false, HeightDatum::Ellipsoid, "EPSG:4326", {}, handAccuracies()},
+                   "label,longitude,latitude,altitude,accuracy_xy,accuracy_z\n"
+                   "DSC00002.JPG,100.004582,30.3484544,540.278,0.5,0.8\n"
+                   "DSC00003.JPG,100.00459,30.3486544,540.568,0.55,0.85\n"
+                   "DSC00004.JPG,100.00461,30.3491044,541.068,0.6,0.9\n"
+                   "DSC00005.JPG,100.004622,30.3494044,540.968,0.65,0.95\n"
+                   "DSC00006.JPG,100.00463,30.3495544,540.768,,\n"},
+        ExportCase{"MetashapeUtmAngles",
+                   {ExportFormat::Metashape, AltitudeColumn::GpsAlt, true, HeightDatum::Msl, "utm", {}, {}},
+                   "label,easting,northing,altitude,yaw,pitch,roll\n"
+                   "DSC00002.JPG,596551.765,3357825.643,571.64,272.36,3.80,-3.80\n"
+                   "DSC00003.JPG,596552.338,3357847.814,571.93,272.40,1.20,-2.10\n"
+                   "DSC00004.JPG,596553.818,3357897.701,572.43,92.30,0.20,1.10\n"
+                   "DSC00005.JPG,596554.677,3357930.958,572.33,92.10,2.00,-0.40\n"
+                   "DSC00006.JPG,596555.299,3357947.588,572.13,92.00,1.50,0.00\n"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HandFlight, ExportsSayWhatTheyWrote) {
+    ExportOptions o{ExportFormat::Pix4d, AltitudeColumn::Alt, false, HeightDatum::Ellipsoid, "utm", {}, handAccuracies()};
+    ExportResult r = exportPositions(survey_, check(), o);
+    EXPECT_EQ(r.heights, "ellipsoidal, WGS 84");
+    EXPECT_EQ(r.coordinates, "EPSG:32647 (WGS 84 / UTM zone 47N), easting and northing");
+    EXPECT_EQ(r.accuracies, "none written (the log's GPA messages (HAcc, VAcc): 4 of 5 photos)");
+    EXPECT_EQ(r.warnings,
+              std::vector<std::string>{"the Pix4D CSV holds accuracies only after the angles (--with-angles): none written"});
+    o.altitude = AltitudeColumn::RelAlt;
+    o.withAngles = true;
+    r = exportPositions(survey_, check(), o);
+    EXPECT_EQ(r.heights, "relative to home");
+    EXPECT_TRUE(r.warnings.empty());
+    r = exportPositions(survey_, check(), {});
+    EXPECT_EQ(r.heights, "above mean sea level (EGM96)");
+    EXPECT_EQ(r.coordinates, "EPSG:4326 (WGS 84), longitude and latitude in degrees");
+    EXPECT_EQ(r.accuracies, "none (the log has no GPA accuracies)");
+}
+
+TEST_F(HandFlight, ASystemThatDoesNotCoverTheFlightWritesNothing) {
+    const ExportOptions o{ExportFormat::Odm, AltitudeColumn::Alt, false, HeightDatum::Msl, "EPSG:2154", {}, {}};
+    EXPECT_THROW(exportPairs(survey_, check(), o), Failure);
+}
 
 TEST_F(HandFlight, ExportsRefuseNamesTheLayoutCannotHold) {
     std::filesystem::rename(dir_.path() / "DSC00003.JPG", dir_.path() / "DSC 00003.JPG");

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CountCheck, QuestionFollowsTheText) {
-    EXPECT_EQ(cp936ToUtf8(countQuestionText(utf8ToCp936("共"))), "共\r\n\r\n仍然加照片吗？");
+    EXPECT_EQ(cp936ToUtf8(countQuestionText(utf8ToCp936("共"))), "共\r\n\r\n要按拍摄时间配对，请停止，用「核对」(Ctrl+K) 的「按时间配对」。\r\n仍然加照片吗？");
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "ui/command_worker.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include "core/step_pause.h"
+#include "ui/memo_screen.h"
+
+namespace morvane::ui {
+namespace {
+
+// Thrown at a step once a cancel is asked for; the work's own catches put their state back.
+struct Cancelled {};
+
+// A text up to this size at a step (the wait message and the progress lines) is shown
+// while the work goes on; a larger one is the work's own business until it ends.
+constexpr size_t kStepTextLimit = size_t{64} << 10;
+
+class StepScreen : public Screen {
+public:
+    StepScreen(std::string text, StatusPanels panels, const std::atomic<bool>& cancel, QObject& context,
+               CommandWorker::OnStep& onStep)
+        : panels_(std::move(panels)), cancel_(cancel), context_(context), onStep_(onStep) {
+        text_.setText(std::move(text));
+    }
+
+    WorkingText& memo() override { return text_; }
+    StatusPanels& status() override { return panels_; }
+    void showNow() override {
+        if (cancel_.load()) throw Cancelled{};
+        if (text_.text().size() <= kStepTextLimit)
+            QMetaObject::invokeMethod(
+                &context_, [onStep = onStep_, text = text_.text(), panels = panels_] { onStep(text, panels); },
+                Qt::QueuedConnection);
+        pauseAtStep();
+        if (cancel_.load()) throw Cancelled{};
+    }
+
+private:
+    WorkingText text_;
+    StatusPanels panels_;
+    const std::atomic<bool>& cancel_;
+    QObject& context_;
+    CommandWorker::OnStep& onStep_;
+};
+
+}  // namespace
+
+CommandWorker::CommandWorker(QObject& context, Start start, Work work, OnStep onStep, OnEnd onEnd) {
+    QTextDocument* document = start.document.release();
+    thread_.reset(QThread::create([this, &context, document, start = std::move(start), work = std::move(work),
+                                   onStep = std::move(onStep), onEnd = std::move(onEnd)]() mutable {
+        std::unique_ptr<QTextDocument> doc(document);
+        auto outcome = std::make_shared<CommandOutcome>();
+        outcome->survey = std::move(start.survey);
+        StepScreen screen(std::move(start.text), std::move(start.panels), cancel_, context, onStep);
+        try {
+            work(outcome->survey, screen);
+        } catch (const Cancelled&) {
+            outcome->cancelled = true;
+        } catch (...) {
+            outcome->failure = std::current_exception();
+        }
+        if (!outcome->cancelled) outcome->cancelled = !fillDocument(*doc, screen.memo().text(), cancel_);
+        if (outcome->cancelled) {
+            outcome = std::make_shared<CommandOutcome>();
+            outcome->cancelled = true;
+        } else {
+            outcome->text = screen.memo().take();
+            outcome->panels = screen.status();
+            doc->moveToThread(context.thread());
+            outcome->document = std::move(doc);
+        }
+        QMetaObject::invokeMethod(&context, [onEnd = std::move(onEnd), outcome] { onEnd(outcome); }, Qt::QueuedConnection);
+    }));
+    document->moveToThread(thread_.get());
+    thread_->start();
+}
+
+CommandWorker::~CommandWorker() {
+    cancel();
+    thread_->wait();
+}
+
+}  // namespace morvane::ui
