@@ -42,7 +42,8 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
     try {
         if (options.geotagUndo) return runGeotagUndo(options, err);
         if (isCheckRun(options)) return runCheck(options, screen, err, place);
-        result = options.convert ? runConvert(options, err) : runSurvey(options, screen, err, place);
+        if (options.convert) return runConvert(options, err);
+        result = runSurvey(options, screen, err, place);
     } catch (const CliFailure& e) {
         screen.endProgress();
         std::fprintf(err, e.isUsage() ? "morvane: %s (try 'morvane --help')\n" : "morvane: %s\n", e.what());

@@ -86,7 +86,7 @@ public:
         : sel_(sel), onProgress_(onProgress), formats_(formats) {
         // Every line kept (a conversion): the text form is a few times the log, and growing
         // by doubling would copy it again and again. Address space only until written.
-        if (sel.keepAll && sizeHint > 0) reserveLarge(result_.kept, sizeHint * 4);
+        if (sel.keepAll && sizeHint > 0 && !sel.sink) reserveLarge(result_.kept, sizeHint * 4);
         // The FMT of FMT defines itself: the first message is read before its type is known.
         TypeEntry& fmt = types_[kFmtType];
         fmt.format = compileFormat(kFmtLength, "FMT", "BBnNZ");
@@ -132,6 +132,8 @@ public:
     }
 
     LogScan finish() { return std::move(result_); }
+
+    void drain() { drainKept(result_, sel_.sink); }
 
 private:
     void message(const TypeEntry& t, const unsigned char* m) {
@@ -274,6 +276,7 @@ LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadPro
             checked = true;
         }
         const size_t used = scanner.walk(start, avail, b->end);
+        scanner.drain();
         if (b->end) break;
         rest = start + used;
         restSize = avail - used;

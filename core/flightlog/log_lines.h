@@ -28,10 +28,20 @@ struct LogScan {
     LogDamage damage;
 };
 
+// Where kept lines go while the read goes on, when they are not to be held whole (a
+// conversion): each call gets whole lines, in order; see drainKept.
+using KeptSink = std::function<void(std::string_view lines)>;
+
 struct LineSelection {
     std::string_view keyword;  // keep the lines that begin with it, byte for byte; "" keeps none
     bool keepAll = false;      // keep every line (the line rules alone)
+    const KeptSink* sink = nullptr;  // when set, the kept text is handed on as it grows
 };
+
+// With a sink, hands scan.kept's lines to it once they fill a batch, all but the last two
+// (the text read compares them to find a log cut short), and forgets their line numbers:
+// what the read returns is then only the kept text's end. Without one, does nothing.
+void drainKept(LogScan& scan, const KeptSink* sink);
 
 // onProgress(linesRead) runs each time linesRead reaches a multiple of kReadProgressEvery.
 constexpr int64_t kReadProgressEvery = 100000;

@@ -92,6 +92,8 @@ size_t textReadThreads(size_t size, size_t chunkSize) {
 
 TextScan readTextPart(ByteSource& source, LogPart part, LineSelection selection, FmtCatalogue* formats) {
     PartSource lines(source, part.from, part.to);
+    // A part's lines are handed on when it is joined, in file order.
+    selection.sink = nullptr;
     return scanTextLines(lines, selection, {}, formats);
 }
 
@@ -183,7 +185,8 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
     }
 
     LogScan result;
-    if (size > 0 && (selection.keepAll || !selection.keyword.empty())) reserveLarge(result.kept, size + size / 16 + 2);
+    if (size > 0 && (selection.keepAll || !selection.keyword.empty()) && !selection.sink)
+        reserveLarge(result.kept, size + size / 16 + 2);
     bool mineToTake = true;
     for (;;) {
         std::unique_lock lock(mutex);
@@ -202,6 +205,7 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
             result.linesKept += part.scan.scan.linesKept;
             result.kept.append(part.scan.scan.kept);
             std::string().swap(part.scan.scan.kept);
+            drainKept(result, selection.sink);
             part.formats.clear();
             if (onProgress)
                 for (int64_t n = (before / kReadProgressEvery + 1) * kReadProgressEvery; n <= result.linesRead;

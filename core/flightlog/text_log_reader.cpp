@@ -92,7 +92,7 @@ public:
         // lines are kept the text ends up about the log's size. Reserving that once saves
         // growing by doubling, which copies the text and writes twice its size; the pages
         // of the reservation that no kept line reaches are never touched.
-        if (sizeHint > 0 && (sel_.keepAll || !sel_.keyword.empty()))
+        if (sizeHint > 0 && (sel_.keepAll || !sel_.keyword.empty()) && !sel_.sink)
             reserveLarge(result_.kept, sizeHint + sizeHint / 16 + 2);
         if (formats) fmtLine_.emplace(*formats, result_.linesKept);
     }
@@ -154,6 +154,8 @@ public:
         releaseUnusedReserve(result_.kept);
         return std::move(result_);
     }
+
+    void drain() { drainKept(result_, sel_.sink); }
 
     // Where the log ended at a 0x1A line, nullptr while it has not.
     const char* endOfLog() const { return endOfLog_; }
@@ -258,6 +260,7 @@ TextScan scanTextLines(ByteSource& source, LineSelection selection, const ReadPr
     for (;;) {
         const size_t n = source.read(block.get(), blockSize);
         if (n == 0 || !scanner.feed(block.get(), block.get() + n)) break;
+        scanner.drain();
     }
     const bool ended = scanner.endOfLog() != nullptr;
     return {scanner.finish(), ended};

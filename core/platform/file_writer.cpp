@@ -49,13 +49,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The data is on the disk and the descriptor closed; false when any step failed.
-bool finish(int fd, std::string_view bytes) {
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    return ok;
-}
-
 // A name of our own beside the target, made with O_EXCL so that it is never someone else's.
 int createTemporary(const std::string& folder, const std::string& name, mode_t mode, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -124,15 +117,6 @@ std::optional<std::string> followLinks(std::string path) {
     return std::nullopt;
 }
 
-// A FIFO or a device written where it stands: no new file, no rename, no truncation.
-WriteFailure writeInPlace(const std::string& nativePath, std::string_view bytes) {
-    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return WriteFailure::Create;
-    const bool ok = writeAll(fd, bytes);
-    if (::close(fd) != 0 || !ok) return WriteFailure::Write;
-    return WriteFailure::None;
-}
-
 }  // namespace
 
 bool isFileOrMissing(const std::string& nativePath) {
@@ -140,59 +124,95 @@ bool isFileOrMissing(const std::string& nativePath) {
     return ::stat(nativePath.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
-WriteFailure replaceFile(const std::string& givenPath, std::string_view bytes, SaveTarget target) {
+FileReplacement::FileReplacement(const std::string& givenPath, SaveTarget target) {
     // A link is written through rather than replaced by a plain file; a dangling one gets
     // the file it names.
     const std::optional<std::string> followed = followLinks(givenPath);
-    if (!followed) return WriteFailure::Create;
-    const std::string& nativePath = *followed;
-    const std::string folder = nativeFolderOf(nativePath);
-    const std::string name = nativeNameOf(nativePath);
-    if (name.empty()) return WriteFailure::Create;
+    failure_ = WriteFailure::Create;
+    if (!followed) return;
+    nativePath_ = *followed;
+    folder_ = nativeFolderOf(nativePath_);
+    name_ = nativeNameOf(nativePath_);
+    if (name_.empty()) return;
 
     struct stat old {};
-    const bool exists = ::lstat(nativePath.c_str(), &old) == 0;
+    const bool exists = ::lstat(nativePath_.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        const bool inPlace = target == SaveTarget::Chosen && (S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode));
-        return inPlace ? writeInPlace(nativePath, bytes) : WriteFailure::Create;
+        // A FIFO or a device written where it stands: no new file, no rename, no truncation.
+        if (target != SaveTarget::Chosen || !(S_ISFIFO(old.st_mode) || S_ISCHR(old.st_mode))) return;
+        fd_ = ::open(nativePath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        inPlace_ = true;
+        failure_ = WriteFailure::None;
+        return;
     }
     // The new file keeps the old one's permissions; a first file gets 0644 less the umask.
     const mode_t mode = exists ? (old.st_mode & 07777) : 0644;
 
-    removeStaleTemporaries(folder, name);
+    removeStaleTemporaries(folder_, name_);
     // No temporary file, no save: the old file stays as it was (never rewritten in place,
     // which a full disk or a kill would leave torn).
-    std::string tempPath;
-    int fd = createUnnamed(folder, mode);
-    const bool unnamed = fd >= 0;
-    if (!unnamed) {
-        if (!unnamedUnsupported(errno)) return WriteFailure::Create;
-        fd = createTemporary(folder, name, mode, tempPath);
-        if (fd < 0) return WriteFailure::Create;
+    fd_ = createUnnamed(folder_, mode);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) {
+        if (!unnamedUnsupported(errno)) return;
+        fd_ = createTemporary(folder_, name_, mode, tempPath_);
+        if (fd_ < 0) return;
+        guard_.emplace(tempPath_);
     }
-    std::optional<TemporaryGuard> guard;
-    if (!unnamed) guard.emplace(tempPath);
     // open() applies the umask; the old file's mode is to be kept as it was.
-    if (exists) ::fchmod(fd, mode);
+    if (exists) ::fchmod(fd_, mode);
+    failure_ = WriteFailure::None;
+}
 
-    if (unnamed) {
-        const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-        const bool linked = written && linkUnnamed(fd, folder, name, tempPath, guard);
+FileReplacement::~FileReplacement() { discard(); }
+
+void FileReplacement::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    if (!inPlace_ && !unnamed_) ::unlink(tempPath_.c_str());
+}
+
+void FileReplacement::write(std::string_view bytes) {
+    if (failure_ == WriteFailure::None && !writeAll(fd_, bytes)) failure_ = WriteFailure::Write;
+}
+
+WriteFailure FileReplacement::commit() {
+    if (failure_ != WriteFailure::None) {
+        discard();
+        return failure_;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (inPlace_) return ::close(fd) != 0 ? WriteFailure::Write : WriteFailure::None;
+    if (unnamed_) {
+        const bool written = ::fsync(fd) == 0;
+        const bool linked = written && linkUnnamed(fd, folder_, name_, tempPath_, guard_);
         if (::close(fd) != 0 || !written) {
-            if (linked) ::unlink(tempPath.c_str());
+            if (linked) ::unlink(tempPath_.c_str());
             return WriteFailure::Write;
         }
         if (!linked) return WriteFailure::Create;
-    } else if (!finish(fd, bytes)) {
-        ::unlink(tempPath.c_str());
-        return WriteFailure::Write;
+    } else {
+        const bool synced = ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !synced) {
+            ::unlink(tempPath_.c_str());
+            return WriteFailure::Write;
+        }
     }
-    if (::rename(tempPath.c_str(), nativePath.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
+    if (::rename(tempPath_.c_str(), nativePath_.c_str()) != 0) {
+        ::unlink(tempPath_.c_str());
         return WriteFailure::Create;
     }
-    syncFolder(folder);
+    syncFolder(folder_);
     return WriteFailure::None;
+}
+
+WriteFailure replaceFile(const std::string& nativePath, std::string_view bytes, SaveTarget target) {
+    FileReplacement file(nativePath, target);
+    file.write(bytes);
+    return file.commit();
 }
 
 void saveFile(const std::string& nativePath, std::string_view bytes) {

@@ -1,8 +1,11 @@
 #pragma once
 // Replacing a file whole: write a temporary file in the same folder, flush it, rename it
 // over the old one, so that a failure leaves the old file as it was.
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/platform/temporary_files.h"
 
 namespace morvane {
 
@@ -25,6 +28,35 @@ enum class SaveTarget {
 // process killed in the middle leaves nothing; a named one is removed on SIGINT, SIGTERM and
 // SIGHUP.
 WriteFailure replaceFile(const std::string& nativePath, std::string_view bytes, SaveTarget target = SaveTarget::Fixed);
+
+// replaceFile written piece by piece, for a content too large to hold: the same rules, the
+// same temporary file. A regular file is replaced only by commit(); the stream's end
+// without it leaves the old file as it was. A FIFO or a device is written as the pieces
+// come, and what was written stays.
+class FileReplacement {
+public:
+    FileReplacement(const std::string& nativePath, SaveTarget target);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The first step that failed so far (Create from the start when nothing could be made).
+    WriteFailure failure() const { return failure_; }
+    // Appends bytes; once a step has failed, does nothing.
+    void write(std::string_view bytes);
+    // Puts the content in place; returns the first step that failed.
+    WriteFailure commit();
+
+private:
+    void discard();
+
+    WriteFailure failure_ = WriteFailure::None;
+    int fd_ = -1;
+    bool inPlace_ = false;
+    bool unnamed_ = false;
+    std::string nativePath_, folder_, name_, tempPath_;
+    std::optional<TemporaryGuard> guard_;
+};
 
 // Whether what stands at nativePath, links followed, may be read as a settings file: a
 // regular file or nothing. A FIFO or a device must never be read or written as one.
