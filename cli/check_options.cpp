@@ -28,6 +28,13 @@ std::optional<int64_t> parseSecondsUs(std::string_view s) {
 
 std::optional<std::string> checkOptionsError(const Options& o) {
     if (const auto e = geotagOptionsError(o)) return e;
+    if (o.positions && (o.geotagTo || o.geotagInPlace)) {
+        if (!o.photoDir && o.log.empty()) return "'--positions' needs the photos: '--photos DIR' or a LOG in their folder";
+        if (o.altitude || o.accuracy)
+            return "'--altitude' and '--accuracy' do not go with '--positions': the events give the heights and the accuracies";
+        if (o.camera && o.log.empty()) return "'--camera' goes with a LOG";
+    }
+    if (o.minQuality && !o.positions) return "'--min-quality' goes with '--positions' only";
     if (o.geotagTo || o.geotagInPlace) return std::nullopt;
     const bool exports = o.format != "pos";
     const bool pairing = o.pairByTime || exports;
@@ -44,7 +51,6 @@ std::optional<std::string> checkOptionsError(const Options& o) {
     if (o.height && o.altitude == "relalt")
         return "'--height' does not go with '--altitude relalt': RelAlt is relative to home, neither above sea level nor "
                "the ellipsoid";
-    if (o.minQuality && !o.positions) return "'--min-quality' goes with '--positions' only";
     if (o.positions) {
         if (!o.check && !pairing) return "'--positions' goes with '--check', '--pair-by-time' or '--format'";
         if (!o.photoDir && o.log.empty()) return "'--positions' needs the photos: '--photos DIR' or a LOG in their folder";
@@ -52,9 +58,6 @@ std::optional<std::string> checkOptionsError(const Options& o) {
             return "'--with-angles', '--altitude' and '--accuracy' do not go with '--positions': the events give the heights "
                    "and the accuracies, and no angles";
         if (o.camera && o.log.empty()) return "'--camera' goes with a LOG";
-        if (o.geotagTo || o.geotagInPlace)
-            return "'--geotag-to' and '--geotag-in-place' do not go with '--positions' yet: export the events' positions "
-                   "with '--format' instead";
     }
     if ((o.camera || o.offset) && !o.check && !pairing)
         return "'--camera' and '--offset' go with '--check', '--pair-by-time' or '--format'";

@@ -6,11 +6,13 @@
 #include "cli/check_run.h"
 #include "cli/cli_failure.h"
 #include "cli/exit_status.h"
+#include "cli/geotag_run.h"
 #include "cli/result_output.h"
 #include "core/check/export_layouts.h"
 #include "core/check/ppk_check.h"
 #include "core/check/ppk_outputs.h"
 #include "core/failures.h"
+#include "core/geotag/matched_positions.h"
 #include "core/survey/commands.h"
 #include "core/survey/log_choice.h"
 
@@ -69,6 +71,18 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
         std::fprintf(err, "morvane: event below %s, left out: line %lld (%s)\n", o.minQuality ? o.minQuality->c_str() : "fix",
                      static_cast<long long>(e.fileLine), std::string(qualityName(e.quality)).c_str());
     if (const std::optional<int> stop = reportUnmatched(c.report, o, err)) return *stop;
+    if (o.geotagTo || o.geotagInPlace) {
+        // GPSAltitude is above sea level: the events' heights converted, their deviations the errors.
+        std::vector<geotag::PhotoPosition> photos;
+        try {
+            photos = geotag::eventPositions(c);
+        } catch (const Failure& f) {
+            throw CliFailure::stop(failureText(f, eventName));
+        }
+        std::vector<std::string> inputs{fullPath(eventName)};
+        if (survey) inputs.push_back(survey->LogFileName);
+        return writeGeotags(o, screen, err, photos, c.report.photoFolder, inputs);
+    }
     ExportOptions e;
     e.height = o.height == "ellipsoid" ? HeightDatum::Ellipsoid : HeightDatum::Msl;
     if (o.crs) e.crs = *o.crs;

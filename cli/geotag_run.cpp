@@ -35,7 +35,13 @@ int runGeotag(const Options& o, TerminalScreen& screen, std::FILE* err, const Ru
     if (!o.quiet) std::fprintf(err, "accuracies: %s\n", check::accuracySourceText(accuracies).c_str());
     const std::vector<PhotoPosition> photos = matchedPositions(
         survey, report, o.altitude ? check::altitudeChoiceNamed(*o.altitude)->altitude : check::AltitudeColumn::Alt, &accuracies);
-    CopyPlace where{report.photoFolder, o.geotagTo ? fullPath(*o.geotagTo) : std::string(), {survey.LogFileName}};
+    return writeGeotags(o, screen, err, photos, report.photoFolder, {survey.LogFileName});
+}
+
+int writeGeotags(const Options& o, TerminalScreen& screen, std::FILE* err, const std::vector<geotag::PhotoPosition>& photos,
+                 const std::string& photoFolder, const std::vector<std::string>& inputs) {
+    using namespace morvane::geotag;
+    CopyPlace where{photoFolder, o.geotagTo ? fullPath(*o.geotagTo) : std::string(), inputs};
     const CopyOptions options{o.overwriteGps, o.force};
 
     CopyRun run;

@@ -1,6 +1,7 @@
 #include "core/geotag/matched_positions.h"
 
 #include "core/check/export_layouts.h"
+#include "core/check/export_positions.h"
 #include "core/check/trigger_lines.h"
 #include "core/flightlog/column_names.h"
 #include "core/failures.h"
@@ -32,6 +33,35 @@ std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::F
         GpsPosition position{value("Lat"), value("Lng"), value(altName), t.utc, std::nullopt};
         if (accuracies && static_cast<size_t>(photo.trigger) < accuracies->byTrigger.size())
             if (const auto& a = accuracies->byTrigger[static_cast<size_t>(photo.trigger)]) position.horizontalError = a->horizontal;
+        out.push_back({photo.name, std::move(position)});
+    }
+    return out;
+}
+
+std::vector<PhotoPosition> eventPositions(const check::EventCheck& c) {
+    using namespace check;
+    if (c.report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before writing the photos");
+    std::vector<size_t> triggers;
+    std::vector<PositionTexts> texts;
+    for (const PhotoRow& photo : c.report.photos) {
+        if (photo.trigger < 0 || photo.uncertain()) continue;
+        const PpkEvent& e = c.events[static_cast<size_t>(photo.trigger)];
+        triggers.push_back(static_cast<size_t>(photo.trigger));
+        texts.push_back({e.lat, e.lng, e.alt, e.fileLine});
+    }
+    ExportOptions wgs84;
+    wgs84.crs = "EPSG:4326";
+    wgs84.height = HeightDatum::Msl;
+    const PositionColumns columns = positionColumns(texts, c.heights, wgs84);
+    const TriggerAccuracies accuracies = eventAccuracies(c);
+    std::vector<PhotoPosition> out;
+    size_t row = 0;
+    for (const PhotoRow& photo : c.report.photos) {
+        if (photo.trigger < 0 || photo.uncertain()) continue;
+        const size_t t = triggers[row];
+        const auto& xyz = columns.xyz[row++];
+        GpsPosition position{xyz[1], xyz[0], xyz[2], c.report.triggers[t].utc, std::nullopt};
+        if (t < accuracies.byTrigger.size() && accuracies.byTrigger[t]) position.horizontalError = accuracies.byTrigger[t]->horizontal;
         out.push_back({photo.name, std::move(position)});
     }
     return out;

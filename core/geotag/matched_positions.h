@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/check/flight_check.h"
+#include "core/check/ppk_check.h"
 #include "core/geotag/gps_values.h"
 #include "core/survey/survey.h"
 
@@ -22,5 +23,11 @@ struct PhotoPosition {
 // GPSHPositioningError from the horizontal accuracy.
 std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::FlightReport& report,
                                             check::AltitudeColumn altitude, const check::TriggerAccuracies* accuracies = nullptr);
+
+// The same from a PPK solution's events: each certain pair's event position, its height
+// converted to sea level (GPSAltitude's datum) from the file's, its GPSHPositioningError
+// from the event's horizontal deviation. Throws the Failure of an ambiguous offset or of a
+// height that PROJ cannot convert.
+std::vector<PhotoPosition> eventPositions(const check::EventCheck& check);
 
 }  // namespace morvane::geotag
