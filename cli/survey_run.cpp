@@ -13,6 +13,7 @@
 #include "core/photo_folder_rules.h"
 #include "core/survey/photo_census.h"
 #include "core/platform/codec.h"
+#include "core/platform/listing_reuse.h"
 #include "core/platform/program_folder.h"
 #include "core/platform/settings_folder.h"
 #include "core/survey/settings_store.h"
@@ -68,6 +69,8 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     auto status = [&](std::string_view line) {
         if (!o.quiet) screen.printStatus(line);
     };
+    // The photo folder is listed once: the census, the count check and the pairing share it.
+    const ListingReuse oneListing;
     Survey survey;
     takeFlags(survey, o, place);
 
@@ -98,7 +101,7 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     if (o.photos) {
         screen.endProgress();
         // A folder that cannot be listed fails before any count is compared with it.
-        requireListable(survey.LogDir);
+        requireListed(DirListing(survey.LogDir + kPhotoMask), survey.LogDir);
         checkPairingCount(survey, screen.memo().text(), o.strict, err);
         for (const std::string& name : photoNamesOutsideCodePage(survey.LogDir)) {
             screen.endProgress();

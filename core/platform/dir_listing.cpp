@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/paths.h"
+#include "core/platform/listing_reuse.h"
 #include "core/platform/native_path.h"
 
 namespace morvane {
@@ -49,12 +50,19 @@ bool endsWithFolded(std::string_view name, std::string_view suffix) {
 }
 
 DirListing::DirListing(std::string_view pattern) {
+    const std::string key(pattern);
+    if (listing_reuse::Listed listed; listing_reuse::find(key, listed)) {
+        entries_ = std::move(listed.entries);
+        error_ = listed.error;
+        return;
+    }
     const std::string folder = extractFilePath(pattern);
     std::string_view suffix = pattern.substr(folder.size());
     if (suffix.starts_with('*')) suffix.remove_prefix(1);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!dir) {
         error_ = errno;
+        listing_reuse::keep(key, entries_, error_);
         return;
     }
     // The order is the one the code page names have always had; the code page form is the
@@ -77,6 +85,7 @@ DirListing::DirListing(std::string_view pattern) {
     });
     entries_.reserve(found.size());
     for (auto& f : found) entries_.push_back(std::move(f.second));
+    listing_reuse::keep(key, entries_, error_);
 }
 
 }  // namespace morvane
