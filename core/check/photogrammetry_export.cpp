@@ -37,7 +37,7 @@ ExportResult exportPositions(const Survey& survey, const FlightReport& report, c
         const TriggerRow& t = report.triggers[i];
         if (!report.written(t) || t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        const MessageFormat* format = survey.LogFormats.ofLineAt(line, t.line - 1);
+        const MessageFormat* format = survey.LogFormats.ofKeptLine(line, t.line - 1, lines.size());
         if (!format) throw CheckFailure(Text::NoFmtForLine, {std::to_string(t.line)});
         const auto value = [&](std::string_view name) {
             const int field = fieldOfColumn(*format, name);

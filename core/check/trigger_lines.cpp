@@ -42,7 +42,7 @@ TriggerLog readTriggers(const Survey& survey) {
     TriggerLog log;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        const MessageFormat* format = survey.LogFormats.ofLineAt(line, static_cast<int64_t>(i));
+        const MessageFormat* format = survey.LogFormats.ofKeptLine(line, static_cast<int64_t>(i), lines.size());
         if (!format) {
             const std::string name(trimmed(line.substr(0, line.find(','))));
             throw CheckFailure(Text::NoFmtFor, {name});

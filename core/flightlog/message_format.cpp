@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "core/trimmed.h"
 
@@ -65,6 +66,26 @@ const MessageFormat* FmtCatalogue::ofLineAt(std::string_view line, int64_t keptL
         if (d.format.name == name) found = &d.format;
     }
     return found ? found : byName(name);
+}
+
+void FmtCatalogue::recordKept(const std::vector<std::string_view>& keptLines) {
+    kept_.assign(keptLines.size(), -1);
+    std::unordered_map<std::string_view, int32_t> inForce;
+    size_t next = 0;
+    for (size_t k = 0; k < keptLines.size(); ++k) {
+        for (; next < history_.size() && history_[next].fromKeptLine <= static_cast<int64_t>(k); ++next)
+            inForce[history_[next].format.name] = static_cast<int32_t>(next);
+        const std::string_view line = keptLines[k];
+        const auto it = inForce.find(trimmed(line.substr(0, line.find(','))));
+        if (it != inForce.end()) kept_[k] = it->second;
+    }
+}
+
+const MessageFormat* FmtCatalogue::ofKeptLine(std::string_view line, int64_t keptLine, size_t keptCount) const {
+    if (keptCount != kept_.size() || keptLine < 0 || static_cast<size_t>(keptLine) >= kept_.size())
+        return ofLineAt(line, keptLine);
+    const int32_t d = kept_[static_cast<size_t>(keptLine)];
+    return d >= 0 ? &history_[static_cast<size_t>(d)].format : byName(trimmed(line.substr(0, line.find(','))));
 }
 
 const MessageFormat* FmtCatalogue::byType(uint8_t type) const {

@@ -39,6 +39,12 @@ public:
     // last before it. A name defined only after the line (an FMT line late in a text log)
     // falls back to ofLine.
     const MessageFormat* ofLineAt(std::string_view line, int64_t keptLine) const;
+    // Resolves, once and in one pass, the format each of the read's kept lines stands under
+    // (as ofLineAt would), so that the steps reading them by column look no name up per line.
+    void recordKept(const std::vector<std::string_view>& keptLines);
+    // ofLineAt, taken from what recordKept recorded when keptCount lines were recorded (the
+    // lines read are the read's own), else resolved afresh.
+    const MessageFormat* ofKeptLine(std::string_view line, int64_t keptLine, size_t keptCount) const;
 
     bool empty() const { return byType_.empty(); }
     // The definitions that hold, in the order they were made.
@@ -50,6 +56,7 @@ public:
     void clear() {
         byType_.clear();
         history_.clear();
+        kept_.clear();
     }
 
 private:
@@ -58,6 +65,8 @@ private:
         MessageFormat format;
     };
     std::vector<Definition> history_;
+    // Per kept line, the index in history_ of its definition; -1: none before it (byName).
+    std::vector<int32_t> kept_;
     struct Entry {
         uint64_t order;  // when it was defined, for byName's "latest"
         MessageFormat format;
