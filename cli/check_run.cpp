@@ -28,6 +28,14 @@ void writeOutput(const Options& o, const std::string& bytes) {
     }
 }
 
+void writeExport(const Options& o, const check::ExportResult& result, std::FILE* err) {
+    for (const std::string& w : result.warnings) std::fprintf(err, "morvane: %s\n", w.c_str());
+    if (!o.quiet)
+        std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
+                     result.accuracies.c_str());
+    writeOutput(o, result.bytes);
+}
+
 bool isCheckRun(const Options& o) {
     return o.check || o.pairByTime || o.format != "pos" || o.geotagTo || o.geotagInPlace || o.positions;
 }
@@ -152,11 +160,7 @@ int runCheck(const Options& o, TerminalScreen& screen, std::FILE* err, const Run
             throw CliFailure::stop(failureText(f, o.log));
         }
     const ExportResult result = exportPositions(survey, report, e);
-    for (const std::string& w : result.warnings) std::fprintf(err, "morvane: %s\n", w.c_str());
-    if (!o.quiet)
-        std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
-                     result.accuracies.c_str());
-    writeOutput(o, result.bytes);
+    writeExport(o, result, err);
     return kDone;
 }
 

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "cli/options.h"
+#include "core/check/flight_check.h"
 #include "core/check/flight_report.h"
 #include "cli/survey_run.h"
 #include "cli/terminal_screen.h"
-#include "core/check/flight_report.h"
 
 namespace morvane::cli {
 
@@ -39,6 +39,10 @@ int runEventCheck(const Options& options, TerminalScreen& screen, std::FILE* err
 
 // The result to standard output or --output; a failed write names the output, not the log.
 void writeOutput(const Options& options, const std::string& bytes);
+
+// An export's warnings and what it wrote (heights, coordinates, accuracies) on err, then
+// its bytes as writeOutput writes them.
+void writeExport(const Options& options, const check::ExportResult& result, std::FILE* err);
 
 // Before pairing or exporting: an ambiguous offset, the photos and triggers without a match
 // and the uncertain pairs, each named on err; the exit status to stop with (ambiguous, or

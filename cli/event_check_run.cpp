@@ -92,11 +92,7 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
     }
     e.format = exportLayoutNamed(o.format)->format;
     const ExportResult result = exportEvents(c, e);
-    for (const std::string& w : result.warnings) std::fprintf(err, "morvane: %s\n", w.c_str());
-    if (!o.quiet)
-        std::fprintf(err, "heights: %s\ncoordinates: %s\naccuracies: %s\n", result.heights.c_str(), result.coordinates.c_str(),
-                     result.accuracies.c_str());
-    writeOutput(o, result.bytes);
+    writeExport(o, result, err);
     return kDone;
 }
 
