@@ -6,10 +6,11 @@
 #include <string>
 
 #include "core/failures.h"
+#include "core/language.h"
 
 namespace morvane::check {
 
-enum class Language { Chinese, English };
+using morvane::Language;
 
 enum class Text {
     Photos, PhotosUntimed, NotFiles, Triggers, TriggersUntimed, Cameras, Matched, MatchedUncertain,
