@@ -90,12 +90,12 @@ GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, bool withGpsTim
 }
 
 bool needsGpsTimes(const Survey& survey) {
-    bool needed = false;
-    forEachLine(survey.ReadLines, [&](std::string_view line) {
-        const MessageFormat* f = needed ? nullptr : survey.LogFormats.ofLine(line);
-        if (f && f->fieldOf("TimeUS") == 0) needed = true;
-    });
-    return needed;
+    const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const MessageFormat* f = survey.LogFormats.ofKeptLine(lines[i], static_cast<int64_t>(i), lines.size());
+        if (f && f->fieldOf("TimeUS") == 0) return true;
+    }
+    return false;
 }
 
 TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& report, const std::optional<Accuracy>& given,
@@ -117,7 +117,7 @@ TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& 
         const TriggerRow& t = report.triggers[i];
         if (t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = survey.LogFormats.ofKeptLine(line, t.line - 1, lines.size());
         int64_t timeUs = 0;
         const int timeField = format ? format->fieldOf("TimeUS") : 0;
         if (timeField && parseNumber(fieldText(line, timeField), timeUs))
