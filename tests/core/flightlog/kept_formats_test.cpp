@@ -1,0 +1,167 @@
+// The format each kept line stands under, as the read records it once (recordKept) and the
+// later steps take it by index (ofKeptLine): the one defined last before the line under its
+// name, through redefinitions of a type, other types of the same name, a type number taken
+// by another name and lines before any FMT; in text logs (one pass and in parts) and
+// binary ones. Lines that are not the read's own are resolved afresh.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/check/trigger_lines.h"
+#include "core/flightlog/log_read.h"
+#include "core/flightlog/text_log_parts.h"
+#include "tests/support/binary_log_builder.h"
+#include "tests/support/byte_sources.h"
+
+namespace morvane {
+namespace {
+
+using testing::BinaryLogBuilder;
+using testing::le;
+
+struct KeptCase {
+    const char* name;
+    std::string log;
+    const char* keyword;
+    bool text;
+    // Per kept line, "type format;" of the definition it stands under, "-;" for none.
+    const char* inForce;
+};
+
+std::string fmtLine(int type, const char* name, const char* format, const char* columns) {
+    return "FMT, " + std::to_string(type) + ", 20, " + name + ", " + format + ", " + columns + "\r\n";
+}
+
+std::string binarySameType() {
+    BinaryLogBuilder b;
+    b.fmt(140, 13, "CAM", "QH", "TimeUS,Img");
+    b.msg(140, le<uint64_t>(1) + le<uint16_t>(7)).msg(140, le<uint64_t>(2) + le<uint16_t>(7));
+    b.fmt(140, 15, "CAM", "QHH", "TimeUS,Img,Seq");
+    b.msg(140, le<uint64_t>(3) + le<uint16_t>(7) + le<uint16_t>(8));
+    return b.bytes;
+}
+
+// CAM on 140, then another type of the name (141) whose lines follow, then 140 again
+// redefined: each line by the definition of its name made last before it.
+std::string binaryOtherTypeOfTheName() {
+    BinaryLogBuilder b;
+    b.fmt(140, 13, "CAM", "QH", "TimeUS,Img");
+    b.msg(140, le<uint64_t>(1) + le<uint16_t>(7));
+    b.fmt(141, 15, "CAM", "QHH", "TimeUS,Img,Seq");
+    b.msg(141, le<uint64_t>(2) + le<uint16_t>(7) + le<uint16_t>(8));
+    b.fmt(140, 11, "CAM", "Q", "TimeUS");
+    b.msg(140, le<uint64_t>(3));
+    return b.bytes;
+}
+
+// Type 140 is CAM, then CAMX: the CAM line keeps its definition though the catalogue's CAM
+// by name is gone.
+std::string binaryTypeTakenByAnotherName() {
+    BinaryLogBuilder b;
+    b.fmt(140, 13, "CAM", "QH", "TimeUS,Img");
+    b.msg(140, le<uint64_t>(1) + le<uint16_t>(7));
+    b.fmt(140, 11, "CAMX", "Q", "TimeUS");
+    b.msg(140, le<uint64_t>(2));
+    return b.bytes;
+}
+
+const KeptCase kCases[] = {
+    {"TextRedefinedMidLog",
+     fmtLine(140, "CAM", "QIHLL", "TimeUS,GPSTime,GPSWeek,Lat,Lng") + "CAM, 1, 2, 3, 4, 5\r\nCAM, 2, 2, 3, 4, 5\r\n" +
+         fmtLine(140, "CAM", "QIHeeLL", "TimeUS,GPSTime,GPSWeek,Alt,RelAlt,Lat,Lng") + "CAM, 3, 2, 3, 9, 9, 4, 5\r\n",
+     "CAM", true, "140 QIHLL;140 QIHLL;140 QIHeeLL;"},
+    // A line before any FMT of its name takes the latest of the name; one whose name is never
+    // defined has none.
+    {"TextLinesBeforeAnyFmt",
+     "CAM, 0\r\nCTUN, 1\r\n" + fmtLine(140, "CAM", "QI", "TimeUS,I") + "CAM, 1, 0\r\n" +
+         fmtLine(140, "CAM", "QB", "TimeUS,I") + "CAM, 2, 0\r\nCTUN, 2\r\n",
+     "C", true, "140 QB;-;140 QI;140 QB;-;"},
+    {"TextTwoNamesInterleaved",
+     fmtLine(130, "GPS", "QI", "TimeUS,GMS") + fmtLine(131, "GPA", "Qf", "TimeUS,HAcc") + "GPS, 1, 1\r\nGPA, 1, 0.5\r\n" +
+         fmtLine(131, "GPA", "Qff", "TimeUS,HAcc,VAcc") + "GPS, 2, 2\r\nGPA, 2, 0.5, 0.7\r\n" +
+         fmtLine(132, "GPS", "QIH", "TimeUS,GMS,GWk") + "GPA, 3, 0.5, 0.7\r\nGPS, 3, 3, 2300\r\n",
+     "GP", true, "130 QI;131 Qf;130 QI;131 Qff;131 Qff;132 QIH;"},
+    {"BinarySameTypeRedefined", binarySameType(), "CAM", false, "140 QH;140 QH;140 QHH;"},
+    {"BinaryOtherTypeOfTheName", binaryOtherTypeOfTheName(), "CAM", false, "140 QH;141 QHH;140 Q;"},
+    {"BinaryTypeTakenByAnotherName", binaryTypeTakenByAnotherName(), "CAM", false, "140 QH;140 Q;"},
+};
+
+using Resolve = std::function<const MessageFormat*(std::string_view line, size_t index, size_t count)>;
+
+std::string inForce(const std::vector<std::string_view>& lines, const Resolve& resolve) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const MessageFormat* f = resolve(lines[i], i, lines.size());
+        out += f ? std::to_string(f->type) + " " + f->format + ";" : "-;";
+    }
+    return out;
+}
+
+// The recorded formats by index, and the same resolved afresh line by line.
+void expectInForce(const FmtCatalogue& formats, const std::string& kept, const std::string& want, const std::string& where) {
+    const std::vector<std::string_view> lines = check::keptLines(kept);
+    EXPECT_EQ(inForce(lines, [&](std::string_view l, size_t i, size_t n) { return formats.ofKeptLine(l, int64_t(i), n); }),
+              want)
+        << where;
+    EXPECT_EQ(inForce(lines, [&](std::string_view l, size_t i, size_t) { return formats.ofLineAt(l, int64_t(i)); }), want)
+        << where;
+}
+
+class KeptFormats : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptFormats, EachKeptLineTakesTheDefinitionInForceWhereItStands) {
+    const KeptCase& c = GetParam();
+    testing::ChunkedSource source(c.log, 7);
+    FmtCatalogue formats;
+    const LogScan scan = readLog(source, {c.keyword, false}, {}, &formats);
+    formats.recordKept(check::keptLines(scan.kept));
+    expectInForce(formats, scan.kept, c.inForce, "one pass");
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, KeptFormats, ::testing::ValuesIn(kCases), [](const auto& info) { return std::string(info.param.name); });
+
+// A text log read in parts, with the parts' borders anywhere: the same formats per line.
+TEST(KeptFormatsInParts, AReadInPartsRecordsTheSame) {
+    for (const KeptCase& c : kCases) {
+        if (!c.text) continue;
+        for (size_t chunk : {size_t{1}, size_t{17}, size_t{64}, c.log.size()}) {
+            testing::MemoryFile source(c.log);
+            FmtCatalogue formats;
+            const LogScan scan = readTextLogInParts(source, 3, {c.keyword, false}, {}, &formats, chunk);
+            formats.recordKept(check::keptLines(scan.kept));
+            expectInForce(formats, scan.kept, c.inForce, std::string(c.name) + " chunk " + std::to_string(chunk));
+        }
+    }
+}
+
+// Lines that are not those recorded (another count: a text set by hand, a read after the
+// recording) are resolved as they stand, never by a stale index.
+TEST(KeptFormatsElsewhere, OtherLinesAreResolvedAfresh) {
+    const KeptCase& c = kCases[1];  // TextLinesBeforeAnyFmt
+    testing::ChunkedSource source(c.log, 1 << 20);
+    FmtCatalogue formats;
+    const LogScan scan = readLog(source, {c.keyword, false}, {}, &formats);
+    formats.recordKept(check::keptLines(scan.kept));
+    // Among as many lines as were recorded, an index gives what was recorded there (a CAM
+    // line under QI), whatever the line passed; among another count, the line as it stands.
+    ASSERT_NE(formats.ofKeptLine("CTUN, 1", 2, 5), nullptr);
+    EXPECT_EQ(formats.ofKeptLine("CTUN, 1", 2, 5)->format, "QI");
+    EXPECT_EQ(formats.ofKeptLine("CTUN, 1", 2, 6), nullptr);
+    ASSERT_NE(formats.ofKeptLine("CAM, 9", 0, 6), nullptr);
+    EXPECT_EQ(formats.ofKeptLine("CAM, 9", 0, 6)->format, "QB");
+    // Nothing recorded: every line resolved as it stands.
+    FmtCatalogue unrecorded = formats;
+    unrecorded.recordKept({});
+    EXPECT_EQ(inForce(check::keptLines(scan.kept),
+                      [&](std::string_view l, size_t i, size_t n) { return unrecorded.ofKeptLine(l, int64_t(i), n); }),
+              c.inForce);
+    // A cleared catalogue forgets what it recorded.
+    formats.clear();
+    EXPECT_EQ(formats.ofKeptLine("CAM, 1, 0", 2, 5), nullptr);
+}
+
+}  // namespace
+}  // namespace morvane
