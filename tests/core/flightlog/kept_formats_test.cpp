@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,6 @@ namespace morvane {
 namespace {
 
 using testing::BinaryLogBuilder;
-using testing::le;
 
 struct KeptCase {
     const char* name;
@@ -35,36 +35,24 @@ std::string fmtLine(int type, const char* name, const char* format, const char* 
     return "FMT, " + std::to_string(type) + ", 20, " + name + ", " + format + ", " + columns + "\r\n";
 }
 
-std::string binarySameType() {
-    BinaryLogBuilder b;
-    b.fmt(140, 13, "CAM", "QH", "TimeUS,Img");
-    b.msg(140, le<uint64_t>(1) + le<uint16_t>(7)).msg(140, le<uint64_t>(2) + le<uint16_t>(7));
-    b.fmt(140, 15, "CAM", "QHH", "TimeUS,Img,Seq");
-    b.msg(140, le<uint64_t>(3) + le<uint16_t>(7) + le<uint16_t>(8));
-    return b.bytes;
-}
+// A binary log of definitions, each followed by its count of messages (fields all zero);
+// the formats use Q and H only.
+struct Definition {
+    uint8_t type;
+    const char* name;
+    const char* format;
+    const char* columns;
+    int messages;
+};
 
-// CAM on 140, then another type of the name (141) whose lines follow, then 140 again
-// redefined: each line by the definition of its name made last before it.
-std::string binaryOtherTypeOfTheName() {
+std::string binaryLog(std::initializer_list<Definition> definitions) {
     BinaryLogBuilder b;
-    b.fmt(140, 13, "CAM", "QH", "TimeUS,Img");
-    b.msg(140, le<uint64_t>(1) + le<uint16_t>(7));
-    b.fmt(141, 15, "CAM", "QHH", "TimeUS,Img,Seq");
-    b.msg(141, le<uint64_t>(2) + le<uint16_t>(7) + le<uint16_t>(8));
-    b.fmt(140, 11, "CAM", "Q", "TimeUS");
-    b.msg(140, le<uint64_t>(3));
-    return b.bytes;
-}
-
-// Type 140 is CAM, then CAMX: the CAM line keeps its definition though the catalogue's CAM
-// by name is gone.
-std::string binaryTypeTakenByAnotherName() {
-    BinaryLogBuilder b;
-    b.fmt(140, 13, "CAM", "QH", "TimeUS,Img");
-    b.msg(140, le<uint64_t>(1) + le<uint16_t>(7));
-    b.fmt(140, 11, "CAMX", "Q", "TimeUS");
-    b.msg(140, le<uint64_t>(2));
+    for (const Definition& d : definitions) {
+        size_t payload = 0;
+        for (const char* c = d.format; *c; ++c) payload += *c == 'Q' ? 8 : 2;
+        b.fmt(d.type, static_cast<uint8_t>(3 + payload), d.name, d.format, d.columns);
+        for (int m = 0; m < d.messages; ++m) b.msg(d.type, std::string(payload, '\0'));
+    }
     return b.bytes;
 }
 
@@ -84,9 +72,17 @@ const KeptCase kCases[] = {
          fmtLine(131, "GPA", "Qff", "TimeUS,HAcc,VAcc") + "GPS, 2, 2\r\nGPA, 2, 0.5, 0.7\r\n" +
          fmtLine(132, "GPS", "QIH", "TimeUS,GMS,GWk") + "GPA, 3, 0.5, 0.7\r\nGPS, 3, 3, 2300\r\n",
      "GP", true, "130 QI;131 Qf;130 QI;131 Qff;131 Qff;132 QIH;"},
-    {"BinarySameTypeRedefined", binarySameType(), "CAM", false, "140 QH;140 QH;140 QHH;"},
-    {"BinaryOtherTypeOfTheName", binaryOtherTypeOfTheName(), "CAM", false, "140 QH;141 QHH;140 Q;"},
-    {"BinaryTypeTakenByAnotherName", binaryTypeTakenByAnotherName(), "CAM", false, "140 QH;140 Q;"},
+    {"BinarySameTypeRedefined", binaryLog({{140, "CAM", "QH", "TimeUS,Img", 2}, {140, "CAM", "QHH", "TimeUS,Img,Seq", 1}}),
+     "CAM", false, "140 QH;140 QH;140 QHH;"},
+    // CAM on 140, then another type of the name (141), then 140 again redefined: each line by
+    // the definition of its name made last before it.
+    {"BinaryOtherTypeOfTheName",
+     binaryLog({{140, "CAM", "QH", "TimeUS,Img", 1}, {141, "CAM", "QHH", "TimeUS,Img,Seq", 1}, {140, "CAM", "Q", "TimeUS", 1}}),
+     "CAM", false, "140 QH;141 QHH;140 Q;"},
+    // Type 140 is CAM, then CAMX: the CAM line keeps its definition though the catalogue's CAM
+    // by name is gone.
+    {"BinaryTypeTakenByAnotherName", binaryLog({{140, "CAM", "QH", "TimeUS,Img", 1}, {140, "CAMX", "Q", "TimeUS", 1}}), "CAM",
+     false, "140 QH;140 Q;"},
 };
 
 using Resolve = std::function<const MessageFormat*(std::string_view line, size_t index, size_t count)>;
