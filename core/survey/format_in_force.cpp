@@ -5,6 +5,7 @@
 #include "core/check/trigger_lines.h"
 #include "core/platform/codec.h"
 #include "core/trimmed.h"
+#include "core/working_text.h"
 
 namespace morvane {
 namespace {
@@ -21,12 +22,16 @@ std::string formatText(const MessageFormat& f) {
 
 const MessageFormat* formatOfFirstLine(const Survey& survey, std::string_view keyword) {
     const std::string_view name = nameOf(keyword);
-    const std::vector<std::string_view> lines = check::keptLines(survey.ReadLines);
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (nameOf(lines[i]) == name)
-            if (const MessageFormat* f = survey.LogFormats.ofKeptLine(lines[i], static_cast<int64_t>(i), lines.size()))
-                return f;
-    return survey.LogFormats.ofLine(keyword);
+    // The first line of the name decides: the split stops there, and that one line is
+    // resolved afresh, as cheap as by the read's index (which needs all the lines counted).
+    int64_t index = 0;
+    const MessageFormat* found = nullptr;
+    forEachLineUntil(survey.ReadLines, [&](std::string_view line) {
+        if (nameOf(line) == name) found = survey.LogFormats.ofLineAt(line, index);
+        ++index;
+        return found != nullptr;
+    });
+    return found ? found : survey.LogFormats.ofLine(keyword);
 }
 
 std::optional<std::string> formatChangeText(const Survey& survey, std::string_view keyword) {
