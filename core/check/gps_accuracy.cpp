@@ -8,6 +8,7 @@
 #include "core/check/gps_time.h"
 #include "core/check/trigger_lines.h"
 #include "core/flightlog/log_read.h"
+#include "core/working_text.h"
 
 namespace morvane::check {
 namespace {
@@ -50,17 +51,15 @@ GpsAccuracyLog readGpsAccuracies(ByteSource& source, bool withGpsTimes, const st
     const LogScan scan = readLog(source, {withGpsTimes ? "GP" : "GPA", false}, onProgress, &formats);
     std::map<int64_t, UtcTime> gpsTimes;  // of the first instance's GPS messages, by TimeUS
     GpsAccuracyLog log;
-    const std::vector<std::string_view> lines = keptLines(scan.kept);
-    formats.recordKept(lines);
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const std::string_view line = lines[k];
-        const MessageFormat* f = formats.ofKeptLine(line, static_cast<int64_t>(k), lines.size());
-        if (!f || (f->name != "GPS" && f->name != "GPA")) continue;
+    FmtCatalogue::InForce inForce(formats);
+    forEachLine(scan.kept, [&](std::string_view line) {
+        const MessageFormat* f = inForce.next(line);
+        if (!f || (f->name != "GPS" && f->name != "GPA")) return;
         int instance = 0;
-        if (const int i = f->fieldOf("I"); i && (!parseNumber(fieldText(line, i), instance) || instance != 0)) continue;
+        if (const int i = f->fieldOf("I"); i && (!parseNumber(fieldText(line, i), instance) || instance != 0)) return;
         int64_t timeUs = 0;
         const int timeField = f->fieldOf("TimeUS");
-        if (!timeField || !parseNumber(fieldText(line, timeField), timeUs)) continue;
+        if (!timeField || !parseNumber(fieldText(line, timeField), timeUs)) return;
         if (f->name == "GPS") {
             const int msField = firstColumn(*f, {"GMS", "GPSTime", "TimeMS"}),
                       weekField = firstColumn(*f, {"GWk", "GPSWeek", "Week"});
@@ -68,16 +67,16 @@ GpsAccuracyLog readGpsAccuracies(ByteSource& source, bool withGpsTimes, const st
             if (msField && weekField && parseNumber(fieldText(line, msField), ms) &&
                 parseNumber(fieldText(line, weekField), week) && week > 0 && ms >= 0)
                 gpsTimes.emplace(timeUs, gpsToUtc(week, ms));
-            continue;
+            return;
         }
         const int hField = f->fieldOf("HAcc"), vField = f->fieldOf("VAcc");
         Accuracy a;
         if (!hField || !vField || !parseNumber(fieldText(line, hField), a.horizontal) ||
             !parseNumber(fieldText(line, vField), a.vertical))
-            continue;
-        if (!(a.horizontal > 0 && a.vertical > 0 && std::isfinite(a.horizontal) && std::isfinite(a.vertical))) continue;
+            return;
+        if (!(a.horizontal > 0 && a.vertical > 0 && std::isfinite(a.horizontal) && std::isfinite(a.vertical))) return;
         log.byTimeUs.push_back({timeUs, a});
-    }
+    });
     std::stable_sort(log.byTimeUs.begin(), log.byTimeUs.end(), [](const auto& a, const auto& b) { return a.timeUs < b.timeUs; });
     for (const GpsAccuracyLog::Sample& s : log.byTimeUs)
         if (const auto t = gpsTimes.find(s.timeUs); t != gpsTimes.end()) log.byUtc.push_back({t->second, s.accuracy});
@@ -92,12 +91,14 @@ GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, bool withGpsTim
 }
 
 bool needsGpsTimes(const Survey& survey) {
-    const std::vector<std::string_view> lines = keptLines(survey.ReadLines);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const MessageFormat* f = survey.LogFormats.ofKeptLine(lines[i], static_cast<int64_t>(i), lines.size());
-        if (f && f->fieldOf("TimeUS") == 0) return true;
-    }
-    return false;
+    bool needed = false;
+    FmtCatalogue::InForce inForce(survey.LogFormats);
+    forEachLineUntil(survey.ReadLines, [&](std::string_view line) {
+        const MessageFormat* f = inForce.next(line);
+        needed = f && f->fieldOf("TimeUS") == 0;
+        return needed;
+    });
+    return needed;
 }
 
 TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& report, const std::optional<Accuracy>& given,

@@ -1,8 +1,5 @@
 #include "core/survey/format_in_force.h"
 
-#include <vector>
-
-#include "core/check/trigger_lines.h"
 #include "core/platform/codec.h"
 #include "core/trimmed.h"
 #include "core/working_text.h"
@@ -42,17 +39,19 @@ std::optional<std::string> formatChangeText(const Survey& survey, std::string_vi
         int64_t first, last;
     };
     std::vector<Run> runs;
-    const std::vector<std::string_view> lines = check::keptLines(survey.ReadLines);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (nameOf(lines[i]) != name) continue;
-        const MessageFormat* f = survey.LogFormats.ofKeptLine(lines[i], static_cast<int64_t>(i), lines.size());
-        if (!f) continue;
-        const int64_t number = static_cast<int64_t>(i) + 1;
-        if (!runs.empty() && runs.back().format->format == f->format && runs.back().format->columns == f->columns)
-            runs.back().last = number;
-        else
-            runs.push_back({f, number, number});
-    }
+    FmtCatalogue::InForce inForce(survey.LogFormats);
+    int64_t index = 0;
+    forEachLine(survey.ReadLines, [&](std::string_view line) {
+        ++index;
+        const MessageFormat* f = inForce.next(line);
+        if (nameOf(line) != name) return;
+        if (!f) return;
+        if (!runs.empty() && runs.back().format->format == f->format && runs.back().format->columns == f->columns) {
+            runs.back().last = index;
+            return;
+        }
+        runs.push_back({f, index, index});
+    });
     if (runs.size() < 2) return std::nullopt;
     std::string text = cp936ToUtf8(std::string(name)) + " changes its format in the log: ";
     for (size_t i = 0; i < runs.size(); ++i) {

@@ -1,8 +1,8 @@
 // The format each kept line stands under, as the read records it once (recordKept) and the
-// later steps take it by index (ofKeptLine): the one defined last before the line under its
-// name, through redefinitions of a type, other types of the same name, a type number taken
-// by another name and lines before any FMT; in text logs (one pass and in parts) and
-// binary ones. Lines that are not the read's own are resolved afresh.
+// later steps take it by index (ofKeptLine) or meet it in one walk (InForce): the one defined
+// last before the line under its name, through redefinitions of a type, other types of the
+// same name, a type number taken by another name and lines before any FMT; in text logs (one
+// pass and in parts) and binary ones. Lines that are not the read's own are resolved afresh.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -96,7 +96,7 @@ std::string inForce(const std::vector<std::string_view>& lines, const Resolve& r
     return out;
 }
 
-// The recorded formats by index, and the same resolved afresh line by line.
+// The recorded formats by index, the same resolved afresh line by line, and in one walk.
 void expectInForce(const FmtCatalogue& formats, const std::string& kept, const std::string& want, const std::string& where) {
     const std::vector<std::string_view> lines = check::keptLines(kept);
     EXPECT_EQ(inForce(lines, [&](std::string_view l, size_t i, size_t n) { return formats.ofKeptLine(l, int64_t(i), n); }),
@@ -104,6 +104,8 @@ void expectInForce(const FmtCatalogue& formats, const std::string& kept, const s
         << where;
     EXPECT_EQ(inForce(lines, [&](std::string_view l, size_t i, size_t) { return formats.ofLineAt(l, int64_t(i)); }), want)
         << where;
+    FmtCatalogue::InForce walk(formats);
+    EXPECT_EQ(inForce(lines, [&](std::string_view l, size_t, size_t) { return walk.next(l); }), want) << where;
 }
 
 class KeptFormats : public ::testing::TestWithParam<KeptCase> {};
