@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LogScan scan = readLog(source, {keyword, false}, {}, &survey.LogFormats);
         survey.ReadLines = std::move(scan.kept);
         const std::vector<std::string_view> lines = check::keptLines(survey.ReadLines);
-        survey.LogFormats.recordKept(lines);
+        survey.LogFormats.recordKept(survey.ReadLines);
         // What the read records per kept line, and what a walk over them meets, is what
         // resolving the line afresh gives.
         FmtCatalogue::InForce walk(survey.LogFormats);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/trimmed.h"
+#include "core/working_text.h"
 
 namespace morvane {
 namespace {
@@ -85,10 +86,10 @@ const MessageFormat* FmtCatalogue::InForce::next(std::string_view line) {
     return d >= 0 ? &formats_.history_[static_cast<size_t>(d)].format : formats_.byName(name);
 }
 
-void FmtCatalogue::recordKept(const std::vector<std::string_view>& keptLines) {
-    kept_.resize(keptLines.size());
+void FmtCatalogue::recordKept(std::string_view keptText) {
+    kept_.clear();
     InForce walk(*this);
-    for (size_t k = 0; k < keptLines.size(); ++k) kept_[k] = walk.nextDefinition(nameOfLine(keptLines[k]));
+    forEachLine(keptText, [&](std::string_view line) { kept_.push_back(walk.nextDefinition(nameOfLine(line))); });
 }
 
 const MessageFormat* FmtCatalogue::ofKeptLine(std::string_view line, int64_t keptLine, size_t keptCount) const {

@@ -40,9 +40,10 @@ public:
     // last before it. A name defined only after the line (an FMT line late in a text log)
     // falls back to ofLine.
     const MessageFormat* ofLineAt(std::string_view line, int64_t keptLine) const;
-    // Resolves, once and in one pass, the format each of the read's kept lines stands under
-    // (as ofLineAt would), so that the steps reading them by column look no name up per line.
-    void recordKept(const std::vector<std::string_view>& keptLines);
+    // Resolves, once and in one pass, the format each of the read's kept lines (keptText split
+    // by the working text's rule) stands under, as ofLineAt would, so that the steps reading
+    // them by column look no name up per line.
+    void recordKept(std::string_view keptText);
     // ofLineAt, taken from what recordKept recorded when keptCount lines were recorded (the
     // lines read are the read's own), else resolved afresh.
     const MessageFormat* ofKeptLine(std::string_view line, int64_t keptLine, size_t keptCount) const;

@@ -115,7 +115,7 @@ TEST_P(KeptFormats, EachKeptLineTakesTheDefinitionInForceWhereItStands) {
     testing::ChunkedSource source(c.log, 7);
     FmtCatalogue formats;
     const LogScan scan = readLog(source, {c.keyword, false}, {}, &formats);
-    formats.recordKept(check::keptLines(scan.kept));
+    formats.recordKept(scan.kept);
     expectInForce(formats, scan.kept, c.inForce, "one pass");
 }
 
@@ -129,7 +129,7 @@ TEST(KeptFormatsInParts, AReadInPartsRecordsTheSame) {
             testing::MemoryFile source(c.log);
             FmtCatalogue formats;
             const LogScan scan = readTextLogInParts(source, 3, {c.keyword, false}, {}, &formats, chunk);
-            formats.recordKept(check::keptLines(scan.kept));
+            formats.recordKept(scan.kept);
             expectInForce(formats, scan.kept, c.inForce, std::string(c.name) + " chunk " + std::to_string(chunk));
         }
     }
@@ -142,7 +142,7 @@ TEST(KeptFormatsElsewhere, OtherLinesAreResolvedAfresh) {
     testing::ChunkedSource source(c.log, 1 << 20);
     FmtCatalogue formats;
     const LogScan scan = readLog(source, {c.keyword, false}, {}, &formats);
-    formats.recordKept(check::keptLines(scan.kept));
+    formats.recordKept(scan.kept);
     // Among as many lines as were recorded, an index gives what was recorded there (a CAM
     // line under QI), whatever the line passed; among another count, the line as it stands.
     ASSERT_NE(formats.ofKeptLine("CTUN, 1", 2, 5), nullptr);
