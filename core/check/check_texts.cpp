@@ -1,9 +1,7 @@
 #include "core/check/check_texts.h"
 
 #include "core/platform/codec.h"
-
-#include <string_view>
-#include <vector>
+#include "core/text_fill.h"
 
 namespace morvane::check {
 namespace {
@@ -12,6 +10,9 @@ struct Entry {
     Text id;
     const char* chinese;
     const char* english;
+    // Where the English names the command line's options: the same next step in the
+    // window's words (its buttons, as the Chinese names them).
+    const char* englishInWindow = nullptr;
 };
 
 constexpr Entry kTable[] = {
@@ -68,14 +69,17 @@ constexpr Entry kTable[] = {
     {Text::Ambiguous, "时钟偏差无法确定：相隔一个触发间隔的两个偏差解释得同样好，仅凭时间无法分辨；请选用一个：%1。",
      "The clock offset is ambiguous: two offsets one trigger interval apart explain the flight equally well, and times alone cannot tell which is right; choose one: %1."},
     {Text::AllMatched, "每张照片都有其触发：%1 对，按顺序配对结果相同；可“按时间配对”、按顺序配对或“导出…”。",
-     "Every photo has its trigger: %1 pairs, the same as by order; pair by time (--pair-by-time) or by order, or export (--format odm|pix4d|metashape)."},
+     "Every photo has its trigger: %1 pairs, the same as by order; pair by time (--pair-by-time) or by order, or export (--format odm|pix4d|metashape).",
+     "Every photo has its trigger: %1 pairs, the same as by order; use “Pair by time”, pair by order, or “Export…”."},
     {Text::LeftoverTriggers, "每张照片都有其触发，最后 %1 个触发没有照片：按顺序配对每张照片都对，但其最后 %1 行重复最后一张照片的名字（与加照片相同），须删除；或“按时间配对”。",
-     "Every photo has its trigger; no photo for %1 triggers after the last one: pairing by order puts every photo right, but in its last %1 lines the last photo's name is repeated (as 加照片 does): delete them; or pair by time (--pair-by-time)."},
+     "Every photo has its trigger; no photo for %1 triggers after the last one: pairing by order puts every photo right, but in its last %1 lines the last photo's name is repeated (as 加照片 does): delete them; or pair by time (--pair-by-time).",
+     "Every photo has its trigger; no photo for %1 triggers after the last one: pairing by order puts every photo right, but in its last %1 lines the last photo's name is repeated (as “Add photo names” does): delete them; or use “Pair by time”."},
     {Text::Unmatched, "%1 张照片没有触发，%2 个触发没有照片", "%1 photos without a trigger, %2 triggers without a photo"},
     {Text::UnmatchedUncertain, "，%1 对不确定", ", %1 uncertain pairs"},
     {Text::OrderWrong, "：按顺序配对会出错", ": pairing by order would be wrong"},
     {Text::NextStepPair, "；请“按时间配对”或“导出…”。",
-     "; pair by time (--pair-by-time) or export (--format odm|pix4d|metashape)."},
+     "; pair by time (--pair-by-time) or export (--format odm|pix4d|metashape).",
+     "; use “Pair by time” or “Export…”."},
     {Text::NoTriggerLines, "尚未读取触发行：请先对日志快速读取", "No trigger lines have been read: run the fast read on a log first"},
     {Text::NoFmtFor, "日志中没有 %1 的FMT行：其各列未知", "The log has no FMT line for %1: its columns are unknown"},
     {Text::NoTimeColumns, "%1 行没有GPSTime和GPSWeek列", "The %1 lines have no GPSTime and GPSWeek columns"},
@@ -89,43 +93,28 @@ constexpr Entry kTable[] = {
     {Text::NoColumn, "%1 行没有 %2 列", "The %1 lines have no %2 column"},
     {Text::NoValue, "第%1行没有 %2 值", "Line %1 has no %2 value"},
     {Text::NamesRefused, "以下照片名无法写入%1：%2", "These photo names cannot be written in %1: %2"},
-    {Text::ChooseOffset, "%1 s 或 %2 s", "--offset %1 or --offset %2"},
+    {Text::ChooseOffset, "%1 s 或 %2 s", "--offset %1 or --offset %2",
+     "%1 s or %2 s"},
 };
 
 }  // namespace
 
-CheckFailure::CheckFailure(Text text, std::initializer_list<std::string> values)
-    : Failure(utf8ToCp936(say(text, Language::Chinese, values))), english_(say(text, Language::English, values)) {}
+CheckFailure::CheckFailure(Text text, std::initializer_list<std::string> values) : CheckFailure(text, values, values) {}
 
 CheckFailure::CheckFailure(Text text, std::initializer_list<std::string> chinese, std::initializer_list<std::string> english)
-    : Failure(utf8ToCp936(say(text, Language::Chinese, chinese))), english_(say(text, Language::English, english)) {}
+    : Failure(utf8ToCp936(shownLanguage() == Language::Chinese ? say(text, Language::Chinese, chinese, Reader::Window)
+                                                               : say(text, Language::English, english, Reader::Window)),
+              utf8ToCp936(say(text, Language::English, english))),
+      english_(say(text, Language::English, english)) {}
 
-std::string say(Text text, Language language, std::initializer_list<std::string> values) {
+std::string say(Text text, Language language, std::initializer_list<std::string> values, Reader reader) {
     const char* pattern = "";
     for (const Entry& e : kTable)
-        if (e.id == text) pattern = language == Language::Chinese ? e.chinese : e.english;
-    const std::vector<std::string> v(values);
-    std::string out;
-    for (const char* p = pattern; *p; ++p) {
-        if (*p == '%' && p[1] >= '1' && p[1] <= '9') {
-            const size_t n = static_cast<size_t>(p[1] - '1');
-            if (n < v.size()) out += v[n];
-            ++p;
-            // English counts: "1 photo", not "1 photos".
-            if (language == Language::English && n < v.size() && v[n] == "1")
-                for (const char* word : {" photos", " triggers", " pairs", " kept lines", " lines", " uncertain pairs"}) {
-                    const std::string_view w(word);
-                    if (std::string_view(p + 1).starts_with(w)) {
-                        out += w.substr(0, w.size() - 1);
-                        p += w.size();
-                        break;
-                    }
-                }
-        } else {
-            out += *p;
-        }
-    }
-    return out;
+        if (e.id == text)
+            pattern = language == Language::Chinese                         ? e.chinese
+                      : reader == Reader::Window && e.englishInWindow != nullptr ? e.englishInWindow
+                                                                             : e.english;
+    return fillIn(pattern, language, values);
 }
 
 }  // namespace morvane::check

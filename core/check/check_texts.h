@@ -1,6 +1,6 @@
 #pragma once
 // The flight check's texts for people, each in Chinese and in English, in one table: the
-// window shows the Chinese (its next steps name the window's buttons), the command line the
+// window shows its language (its next steps name the window's buttons), the command line the
 // English (its next steps name the options). UTF-8; "%1" ... "%9" stand for the values given.
 #include <initializer_list>
 #include <string>
@@ -25,11 +25,17 @@ enum class Text {
     AmbiguousExport, NoFmtForLine, NoColumn, NoValue, NamesRefused,
 };
 
+// Who reads a text: the English next steps name the command line's options or the window's
+// buttons.
+enum class Reader { CommandLine, Window };
+
 // The text in the language, its "%n" replaced by the n-th value.
-std::string say(Text text, Language language, std::initializer_list<std::string> values = {});
+std::string say(Text text, Language language, std::initializer_list<std::string> values = {},
+                Reader reader = Reader::CommandLine);
 
 // A failure of the check in both languages: its message (what the window's error box
-// shows) is the Chinese in code page 936, english() what the command line prints (UTF-8).
+// shows) is in the shown language, in code page 936; english() is what the command line
+// prints (UTF-8).
 class CheckFailure : public Failure {
 public:
     CheckFailure(Text text, std::initializer_list<std::string> values);
