@@ -48,6 +48,9 @@ private:
 class FileFailure : public Failure {
 public:
     FileFailure(std::string_view text, const std::string& nativePath);
+    // With the window's text in the shown language (Chinese given in UTF-8); text is the
+    // command line's.
+    FileFailure(std::string_view text, std::string_view chinese, const std::string& nativePath);
     const std::string& nativePath() const noexcept { return nativePath_; }
     // The same text naming the file as shown.
     std::string textNaming(std::string_view shownPath) const { return text_ + std::string(shownPath); }
@@ -94,6 +97,10 @@ class EKeywordError : public Failure {
 public:
     EKeywordError();
 };
+
+// A text in the shown language as code page 936: the Chinese (UTF-8) converted, or the
+// English (ASCII) as it is.
+std::string shownText(std::string_view chinese, std::string_view english);
 
 // The message of an EInOutError with this code.
 std::string inOutErrorMessage(int code);

@@ -23,6 +23,9 @@ enum class Text {
     // Failures.
     NoTriggerLines, NoFmtFor, NoTimeColumns, NoSuchCamera, NoCameraAtAll, OneCamera, AmbiguousPairing,
     AmbiguousExport, NoFmtForLine, NoColumn, NoValue, NamesRefused,
+    // Failures of the exports' positions (PROJ), the geotagging and the PPK events.
+    ProjCannotStart, ProjUnknownSystem, NotGeographicNorProjected, ProjNoWay, ProjNoHeights, NoEgm96Grid,
+    UnknownSystem, OutsideArea, ProjCannotTransform, UtmUndefined, NoReadableValue, AmbiguousGeotag, NoQualityEvents,
 };
 
 // Who reads a text: the English next steps name the command line's options or the window's
