@@ -113,6 +113,9 @@ constexpr Entry kTable[] = {
     {Text::NoQualityEvents, "事件文件中没有一个事件达到所要求的解的质量（%1 个低于它）",
      "No event of the event file is of the quality asked for (%1 below it): take worse solutions with --min-quality float or single",
      "No event of the event file is of the quality asked for (%1 below it)"},
+    {Text::ZoneOnTime, "%1，相机准时", "%1, camera on time"},
+    {Text::ZoneSlow, "%1，相机慢 %2 秒", "%1, camera %2 s slow"},
+    {Text::ZoneFast, "%1，相机快 %2 秒", "%1, camera %2 s fast"},
     {Text::ChooseOffset, "%1 s 或 %2 s", "--offset %1 or --offset %2",
      "%1 s or %2 s"},
 };

@@ -10,8 +10,6 @@
 
 namespace morvane::check {
 
-using morvane::Language;
-
 enum class Text {
     Photos, PhotosUntimed, NotFiles, Triggers, TriggersUntimed, Cameras, Matched, MatchedUncertain,
     Offset, OffsetGiven, OffsetAmbiguous, Candidate, Drift, DriftNone, TimesFine, TimesCoarse, ZoneNotUsed,
@@ -26,6 +24,8 @@ enum class Text {
     // Failures of the exports' positions (PROJ), the geotagging and the PPK events.
     ProjCannotStart, ProjUnknownSystem, NotGeographicNorProjected, ProjNoWay, ProjNoHeights, NoEgm96Grid,
     UnknownSystem, OutsideArea, ProjCannotTransform, UtmUndefined, NoReadableValue, AmbiguousGeotag, NoQualityEvents,
+    // The clock offset as zone and rest (the window's).
+    ZoneOnTime, ZoneSlow, ZoneFast,
 };
 
 // Who reads a text: the English next steps name the command line's options or the window's
