@@ -26,6 +26,10 @@ enum class Text {
     UnknownSystem, OutsideArea, ProjCannotTransform, UtmUndefined, NoReadableValue, AmbiguousGeotag, NoQualityEvents,
     // The clock offset as zone and rest (the window's).
     ZoneOnTime, ZoneSlow, ZoneFast,
+    // PPK event files that cannot be read: the file, then what is wrong with it or its line.
+    NotAnEventFile, EventFileLine, HeaderAfterEvents, TokyoDatum, EcefPositions, EnuBaselines, NoColumnHeader,
+    NoPositionColumns, NoQColumn, NoEvents, TooFewFields, NoDateTime, NoGpsWeek, NoReadableAngle, NoReadableDms,
+    OutOfRange, NoReadableHeight, BadQ, Latitude, Longitude,
 };
 
 // Who reads a text: the English next steps name the command line's options or the window's

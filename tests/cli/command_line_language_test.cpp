@@ -93,6 +93,12 @@ TEST_F(CommandLineLanguage, TheFailures) {
     expectTheSame({"-q", "-f", "4-5", "-k", "CAM\xF0\x9F\x98\x80", kLog}, "code page 936");
     expectTheSame({"-q", "-f", "4-5", "--photos", (dir_ / "none").string(), kLog}, "Cannot list the photo folder");
     expectTheSame({"-q", "--format", "odm", "--crs", "EPSG:2154", kCheckLog}, "does not cover this flight");
+    const std::string columns = "%  GPST  latitude(deg) longitude(deg)  height(m)   Q  ns\n";
+    const fs::path tokyo = dir_ / "tokyo.pos", single = dir_ / "single.pos";
+    write(tokyo, "% (lat/lon/height=Tokyo/ellipsoidal,Q=1:fix)\n" + columns + "2024/02/06 07:30:00.000 30.3 100.0 604.1 1 14\n");
+    write(single, columns + "2024/02/06 07:30:00.000 30.3 100.0 604.1 5 14\n");
+    expectTheSame({"-q", "--check", "--positions", tokyo.string(), "--photos", dir_.string()}, "Tokyo datum");
+    expectTheSame({"-q", "--check", "--positions", single.string(), "--photos", dir_.string()}, "--min-quality");
 }
 
 TEST_F(CommandLineLanguage, TheChecksReportAndExport) {
