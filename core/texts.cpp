@@ -31,11 +31,11 @@ constexpr Row kRows[] = {
      "4)设置选项可以设置日志中需要提取的数据项\r"
      "5)快速读取旁输入框可以选输其他关键词",
      "1) Keep the photos and the log file in the same folder\r"
-     "  otherwise adding the photo names gives wrong data\r"
+     "  otherwise “Add photos” gives wrong data\r"
      "2) A log without photos can be processed as well\r"
-     "3) The fast read is the recommended way to read a log\r"
-     "4) The settings choose the items to extract from the log\r"
-     "5) The box beside the fast read takes another keyword"},
+     "3) “Fast read” is the recommended way to read a log\r"
+     "4) “Settings” chooses the fields to extract from the log\r"
+     "5) The box beside “Fast read” takes another keyword"},
     {Id::Hint, "提示", "Note"},
     {Id::WaitReading, "系统正在读取数据，请稍后...", nullptr},
     {Id::NoLog, "尚未选定日志文件！", nullptr},

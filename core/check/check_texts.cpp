@@ -73,7 +73,7 @@ constexpr Entry kTable[] = {
      "Every photo has its trigger: %1 pairs, the same as by order; use “Pair by time”, pair by order, or “Export…”."},
     {Text::LeftoverTriggers, "每张照片都有其触发，最后 %1 个触发没有照片：按顺序配对每张照片都对，但其最后 %1 行重复最后一张照片的名字（与加照片相同），须删除；或“按时间配对”。",
      "Every photo has its trigger; no photo for %1 triggers after the last one: pairing by order puts every photo right, but in its last %1 lines the last photo's name is repeated (as 加照片 does): delete them; or pair by time (--pair-by-time).",
-     "Every photo has its trigger; no photo for %1 triggers after the last one: pairing by order puts every photo right, but in its last %1 lines the last photo's name is repeated (as “Add photo names” does): delete them; or use “Pair by time”."},
+     "Every photo has its trigger; no photo for %1 triggers after the last one: pairing by order puts every photo right, but in its last %1 lines the last photo's name is repeated (as “Add photos” does): delete them; or use “Pair by time”."},
     {Text::Unmatched, "%1 张照片没有触发，%2 个触发没有照片", "%1 photos without a trigger, %2 triggers without a photo"},
     {Text::UnmatchedUncertain, "，%1 对不确定", ", %1 uncertain pairs"},
     {Text::OrderWrong, "：按顺序配对会出错", ": pairing by order would be wrong"},
