@@ -11,7 +11,10 @@ namespace {
 
 enum class Id {
     Tips, Hint, WaitReading, NoLog, WaitProcessing, Saved, ReadProgress, ExtractProgress, ExtractTotal, PairProgress,
-    PhotoTotal, ShowProgress, UnnamedPhotos, NotBinary, Damage, DamageJoin, Undecodable, CutShort, FilesFolder, Count
+    PhotoTotal, ShowProgress, UnnamedPhotos, NotBinary, Damage, DamageJoin, Undecodable, CutShort, FilesFolder,
+    PositionNote, PositionJoin, NotInFormat, FieldNumber, CountBoth, CountNoPhotos, CountRepeated, CountUnpaired,
+    CountShifts, CountQuestion, OverLog, OverPhoto, OverSettings, OverProgram, OverReadFile, ColumnsLacking, ColumnsJoin,
+    ColumnSame, ColumnNamed, ColumnBeyond, NotesJoin, Count
 };
 
 // A row per text: Chinese, then English; no English for the working text's lines, which stay
@@ -61,6 +64,32 @@ constexpr Row kRows[] = {
     {Id::FilesFolder, "程序所在的文件夹不能写入，设置文件P_Morvane.ini和存盘文件P_Morvane.txt改存在：\r",
      "The program's folder cannot be written: the settings file P_Morvane.ini and the saved file P_Morvane.txt are "
      "kept in:\r"},
+    {Id::PositionNote, "所选字段不含位置列 %1：结果中没有这一列的值。可在参数设置中勾选。",
+     "The chosen fields leave out the position column %1: the result holds no value of it. Tick it in “Settings”."},
+    {Id::PositionJoin, "、", ", "},
+    {Id::NotInFormat, "（格式中没有）", " (not in the format)"},
+    {Id::FieldNumber, "（字段 %1）", " (field %1)"},
+    {Id::CountBoth, "共 %1 行，照片 %2 张：", "%1 lines, %2 photos: "},
+    {Id::CountNoPhotos, "没有照片，每行前面只有四个空格。", "no photos, each line gets only four spaces in front."},
+    {Id::CountRepeated, "最后 %1 行都将重复最后一张照片的名称 %2。",
+     "the last photo's name, %2, will be repeated in the last %1 lines."},
+    {Id::CountUnpaired, "最后 %1 张照片没有对应的行。", "no line for the last %1 photos."},
+    {Id::CountShifts, "漏拍或地面上拍的一张照片会使之后的每张照片配上别的位置。",
+     " One missed shot, or one photo taken on the ground, gives every photo after it another photo's position."},
+    {Id::CountQuestion, "要按拍摄时间配对，请停止，用「核对」(Ctrl+K) 的「按时间配对」。\r\n仍然加照片吗？",
+     "To pair by the time of the shots, stop and use “Pair by time” in “Check” (Ctrl+K).\r\nAdd photos all the same?"},
+    {Id::OverLog, "不能存到日志文件本身：", "Cannot save over the log itself: "},
+    {Id::OverPhoto, "不能存到照片上：", "Cannot save over a photo: "},
+    {Id::OverSettings, "不能存到设置文件上：", "Cannot save over the settings file: "},
+    {Id::OverProgram, "不能存到程序文件上：", "Cannot save over the program: "},
+    {Id::OverReadFile, "不能存到本次读取的文件上：", "Cannot save over a file that this run reads: "},
+    {Id::ColumnsLacking, "日志的格式中没有 %1。", "The log's format has no %1."},
+    {Id::ColumnsJoin, ", ", ", "},
+    {Id::ColumnSame, "%1 ", "%1 "},
+    {Id::ColumnNamed, "%1（%2）", "%1 (%2) "},
+    {Id::ColumnBeyond, "%1是字段 %2，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_%2=1）。",
+     "%1is field %2, which has no tick box (set CamSetV_%2=1 in P_Morvane.ini)."},
+    {Id::NotesJoin, " ", " "},
 };
 
 constexpr size_t kTexts = static_cast<size_t>(Id::Count);
@@ -117,5 +146,53 @@ std::string photoNamesWarning(const std::vector<std::string>& nativeNames, Langu
 }
 
 std::string filesFolderNote(const std::string& nativeDir, Language l) { return text(Id::FilesFolder, l) + pathText(nativeDir); }
+
+std::string positionNote(const std::vector<MissingColumn>& missing, Language l) {
+    std::string columns;
+    for (const MissingColumn& m : missing) {
+        if (!columns.empty()) columns += text(Id::PositionJoin, l);
+        columns += utf8ToCp936(m.name);
+        columns += m.field == 0 ? text(Id::NotInFormat, l) : filled(Id::FieldNumber, l, m.field);
+    }
+    return fillIn(text(Id::PositionNote, l), l, {columns});
+}
+
+std::string countMismatch(int64_t lines, int64_t photos, const std::string& lastPhotoNative, Language l) {
+    std::string out = fillIn(text(Id::CountBoth, l), l, {std::to_string(lines), std::to_string(photos)});
+    if (photos == 0) return out + text(Id::CountNoPhotos, l);
+    if (lines > photos) out += fillIn(text(Id::CountRepeated, l), l, {std::to_string(lines - photos), pathText(lastPhotoNative)});
+    else out += filled(Id::CountUnpaired, l, photos - lines);
+    return out + text(Id::CountShifts, l);
+}
+
+const std::string& countQuestion(Language l) { return text(Id::CountQuestion, l); }
+
+const std::string& cannotSaveOver(SavedOver what, Language l) {
+    switch (what) {
+    case SavedOver::Log: return text(Id::OverLog, l);
+    case SavedOver::Photo: return text(Id::OverPhoto, l);
+    case SavedOver::Settings: return text(Id::OverSettings, l);
+    case SavedOver::Program: return text(Id::OverProgram, l);
+    case SavedOver::ReadFile: break;
+    }
+    return text(Id::OverReadFile, l);
+}
+
+std::string columnChoiceNote(const std::vector<std::string>& lacking, const std::vector<BeyondColumn>& beyond, Language l) {
+    std::string note;
+    if (!lacking.empty()) {
+        std::string names;
+        for (size_t i = 0; i < lacking.size(); ++i) names += (i ? text(Id::ColumnsJoin, l) : std::string()) + utf8ToCp936(lacking[i]);
+        note = fillIn(text(Id::ColumnsLacking, l), l, {names});
+    }
+    for (const BeyondColumn& c : beyond) {
+        if (!note.empty()) note += text(Id::NotesJoin, l);
+        const std::string name = utf8ToCp936(c.name), column = utf8ToCp936(c.column);
+        const std::string named = c.column == c.name ? fillIn(text(Id::ColumnSame, l), l, {name})
+                                                     : fillIn(text(Id::ColumnNamed, l), l, {name, column});
+        note += fillIn(text(Id::ColumnBeyond, l), l, {named, std::to_string(c.field)});
+    }
+    return note;
+}
 
 }  // namespace morvane::texts

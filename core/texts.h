@@ -8,6 +8,7 @@
 // lines are Chinese in both languages: the text they stand in may be saved.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/language.h"
@@ -44,5 +45,33 @@ const std::string& logCutShort(Language language = shownLanguage());
 // Start-up, the first time the settings file and P_Morvane.txt go to the user's folder
 // because the program's folder takes no file: that folder, named.
 std::string filesFolderNote(const std::string& nativeDir, Language language = shownLanguage());
+
+// The note after "提取POS" when the chosen fields leave out Lat or Lng: each column left out
+// with its field, 0 for one that the format does not have.
+struct MissingColumn {
+    std::string_view name;
+    int field;
+};
+std::string positionNote(const std::vector<MissingColumn>& missing, Language language = shownLanguage());
+
+// The count before "加照片" when the lines and the photos differ, and what the pairing will
+// make of it; then the question of the window after a blank line.
+std::string countMismatch(int64_t lines, int64_t photos, const std::string& lastPhotoNative,
+                          Language language = shownLanguage());
+const std::string& countQuestion(Language language = shownLanguage());
+
+// Why a chosen output may not be written: the input it is; the path follows.
+enum class SavedOver { Log, Photo, Settings, Program, ReadFile };
+const std::string& cannotSaveOver(SavedOver what, Language language = shownLanguage());
+
+// The settings dialog's note on columns asked for by name (UTF-8 names): those the format
+// lacks, and those past the twenty fields that have a tick box.
+struct BeyondColumn {
+    std::string name;    // as asked
+    std::string column;  // as the format calls it
+    int field;
+};
+std::string columnChoiceNote(const std::vector<std::string>& lacking, const std::vector<BeyondColumn>& beyond,
+                             Language language = shownLanguage());
 
 }  // namespace morvane::texts

@@ -40,6 +40,23 @@ const WindowText kWindowTexts[] = {
      "日志的最后一行没有行尾，字段也比前一行少：日志可能被截断了，最后一行的数据可能不完整"},
     {"FilesFolder", [](Language l) { return texts::filesFolderNote("/home/u/.config/morvane", l); },
      "程序所在的文件夹不能写入，设置文件P_Morvane.ini和存盘文件P_Morvane.txt改存在：\r/home/u/.config/morvane"},
+    {"PositionNote", [](Language l) { return texts::positionNote({{"Lat", 4}, {"Lng", 0}}, l); },
+     "所选字段不含位置列 Lat（字段 4）、Lng（格式中没有）：结果中没有这一列的值。可在参数设置中勾选。"},
+    {"CountRepeats", [](Language l) { return texts::countMismatch(6, 5, "IMG_0005.JPG", l); },
+     "共 6 行，照片 5 张：最后 1 行都将重复最后一张照片的名称 IMG_0005.JPG。漏拍或地面上拍的一张照片会使之后的每张照片配上别的位置。"},
+    {"CountUnpaired", [](Language l) { return texts::countMismatch(4, 6, "IMG_0006.JPG", l); },
+     "共 4 行，照片 6 张：最后 2 张照片没有对应的行。漏拍或地面上拍的一张照片会使之后的每张照片配上别的位置。"},
+    {"CountNoPhotos", [](Language l) { return texts::countMismatch(3, 0, "", l); }, "共 3 行，照片 0 张：没有照片，每行前面只有四个空格。"},
+    {"CountQuestion", [](Language l) { return texts::countQuestion(l); },
+     "要按拍摄时间配对，请停止，用「核对」(Ctrl+K) 的「按时间配对」。\r\n仍然加照片吗？"},
+    {"OverLog", [](Language l) { return texts::cannotSaveOver(texts::SavedOver::Log, l); }, "不能存到日志文件本身："},
+    {"OverPhoto", [](Language l) { return texts::cannotSaveOver(texts::SavedOver::Photo, l); }, "不能存到照片上："},
+    {"OverSettings", [](Language l) { return texts::cannotSaveOver(texts::SavedOver::Settings, l); }, "不能存到设置文件上："},
+    {"OverProgram", [](Language l) { return texts::cannotSaveOver(texts::SavedOver::Program, l); }, "不能存到程序文件上："},
+    {"OverReadFile", [](Language l) { return texts::cannotSaveOver(texts::SavedOver::ReadFile, l); }, "不能存到本次读取的文件上："},
+    {"ColumnNote", [](Language l) { return texts::columnChoiceNote({"Foo", "Bar"}, {{"R", "Roll", 21}, {"Yaw", "Yaw", 22}}, l); },
+     "日志的格式中没有 Foo, Bar。 R（Roll）是字段 21，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_21=1）。 Yaw 是字段 22，没有勾选框（可在 "
+     "P_Morvane.ini 中设 CamSetV_22=1）。"},
     // Its Chinese is new: it was English in both.
     {"NotBinaryLog", [](Language l) { return texts::notBinaryLog(l); }, "不是可读的二进制日志：开头不是描述FMT消息本身的那条FMT消息"},
 };
@@ -76,6 +93,9 @@ TEST(EnglishTexts, CountInTheSingularForOne) {
     EXPECT_EQ(texts::photoTotal(0, Language::English), "0 photos");
     EXPECT_EQ(texts::photoTotal(11, Language::English), "11 photos");
     EXPECT_EQ(texts::extractTotal(1, Language::English), "1 line processed.");
+    EXPECT_EQ(texts::countMismatch(2, 1, "P1.JPG", Language::English),
+              "2 lines, 1 photo: the last photo's name, P1.JPG, will be repeated in the last 1 line. One missed shot, or one "
+              "photo taken on the ground, gives every photo after it another photo's position.");
     EXPECT_EQ(texts::logDamage(1, 1, 1, Language::English),
               "The log is damaged: 1 place skipped, 1 byte in all; 1 message with a format that cannot be decoded: left out");
 }
