@@ -144,14 +144,15 @@ choose_log() {
   click_at 40 20
   tips=$(wait_window '^提示$' 10) || fail "日志文件 opened no tips box"
   key_into "$tips" Return
-  dialog=$(wait_window '^Open$' 10) || fail "the file dialog did not open"
+  # Qt's own title for a file-open dialog, in the window's language.
+  dialog=$(wait_window '^打开$' 10) || fail "the file dialog did not open"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool type --delay 15 "$1"
   # The name box's completion list (a window of its own, named after the application) opens
   # on what was typed; Enter comes while it is open, which is when it used to stay behind.
   wait_exact_name Morvane 10 || echo "road_xdotool: note: no completion list appeared" >&2
   xdotool key --clearmodifiers Return
-  wait_gone '^Open$' 10 || fail "Enter did not close the file dialog"
+  wait_gone '^打开$' 10 || fail "Enter did not close the file dialog"
 }
 
 mkdir -p "$tmp/program" "$tmp/flight" "$tmp/config" "$tmp/runtime"
