@@ -16,11 +16,12 @@ std::variant<WindowOptions, WindowUsageError> parseWindowOptions(int argc, char*
         // without it getopt would move the words around in argv, which Qt reads after us.
         const int c = ::getopt_long(argc, argv, "+:", kLong, nullptr);
         if (c == -1) break;
-        const std::string word = argv[optind - 1];
         if (c == ':') return WindowUsageError{"option '--lang' needs a value (zh or en)"};
         if (c != 'l') {
-            const std::string_view name = std::string_view(word).substr(0, word.find('='));
-            return WindowUsageError{"unknown option '" + std::string(name) + "'"};
+            // A short option is named by its letter: getopt is still inside its word ("-xyz").
+            if (optopt != 0) return WindowUsageError{"unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'"};
+            const std::string_view word = argv[optind - 1];
+            return WindowUsageError{"unknown option '" + std::string(word.substr(0, word.find('='))) + "'"};
         }
         options.language = languageNamed(optarg);
         if (!options.language) return WindowUsageError{"unknown language '" + std::string(optarg) + "' for '--lang' (zh or en)"};
