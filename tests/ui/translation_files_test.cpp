@@ -1,10 +1,12 @@
 // The translators' files (ui/translations/*.ts): every entry finished, with the values of
 // its source ("%1", "%v") and its leading and trailing spaces, and no Chinese left in an
 // English one; each file exactly what lupdate makes of the window's sources now (no text
-// of the window missing, none left over); and the .qm built into the program holding each
-// translation as the file gives it.
+// of the window missing, none left over); every Chinese text in the window's code given to
+// a translation call (a text painted or set without one would stay Chinese, unseen by
+// lupdate); and the .qm built into the program holding each translation as the file gives it.
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -83,6 +85,35 @@ QString edgeSpaces(const QString& text) {
 
 QString where(const Entry& e) { return e.context + QStringLiteral(": ") + e.source; }
 
+struct Literal {
+    qsizetype start, end;  // the quotes, in the code
+    QString text;
+};
+
+// A source file with its comments blanked out, and its string literals in order.
+QString codeOf(const QString& source, std::vector<Literal>& literals) {
+    QString code = source;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        const QChar next = i + 1 < code.size() ? code[i + 1] : QChar();
+        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            for (; i < code.size() && code[i] != QLatin1Char('\n'); ++i) code[i] = QLatin1Char(' ');
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype end = code.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? code.size() : end + 2;
+            for (; i < stop; ++i)
+                if (code[i] != QLatin1Char('\n')) code[i] = QLatin1Char(' ');
+            --i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype start = i;
+            for (++i; i < code.size() && code[i] != c; ++i)
+                if (code[i] == QLatin1Char('\\')) ++i;
+            if (c == QLatin1Char('"')) literals.push_back({start, i, code.mid(start + 1, i - start - 1)});
+        }
+    }
+    return code;
+}
+
 }  // namespace
 
 class TranslationFilesTest : public QObject {
@@ -135,6 +166,37 @@ private slots:
                                                "then translate what it added")
                                     .arg(f.path)));
         }
+    }
+
+    void everyChineseTextOfTheWindowIsTranslated() {
+        int files = 0, translated = 0;
+        QStringList bare;
+        QDirIterator it(QStringLiteral(MORVANE_SOURCE "/ui"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            ++files;
+            std::vector<Literal> literals;
+            const QString code = codeOf(QString::fromUtf8(f.readAll()), literals);
+            for (size_t n = 0; n < literals.size(); ++n) {
+                if (!hasCjk(literals[n].text)) continue;
+                // What stands before it, past the literals it is joined to ("a" "b").
+                qsizetype before = literals[n].start;
+                for (size_t k = n; k > 0;) {
+                    const QString gap = code.mid(literals[k - 1].end + 1, before - literals[k - 1].end - 1);
+                    if (!gap.trimmed().isEmpty()) break;
+                    before = literals[--k].start;
+                }
+                if (code.left(before).trimmed().endsWith(QLatin1String("Texts::tr(")))
+                    ++translated;
+                else
+                    bare << QStringLiteral("%1: \"%2\"").arg(QFileInfo(f.fileName()).fileName(), literals[n].text);
+            }
+        }
+        QVERIFY(files > 20);
+        QVERIFY(translated > 100);
+        QVERIFY2(bare.isEmpty(), qPrintable(QStringLiteral("Chinese texts not translated:\n") + bare.join(QLatin1Char('\n'))));
     }
 
     void builtInTranslationHoldsEveryEntry() {
