@@ -540,7 +540,7 @@
     </message>
     <message>
         <source>按名称选位置姿态</source>
-        <translation>Position, attitude by name</translation>
+        <translation>Tick by name</translation>
     </message>
     <message>
         <source>字段 %1: %2</source>
