@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "core/check/report_text.h"
-#include "core/language.h"
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
 #include "ui/window_texts.h"
@@ -25,7 +24,7 @@ QString summaryText(const check::FlightReport& r) {
         parts << FlightCheckTexts::tr("相机 %1 (共 %2)").arg(r.camera).arg(all.join(QStringLiteral(", ")));
     }
     // The verdict in the window's language, like its labels.
-    parts << fromUtf8(check::verdictOf(r, shownLanguage()));
+    parts << fromUtf8(check::verdictOf(r, check::Language::Chinese));
     return parts.join(QStringLiteral(" · "));
 }
 
