@@ -1,9 +1,10 @@
 #pragma once
-// The contexts under which the window's own texts are translated, one per window (the
-// translators' files, ui/translations/*.ts, group them so). The source texts are the
-// Chinese ones, shown as they are when Chinese is chosen:
-//     MainWindowTexts::tr("存盘")    (context "MainWindowTexts")
-// The window classes do not declare Q_OBJECT; a bare tr() in them would be QWidget's.
+// The contexts under which the window's own texts are translated, one per window; the
+// translators' file (ui/translations/morvane_en.ts) groups them so. The source texts are the
+// Chinese ones, shown as written when Chinese is chosen:
+//     MainWindowTexts::tr("存盘")
+// Each context is named as its struct, so that lupdate and the program agree on it. The
+// window classes do not declare Q_OBJECT: a bare tr() in them would be QWidget's.
 #include <QCoreApplication>
 
 namespace morvane::ui {
