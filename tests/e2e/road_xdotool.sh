@@ -84,14 +84,20 @@ wait_gone() {
 # Until a visible window is named exactly $1 (by the name that getwindowname reads, which
 # search --name misses on windows that set only _NET_WM_NAME), at most $2 seconds.
 wait_exact_name() {
-  local deadline=$((SECONDS + $2)) w
+  local deadline=$((SECONDS + $2))
   while ((SECONDS < deadline)); do
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 0
-    done
+    [ -n "$(named_windows "$1")" ] && return 0
     sleep 0.05
   done
   return 1
+}
+
+# The visible windows named exactly $1, by the name that getwindowname reads.
+named_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
+  done
 }
 
 # A key for the window that holds the focus, once the window has it.
@@ -266,15 +272,23 @@ echo "road_xdotool: the saved P_Morvane.txt equals morvane's output ($(wc -c <"$
 boxes_shown() {
   grep -c '^shown  ' "$tmp/app.log" 2>/dev/null || true
 }
-# Until one more box than $1 is shown, then Return into it.
+# Until one more box than $1 is shown, then Return into it. It is found by the caption that
+# the trace gives, by its exact name: under a locale that is not installed the program sets
+# only _NET_WM_NAME, which search --name misses for a Chinese caption.
 close_next_box() {
-  local deadline=$((SECONDS + 20))
+  local deadline=$((SECONDS + 20)) caption box
   while (($(boxes_shown) <= $1)); do
     ((SECONDS < deadline)) || fail "$2"
     sleep 0.05
   done
-  sleep 0.2
-  xdotool key --clearmodifiers Return
+  caption=$(grep '^shown  ' "$tmp/app.log" | tail -1 | cut -c8-)
+  wait_exact_name "$caption" 10 || fail "no window is named '$caption'"
+  box=$(named_windows "$caption" | head -1)
+  key_into "$box" Return
+  while [ -n "$(named_windows "$caption")" ]; do
+    ((SECONDS < deadline + 20)) || fail "the box '$caption' did not close"
+    sleep 0.05
+  done
 }
 rm -f "$tmp/program/P_Morvane.txt"
 (
