@@ -30,7 +30,10 @@ private slots:
     void initTestCase() {
         QApplication::setApplicationName(QStringLiteral("Morvane"));
         qtSettings_ = std::make_unique<morvane::testing::QtSettingsFolder>();
-        morvane::ui::useWindowLanguage(morvane::Language::English);
+        // As the program chooses it under an English locale.
+        for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(v);
+        qputenv("LANG", "en_US.UTF-8");
+        morvane::ui::useWindowLanguage(morvane::languageOfLocale());
     }
 
     void noChineseIsLeft() {
