@@ -1,5 +1,4 @@
 #include "ui/flight_check/check_texts.h"
-#include "ui/window_texts.h"
 
 #include <QStringList>
 

@@ -20,7 +20,6 @@
 #include "core/survey/save_as.h"
 #include "ui/flight_check/check_texts.h"
 #include "ui/modal_runner.h"
-#include "ui/window_texts.h"
 
 namespace morvane::ui {
 

@@ -5,7 +5,6 @@
 #include "core/check/report_text.h"
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
-#include "ui/window_texts.h"
 
 namespace morvane::ui {
 

@@ -12,7 +12,6 @@
 
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
-#include "ui/window_texts.h"
 
 namespace morvane::ui {
 namespace {
