@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -200,12 +201,26 @@ private:
             for (QAction* a : menu->actions()) add(where + QStringLiteral(":action"), a->text(), false, true);
     }
 
-    // Qt's menu of a text area and of a line edit (Undo, Copy, Paste...).
+    // Qt's menu of the text area and of the keyword box (Undo, Copy, Paste...), as the menu
+    // key opens it: walked while it is open, then closed. A menu may pop up and return, or
+    // run until it is closed.
     void walkMenus(TF_log_Main& w) {
-        std::unique_ptr<QMenu> memo(w.Memo1->createStandardContextMenu());
-        walk(*memo, QStringLiteral("Memo1 menu"));
-        std::unique_ptr<QMenu> edit(w.Edit1->createStandardContextMenu());
-        walk(*edit, QStringLiteral("Edit1 menu"));
+        for (QWidget* target : {static_cast<QWidget*>(w.Memo1), static_cast<QWidget*>(w.Edit1)}) {
+            bool seen = false;
+            const auto walkOpenMenu = [&] {
+                QWidget* menu = QApplication::activePopupWidget();
+                if (!menu || seen) return;
+                seen = true;
+                walk(*menu, target->objectName() + QStringLiteral(" menu"));
+                menu->close();
+            };
+            QTimer::singleShot(0, target, walkOpenMenu);
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4), target->mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(target, &key);
+            walkOpenMenu();
+            QApplication::processEvents();
+            if (!seen) qFatal("%s opened no menu", qPrintable(target->objectName()));
+        }
     }
 
     // The modal runner: walk, then answer.
