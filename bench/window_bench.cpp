@@ -30,7 +30,7 @@ double median(std::vector<double> v) {
 }
 
 // Until the text area has painted what it holds.
-void paint(QPlainTextEdit& e) {
+void paint(QAbstractScrollArea& e) {
     e.viewport()->repaint();
     QCoreApplication::processEvents();
 }
@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         t.start();
         clock.arm(t);
         w.BT_Fast->click();
+        while (w.commandRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         paint(*w.Memo1);
         const qint64 end = t.nsecsElapsed();
         const double longest = clock.longestStretchMs(end);
