@@ -321,7 +321,11 @@ void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t i
     if (!slot->held()) return;
     morvane::ui::runGuarded([this] { history_->takeUserEdit(); });
     // The flags, the keyword and the text are taken now: the worker has copies of its own.
-    morvane::ui::CommandWorker::Start start{survey_, screen_->memo(), screen_->status()};
+    // 快速读取 replaces the text whole and gives back the one it found only when it fails:
+    // it starts from none (no copy of a long text to hold aside), and after a failure the
+    // window keeps its own.
+    morvane::ui::CommandWorker::Start start{survey_, writesReadLines ? morvane::WorkingText() : screen_->memo(),
+                                            screen_->status()};
     writesReadLines_ = writesReadLines;
     runSlot_ = std::move(slot);
     afterRun_ = std::move(then);
@@ -342,8 +346,12 @@ void TF_log_Main::endRun(std::shared_ptr<morvane::ui::CommandOutcome> outcome) {
             // A read that failed left the lines as read as they were.
             if (!writesReadLines_ || outcome->failure) outcome->survey.ReadLines = std::move(survey_.ReadLines);
             survey_ = std::move(outcome->survey);
-            std::string before = screen_->adoptRun(std::move(outcome->text), std::move(outcome->lines), outcome->panels);
-            history_->afterCommand(std::move(before));
+            if (writesReadLines_ && outcome->failure) {
+                screen_->cancelRun();
+            } else {
+                std::string before = screen_->adoptRun(std::move(outcome->text), std::move(outcome->lines), outcome->panels);
+                history_->afterCommand(std::move(before));
+            }
         }
     });
     setRunning(false);
