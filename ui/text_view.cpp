@@ -152,8 +152,13 @@ void TextView::updateScrollBar() {
     bar->setRange(0, lastTop());
     bar->setPageStep(rows);
     if (wrap_ == QPlainTextEdit::NoWrap) {
-        qreal widest = 0;
-        for (const auto& [line, layout] : layouts_) widest = std::max(widest, layout->maximumWidth());
+        // As wide as the widest line on screen (the text's others are not laid out).
+        qreal widest = 0, y = kMargin;
+        for (int i = lines_->top; i < lines_->lineCount() && y < viewport()->height(); ++i) {
+            const QTextLayout& layout = layoutOf(i);
+            widest = std::max(widest, layout.maximumWidth());
+            y += layout.boundingRect().height();
+        }
         horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(widest + 2 * kMargin)) - viewport()->width()));
         horizontalScrollBar()->setPageStep(viewport()->width());
         horizontalScrollBar()->setSingleStep(QFontMetrics(font()).averageCharWidth() * 2);
@@ -319,17 +324,20 @@ void TextView::setCursorPosition(TextPos p, QTextCursor::MoveMode mode) {
 void TextView::moveCursor(QTextCursor::MoveOperation op, QTextCursor::MoveMode mode) {
     const bool rows = op == QTextCursor::Up || op == QTextCursor::Down || op == QTextCursor::NextRow ||
                       op == QTextCursor::PreviousRow;
+    if (rows) keepColumnX();
     lines_->cursor = moved(lines_->cursor, op);
     if (mode == QTextCursor::MoveAnchor) lines_->anchor = lines_->cursor;
     cursorMoved(rows);
 }
 
+void TextView::keepColumnX() {
+    if (wantedX_ >= 0) return;
+    const QTextLine row = layoutOf(lines_->cursor.line).lineForTextPosition(lines_->cursor.column);
+    if (row.isValid()) wantedX_ = row.cursorToX(lines_->cursor.column);
+}
+
 void TextView::cursorMoved(bool keepColumn) {
     if (!keepColumn) wantedX_ = -1;
-    else if (wantedX_ < 0) {
-        const QTextLine row = layoutOf(lines_->cursor.line).lineForTextPosition(lines_->cursor.column);
-        if (row.isValid()) wantedX_ = row.cursorToX(lines_->cursor.column);
-    }
     ensureCursorVisible();
     restartBlink();
     viewport()->update();
@@ -458,7 +466,7 @@ void TextView::keyPressEvent(QKeyEvent* e) {
         const bool select = e->matches(QKeySequence::SelectNextPage) || e->matches(QKeySequence::SelectPreviousPage);
         const int rows = verticalScrollBar()->pageStep();
         const int before = lines_->cursor.line;
-        if (wantedX_ < 0) cursorMoved(true);
+        keepColumnX();
         lines_->cursor = movedRows(lines_->cursor, pageDown ? rows : -rows);
         if (!select) lines_->anchor = lines_->cursor;
         // The page moves with the cursor, as far as the text lets it.

@@ -108,6 +108,8 @@ private:
     // After the text or the cursor changed.
     void edited();
     void cursorMoved(bool keepColumn = false);
+    // Up, Down and the page keys keep to the x at which the cursor stood before the first.
+    void keepColumnX();
     void ensureCursorVisible();
     void updateScrollBar();
     // The first line from which the last lines fill the view.
