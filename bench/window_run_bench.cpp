@@ -4,7 +4,7 @@
 // of its ticks is the longest stretch in which the window handled no event. The peak memory
 // is the process's, after all runs, beside the bytes that the read kept.
 //   window_run_bench LOG read|extract|photos RUNS
-// prints: median-ms longest-stretch-ms (the worst of the runs) peak-MB kept-MB
+// prints: median-ms longest-stretch-ms (the worst of the runs) peak-MB kept-MB undo-history-MB
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(times.begin(), times.end());
-    std::printf("%.1f %.1f %.1f %.1f\n", times[times.size() / 2], longest, peakMegabytes(),
-                static_cast<double>(survey.ReadLines.size()) / (1 << 20));
+    std::printf("%.1f %.1f %.1f %.1f %.1f\n", times[times.size() / 2], longest, peakMegabytes(),
+                static_cast<double>(survey.ReadLines.size()) / (1 << 20),
+                static_cast<double>(w.commandSteps().bytes()) / (1 << 20));
     return 0;
 }

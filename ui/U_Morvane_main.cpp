@@ -326,6 +326,12 @@ void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t i
     // window keeps its own.
     morvane::ui::CommandWorker::Start start{survey_, writesReadLines ? morvane::WorkingText() : screen_->memo(),
                                             screen_->status()};
+    if (writesReadLines) {
+        // Nor does it need the lines as read, their numbers and formats: it writes them anew.
+        start.survey.ReadLines.clear();
+        start.survey.ReadLineNumbers = {};
+        start.survey.LogFormats = {};
+    }
     writesReadLines_ = writesReadLines;
     runSlot_ = std::move(slot);
     afterRun_ = std::move(then);
@@ -343,12 +349,12 @@ void TF_log_Main::endRun(std::shared_ptr<morvane::ui::CommandOutcome> outcome) {
         if (outcome->cancelled) {
             screen_->cancelRun();
         } else {
-            // A read that failed left the lines as read as they were.
-            if (!writesReadLines_ || outcome->failure) outcome->survey.ReadLines = std::move(survey_.ReadLines);
-            survey_ = std::move(outcome->survey);
+            // A read that failed left the survey as it was (and the lines as read).
+            if (!writesReadLines_) outcome->survey.ReadLines = std::move(survey_.ReadLines);
             if (writesReadLines_ && outcome->failure) {
                 screen_->cancelRun();
             } else {
+                survey_ = std::move(outcome->survey);
                 std::string before = screen_->adoptRun(std::move(outcome->text), std::move(outcome->lines), outcome->panels);
                 history_->afterCommand(std::move(before));
             }

@@ -585,15 +585,20 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent* e) {
+    // The entries of a plain text area's menu, in Qt's own words (and translations).
+    const auto text = [](const char* entry) { return QCoreApplication::translate("QWidgetTextControl", entry); };
     QMenu menu(this);
     const bool selected = hasSelection();
     const bool canPaste = !readOnly_ && !QGuiApplication::clipboard()->text().isEmpty();
-    menu.addAction(QAbstractScrollArea::tr("Cu&t"), this, [this] { cut(); })->setEnabled(selected && !readOnly_);
-    menu.addAction(QAbstractScrollArea::tr("&Copy"), this, [this] { copy(); })->setEnabled(selected);
-    menu.addAction(QAbstractScrollArea::tr("&Paste"), this, [this] { paste(); })->setEnabled(canPaste);
-    menu.addAction(QAbstractScrollArea::tr("Delete"), this, [this] { insert(QString(), false); })->setEnabled(selected && !readOnly_);
+    menu.addAction(text("&Undo"), this, [this] { undo(); })->setEnabled(!readOnly_ && isUndoAvailable());
+    menu.addAction(text("&Redo"), this, [this] { redo(); })->setEnabled(!readOnly_ && isRedoAvailable());
     menu.addSeparator();
-    menu.addAction(QAbstractScrollArea::tr("Select All"), this, [this] { selectAll(); });
+    menu.addAction(text("Cu&t"), this, [this] { cut(); })->setEnabled(selected && !readOnly_);
+    menu.addAction(text("&Copy"), this, [this] { copy(); })->setEnabled(selected);
+    menu.addAction(text("&Paste"), this, [this] { paste(); })->setEnabled(canPaste);
+    menu.addAction(text("Delete"), this, [this] { insert(QString(), false); })->setEnabled(selected && !readOnly_);
+    menu.addSeparator();
+    menu.addAction(text("Select All"), this, [this] { selectAll(); });
     menu.exec(e->globalPos());
 }
 
