@@ -42,7 +42,10 @@ TextLines::TextLines(std::shared_ptr<const std::string> bytes) : base_(std::move
         const char* stop = lf ? lf : end;
         const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
         const char* lineEnd = cr ? cr : stop;
-        lines_.push_back({static_cast<uint64_t>(p - begin), static_cast<uint32_t>(lineEnd - p), -1});
+        const auto size = static_cast<uint64_t>(lineEnd - p);
+        lines_.push_back({static_cast<uint64_t>(p - begin), size <= kLongestShared ? size : 0, 0});
+        // A line of more than 16 MB (no log has one) is held decoded instead.
+        if (size > kLongestShared) ownLine(lines_.back(), fromCp936(std::string_view(p, size)));
         if (cr) p = cr + 1 == lf ? lf + 1 : cr + 1;
         else if (lf) p = lf + 1;
         else break;
@@ -57,25 +60,26 @@ TextLines::TextLines(const QString& text) {
 }
 
 void TextLines::ownLine(Line& line, QString text) {
+    line.own = 1;
     if (freeOwned_.empty()) {
-        line.own = static_cast<int32_t>(owned_.size());
+        line.at = owned_.size();
         owned_.push_back(std::move(text));
     } else {
-        line.own = freeOwned_.back();
+        line.at = freeOwned_.back();
         freeOwned_.pop_back();
-        owned_[static_cast<size_t>(line.own)] = std::move(text);
+        owned_[line.at] = std::move(text);
     }
 }
 
 QString TextLines::line(int i) const {
     const Line& l = lines_[static_cast<size_t>(i)];
-    if (l.own >= 0) return owned_[static_cast<size_t>(l.own)];
+    if (l.own) return owned_[l.at];
     return fromCp936(std::string_view(base_->data() + l.at, l.size));
 }
 
 std::string TextLines::lineBytes(int i) const {
     const Line& l = lines_[static_cast<size_t>(i)];
-    if (l.own >= 0) return toCp936(owned_[static_cast<size_t>(l.own)]);
+    if (l.own) return toCp936(owned_[l.at]);
     return std::string(base_->data() + l.at, l.size);
 }
 
@@ -109,7 +113,7 @@ std::string TextLines::bytes() const {
     for (int i = 0; i < lineCount(); ++i) {
         if (i > 0) out.append("\r\n", 2);
         const Line& l = lines_[static_cast<size_t>(i)];
-        if (l.own >= 0) out += toCp936(owned_[static_cast<size_t>(l.own)]);
+        if (l.own) out += toCp936(owned_[l.at]);
         else out.append(base_->data() + l.at, l.size);
     }
     return out;
@@ -122,9 +126,9 @@ TextPos TextLines::put(TextPos from, TextPos to, const QString& text) {
     pieces.back().append(line(to.line).mid(to.column));
     const auto first = lines_.begin() + from.line;
     for (auto it = first; it != lines_.begin() + to.line + 1; ++it)
-        if (it->own >= 0) {
-            owned_[static_cast<size_t>(it->own)].clear();
-            freeOwned_.push_back(it->own);
+        if (it->own) {
+            owned_[it->at].clear();
+            freeOwned_.push_back(it->at);
         }
     const auto had = static_cast<ptrdiff_t>(to.line - from.line + 1);
     const auto has = static_cast<ptrdiff_t>(pieces.size());

@@ -63,11 +63,14 @@ public:
     int top = 0;
 
 private:
+    // Eight bytes a line: the line's bytes in base_, or (own) the index of its text in owned_.
     struct Line {
-        uint64_t at = 0;    // the line's bytes in base_ ...
-        uint32_t size = 0;
-        int32_t own = -1;   // ... or, when not -1, its text in owned_
+        uint64_t at : 39 = 0;
+        uint64_t size : 24 = 0;
+        uint64_t own : 1 = 0;
     };
+    static_assert(sizeof(Line) == 8);
+    static constexpr uint64_t kLongestShared = (uint64_t{1} << 24) - 1;
     struct Edit {
         TextPos from, removedEnd, insertedEnd;
         QString removed, inserted;
@@ -79,7 +82,7 @@ private:
     std::shared_ptr<const std::string> base_;
     std::vector<Line> lines_;
     std::vector<QString> owned_;
-    std::vector<int32_t> freeOwned_;
+    std::vector<uint64_t> freeOwned_;
     std::vector<Edit> edits_;
     size_t done_ = 0;
     long clean_ = 0;

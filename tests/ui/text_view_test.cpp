@@ -101,6 +101,17 @@ private slots:
         QCOMPARE(edited.bytes(), "x" + doc.bytes);
     }
 
+    // A line beyond what the line table holds of a shared line (16 MB) is kept whole.
+    void aLineOfSeventeenMegabytesStaysWhole() {
+        const QByteArray bytes = "a\r\n" + QByteArray(17 << 20, 'x') + "\xd5\xd5\r\nb";
+        TextLines lines(shared(bytes));
+        QCOMPARE(lines.lineCount(), 3);
+        QCOMPARE(lines.line(1).size(), (17 << 20) + 1);
+        QCOMPARE(lines.bytes(), bytes.toStdString());
+        lines.replace({2, 1}, {2, 1}, QStringLiteral("c"));
+        QCOMPARE(lines.bytes(), bytes.toStdString() + "c");
+    }
+
     void keysEdit_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<TextPos>("at");
