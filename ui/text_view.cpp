@@ -544,6 +544,14 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void TextView::mousePressEvent(QMouseEvent* e) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && clipboard->supportsSelection() && !readOnly_) {
+        // X11's primary selection goes in where the middle button is pressed.
+        setCursorPosition(positionAt(e->position().toPoint()));
+        const QString text = clipboard->text(QClipboard::Selection);
+        if (!text.isEmpty()) insert(text, false);
+        return;
+    }
     if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(e);
     selecting_ = true;
     setCursorPosition(positionAt(e->position().toPoint()),
@@ -552,17 +560,25 @@ void TextView::mousePressEvent(QMouseEvent* e) {
 
 void TextView::mouseMoveEvent(QMouseEvent* e) {
     if (!selecting_ || !(e->buttons() & Qt::LeftButton)) return;
-    const QPoint p = e->position().toPoint();
-    // Past the top or the bottom the text scrolls on under the pointer.
-    if (p.y() < 0) verticalScrollBar()->setValue(lines_->top - 1);
-    else if (p.y() > viewport()->height()) verticalScrollBar()->setValue(lines_->top + 1);
+    dragAt_ = e->position().toPoint();
+    dragSelect();
+    // Past the top or the bottom the text scrolls on under the pointer, also while it rests.
+    const bool outside = dragAt_.y() < 0 || dragAt_.y() > viewport()->height();
+    if (outside && !dragScroll_.isActive()) dragScroll_.start(50, this);
+    if (!outside) dragScroll_.stop();
+}
+
+void TextView::dragSelect() {
+    if (dragAt_.y() < 0) verticalScrollBar()->setValue(lines_->top - 1);
+    else if (dragAt_.y() > viewport()->height()) verticalScrollBar()->setValue(lines_->top + 1);
     lines_->top = verticalScrollBar()->value();
-    setCursorPosition(positionAt(p), QTextCursor::KeepAnchor);
+    setCursorPosition(positionAt(dragAt_), QTextCursor::KeepAnchor);
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(e);
     selecting_ = false;
+    dragScroll_.stop();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (hasSelection() && clipboard->supportsSelection()) clipboard->setText(selectedText(), QClipboard::Selection);
 }
@@ -622,6 +638,11 @@ void TextView::focusOutEvent(QFocusEvent* e) {
 }
 
 void TextView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == dragScroll_.timerId()) {
+        if (selecting_) dragSelect();
+        else dragScroll_.stop();
+        return;
+    }
     if (e->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(e);
     caretShown_ = !caretShown_;
     viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));

@@ -3,7 +3,7 @@
 // and paints only the lines that are on screen, so that showing a text of millions of lines
 // costs no work per line. It edits as a plain text area does: typing (with input methods),
 // Backspace and Delete, Enter, selection by mouse and by Shift with the moving keys,
-// copy, cut and paste, select all, undo and redo of its own edits, the arrows, Home and
+// copy, cut and paste (and X11's middle-button paste), select all, undo and redo of its own edits, the arrows, Home and
 // End, PageUp and PageDown, Ctrl+Home and Ctrl+End, the wheel and the scroll bar. Lines
 // wrap at the view's width; the vertical scroll bar counts lines, as a plain text area's does.
 #include <QAbstractScrollArea>
@@ -115,6 +115,8 @@ private:
     // The first line from which the last lines fill the view.
     int lastTop() const;
     void restartBlink();
+    // A drag that selects: the cursor follows the pointer, the text scrolls past the edges.
+    void dragSelect();
 
     std::unique_ptr<TextLines> lines_;
     bool readOnly_ = false;
@@ -127,6 +129,8 @@ private:
     bool caretShown_ = true;
     bool selecting_ = false;
     QBasicTimer blink_;
+    QBasicTimer dragScroll_;
+    QPoint dragAt_;
     mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts_;
 };
 

@@ -270,6 +270,26 @@ private slots:
         QCOMPARE(v.view.selectedText(), QStringLiteral("line"));
     }
 
+    // A drag that leaves the view at the bottom goes on scrolling and selecting while the
+    // pointer rests there, and stops at the release.
+    void draggingPastTheBottomScrollsOn() {
+        QString text;
+        for (int i = 0; i < 200; ++i) text += QStringLiteral("line %1\n").arg(i);
+        View v(text);
+        QWidget* area = v.view.viewport();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 6));
+        const QPoint below(6, area->height() + 10);
+        QMouseEvent move(QEvent::MouseMove, below, area->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QTRY_VERIFY(v.view.firstVisibleLine() >= 3);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, below);
+        const int top = v.view.firstVisibleLine();
+        QTest::qWait(200);
+        QCOMPARE(v.view.firstVisibleLine(), top);
+        QVERIFY2(v.view.selectedText().startsWith(QStringLiteral("line 0\nline 1\n")), qPrintable(v.view.selectedText().left(40)));
+        QCOMPARE(v.view.cursorPosition().line, v.view.selectedText().count(QLatin1Char('\n')));
+    }
+
     // A text of a million lines: PageDown and PageUp move by the page, Ctrl+End shows the
     // last line at the bottom, the wheel and the scroll bar move the lines shown.
     void scrollsALongText() {
