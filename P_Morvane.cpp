@@ -9,6 +9,7 @@
 #include "core/survey/survey.h"
 #include "ui/U_About.h"
 #include "ui/exception_handler.h"
+#include "ui/malloc_arena.h"
 #include "ui/message_boxes.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/pictures.h"
@@ -16,6 +17,7 @@
 #include "ui/u_Setup.h"
 
 int main(int argc, char* argv[]) {
+    morvane::ui::shareOneMallocArena();
     QApplication app(argc, argv);
     // The title: the task bar's name for the program and the error box's caption.
     QApplication::setApplicationName(QStringLiteral("Morvane"));

@@ -20,6 +20,7 @@
 
 #include "core/platform/native_path.h"
 #include "core/survey/survey.h"
+#include "ui/malloc_arena.h"
 #include "ui/U_Morvane_main.h"
 
 namespace {
@@ -74,6 +75,7 @@ double peakMegabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    morvane::ui::shareOneMallocArena();  // as the program does
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fputs("usage: window_bench LOG RUNS [again]\n", stderr);

@@ -21,6 +21,7 @@
 
 #include "core/platform/native_path.h"
 #include "core/survey/survey.h"
+#include "ui/malloc_arena.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/modal_runner.h"
 
@@ -43,6 +44,7 @@ void untilIdle(TF_log_Main& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    morvane::ui::shareOneMallocArena();  // as the program does
     QApplication app(argc, argv);
     if (argc < 4) {
         std::fputs("usage: window_run_bench LOG read|extract|photos RUNS\n", stderr);

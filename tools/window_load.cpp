@@ -11,9 +11,11 @@
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
 #include "core/survey/survey.h"
+#include "ui/malloc_arena.h"
 #include "ui/U_Morvane_main.h"
 
 int main(int argc, char* argv[]) {
+    morvane::ui::shareOneMallocArena();  // as the program does
     if (argc < 2) {
         std::fprintf(stderr, "usage: window_load LOG [KEYWORD]\n");
         return 2;
