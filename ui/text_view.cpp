@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -61,7 +61,11 @@ void TextView::setLines(std::unique_ptr<TextLines> lines) {
     lines_->cursor = lines_->clamped(lines_->cursor);
     lines_->anchor = lines_->clamped(lines_->anchor);
     lines_->top = std::clamp(lines_->top, 0, lines_->lineCount() - 1);
+    // Another text: a composition under way has nowhere to go.
+    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->reset();
     preedit_.clear();
+    preeditCursor_ = 0;
+    preeditFormats_.clear();
     wantedX_ = -1;
     forgetLayouts();
     const int top = lines_->top;
@@ -544,6 +548,15 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void TextView::mousePressEvent(QMouseEvent* e) {
+    // A composition under way is committed where it stands before the cursor moves; one that
+    // the input method does not commit is dropped.
+    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
+    if (!preedit_.isEmpty()) {
+        preedit_.clear();
+        preeditCursor_ = 0;
+        preeditFormats_.clear();
+        layouts_.erase(lines_->cursor.line);
+    }
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (e->button() == Qt::MiddleButton && clipboard->supportsSelection() && !readOnly_) {
         // X11's primary selection goes in where the middle button is pressed.

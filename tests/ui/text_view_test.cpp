@@ -193,6 +193,15 @@ private slots:
         QApplication::sendEvent(&v.view, &over);
         QCOMPARE(v.view.toPlainText(), QStringLiteral("图照片.JPG"));
         QCOMPARE(v.view.lines().bytes(), morvane::ui::toCp936(QStringLiteral("图照片.JPG")));
+        // A click in the middle of a composition ends it; the text stays as it was.
+        QInputMethodEvent again(QStringLiteral("pian"), {});
+        QApplication::sendEvent(&v.view, &again);
+        QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {}, QPoint(1, 6));
+        QCOMPARE(v.view.cursorPosition(), (TextPos{0, 0}));
+        QCOMPARE(v.view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 0);
+        QCOMPARE(v.view.toPlainText(), QStringLiteral("图照片.JPG"));
+        QTest::keyClick(&v.view, Qt::Key_X);
+        QCOMPARE(v.view.toPlainText(), QStringLiteral("x图照片.JPG"));
     }
 
     // A run of typing is one step; undone to where the text was shown, it is unmodified again;
