@@ -450,7 +450,7 @@ private slots:
         for (const QString& keyword : {QStringLiteral("😀"), QStringLiteral("한"), QStringLiteral("CAMö")}) {
             w->Edit1->setText(keyword);
             QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
-            QCOMPARE(script.boxes.back().text, QStringLiteral("The keyword holds a character that code page 936 cannot represent."));
+            QCOMPARE(script.boxes.back().text, QStringLiteral("关键词含有代码页936无法表示的字符."));
             QCOMPARE(script.boxes.back().icon, QMessageBox::Critical);
             QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1\nedit"));
             QCOMPARE(panel(*w, 0), QString());

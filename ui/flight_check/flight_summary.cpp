@@ -23,7 +23,7 @@ QString summaryText(const check::FlightReport& r) {
         parts << FlightCheckTexts::tr("相机 %1 (共 %2)").arg(r.camera).arg(all.join(QStringLiteral(", ")));
     }
     // The verdict in the window's language, like its labels.
-    parts << fromUtf8(check::verdictOf(r, check::Language::Chinese));
+    parts << fromUtf8(check::verdictOf(r, shownLanguage(), check::Reader::Window));
     return parts.join(QStringLiteral(" · "));
 }
 
