@@ -84,9 +84,12 @@ std::unique_ptr<TextLines> TextView::takeLines() {
 void TextView::setPlainText(const QString& text) { setLines(std::make_unique<TextLines>(text)); }
 
 void TextView::appendPlainText(const QString& text) {
+    // After everything: the cursor and the selection stay where they are.
     const TextPos end = lines_->end();
-    lines_->cursor = lines_->anchor = lines_->replace(end, end, QLatin1Char('\n') + text);
-    edited();
+    lines_->replace(end, end, QLatin1Char('\n') + text);
+    forgetLayouts();
+    updateScrollBar();
+    viewport()->update();
 }
 
 void TextView::setReadOnly(bool readOnly) {

@@ -34,7 +34,7 @@ public:
     QString toPlainText() const { return lines_->plainText(); }
     // Replaces the text: no undo records, not modified, the cursor at the start.
     void setPlainText(const QString& text);
-    // A new last line, as an edit.
+    // A new last line, as an edit; the cursor stays where it is.
     void appendPlainText(const QString& text);
     void clear() { setPlainText(QString()); }
 
