@@ -204,6 +204,27 @@ private slots:
         QCOMPARE(v.view.toPlainText(), QStringLiteral("x图照片.JPG"));
     }
 
+    // The caret stands at the cursor while the view has the focus and may be edited.
+    void theCaretShowsWhereTypingGoes() {
+        View v(QStringLiteral("abc"));
+        v.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v.view));
+        QTRY_VERIFY(v.view.hasFocus());
+        v.view.setCursorPosition({0, 3});
+        const int x = 4 + QFontMetrics(v.view.font()).horizontalAdvance(QStringLiteral("abc"));
+        const auto darkAtCaret = [&] {
+            const QImage shot = v.view.viewport()->grab().toImage();
+            int dark = 0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int y = 4; y < 4 + QFontMetrics(v.view.font()).height(); ++y)
+                    if (qGray(shot.pixel(x + dx, y)) < 128) ++dark;
+            return dark;
+        };
+        QVERIFY(darkAtCaret() > 5);
+        v.view.setReadOnly(true);
+        QCOMPARE(darkAtCaret(), 0);
+    }
+
     // A run of typing is one step; undone to where the text was shown, it is unmodified again;
     // an edit after an undo leaves nothing to redo.
     void undoAndRedo() {
