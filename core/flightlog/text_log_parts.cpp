@@ -100,6 +100,7 @@ TextScan readTextPart(ByteSource& source, LogPart part, LineSelection selection,
 LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection selection, const ReadProgress& onProgress,
                            FmtCatalogue* formats, size_t chunkSize) {
     if (chunkSize == 0) chunkSize = kLogChunkSize;
+    if (selection.sink) chunkSize = std::min(chunkSize, kHandedOnChunkSize);
     const size_t size = source.sizeHint();
     const size_t chunks = std::max<size_t>(1, (size + chunkSize - 1) / chunkSize);
     threads = std::clamp<size_t>(threads, 1, chunks);

@@ -20,12 +20,18 @@ namespace morvane {
 // nothing beside its copy and scan; small enough that the last chunks keep every thread busy.
 constexpr size_t kLogChunkSize = size_t{8} << 20;
 
+// A conversion, which keeps every line and hands it on once joined, reads in parts at most
+// this large: the parts read ahead of the join (one per thread and two more) then hold a
+// few tens of MB whatever the cores, far below its memory bound.
+constexpr size_t kHandedOnChunkSize = size_t{2} << 20;
+
 // How many threads read a log of size bytes in parts on this process's cores; 1 where the
 // sequential read is as fast (one core, a log of one or two chunks).
 size_t textReadThreads(size_t size, size_t chunkSize = kLogChunkSize);
 
 // Reads the whole of source, which readsAt(), in parts of chunkSize bytes on threads threads
-// (the calling one among them); onProgress runs on the calling thread.
+// (the calling one among them); onProgress runs on the calling thread. With a sink, the parts
+// are at most kHandedOnChunkSize.
 LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection selection, const ReadProgress& onProgress,
                            FmtCatalogue* formats, size_t chunkSize = kLogChunkSize);
 
