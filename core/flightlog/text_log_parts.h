@@ -7,6 +7,7 @@
 // (each multiple of kReadProgressEvery once, ascending, told when every earlier line has been
 // counted) and 0x1A end of log.
 #include <cstddef>
+#include <string>
 
 #include "core/flightlog/log_kind.h"
 #include "core/flightlog/log_lines.h"
@@ -21,9 +22,10 @@ namespace morvane {
 constexpr size_t kLogChunkSize = size_t{8} << 20;
 
 // A conversion, which keeps every line and hands it on once joined, reads in parts at most
-// this large: the parts read ahead of the join (one per thread and two more) then hold a
-// few tens of MB whatever the cores, far below its memory bound.
-constexpr size_t kHandedOnChunkSize = size_t{2} << 20;
+// this large, each part's room used again once joined: the parts read ahead of the join (one
+// per thread and two more) then hold about 10 MB whatever the cores, far below its memory
+// bound (8 MB parts, freed and allocated afresh, held 126-206 MB on eight cores).
+constexpr size_t kHandedOnChunkSize = size_t{1} << 20;
 
 // How many threads read a log of size bytes in parts on this process's cores; 1 where the
 // sequential read is as fast (one core, a log of one or two chunks).
@@ -38,6 +40,8 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
 // The lines of one part: those that begin in [part.from, part.to) of source, which
 // readsAt(); part.from is a line start (0 or just after an LF). The last line is read to
 // its LF, past part.to.
-TextScan readTextPart(ByteSource& source, LogPart part, LineSelection selection, FmtCatalogue* formats);
+// keptRoom as scanTextLines takes it.
+TextScan readTextPart(ByteSource& source, LogPart part, LineSelection selection, FmtCatalogue* formats,
+                      std::string keptRoom = {});
 
 }  // namespace morvane

@@ -119,7 +119,7 @@ TEST_P(HandedOnBorders, HandOnWhatOnePassKeeps) {
     const size_t border = kHandedOnChunkSize * b.borders;
     std::string log = linesOf(border - b.before.size()) + b.before + b.after;
     ASSERT_EQ(log.substr(border, b.after.size()), b.after);
-    if (b.after.front() != '\x1A' && !b.after.ends_with("without LF")) log += linesOf(kHandedOnChunkSize + 1000);
+    if (b.after.front() != '\x1A' && !b.after.ends_with("without LF")) log += linesOf(4 * kHandedOnChunkSize + 1000);
     if (b.after.front() == '\x1A') log += linesOf(3 * kHandedOnChunkSize);  // parts after the end
     testing::ChunkedSource one(log, 65536);
     const LogScan want = scanTextLog(one, {{}, true});
@@ -138,8 +138,8 @@ TEST_P(HandedOnBorders, HandOnWhatOnePassKeeps) {
 INSTANTIATE_TEST_SUITE_P(
     Conversion, HandedOnBorders,
     ::testing::Values(Border{"CrLfCut", "CAM, 1, 2\r", "\nCAM, 3\r\n"}, Border{"LineStart", "", "CAM, 4, 5\r\n"},
-                      Border{"LoneCr", "CAM, 6", "\r, 7\r\r\n", 2}, Border{"EndOfLogNext", "", "\x1A end\r\nCAM, 8\r\n", 2},
-                      Border{"LastLineCut", "CAM, 9", ", 10 without LF", 3}),
+                      Border{"LoneCr", "CAM, 6", "\r, 7\r\r\n", 3}, Border{"EndOfLogNext", "", "\x1A end\r\nCAM, 8\r\n", 5},
+                      Border{"LastLineCut", "CAM, 9", ", 10 without LF", 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptSinkBinary, HandsOnWhatAWholeReadKeeps) {
