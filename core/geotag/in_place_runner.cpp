@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/geotag/content_hash.h"
 #include "core/geotag/photo_file.h"
 #include "core/geotag/photo_journal.h"
+#include "core/geotag/photo_workers.h"
 #include "core/geotag/tagged_photo.h"
 #include "core/platform/native_path.h"
 
@@ -85,6 +87,89 @@ std::vector<std::string> replaceAll(const std::string& folder, std::vector<Repla
 }
 
 constexpr size_t kBatch = 64;
+
+// A photo's old version, made and judged on a worker: file is set when it is ready to take
+// the photo's place, restored when the photo already is as it was, else reason says why not.
+struct PreparedRestore {
+    std::unique_ptr<NewFile> file;
+    struct stat before {};
+    bool restored = false;
+    std::string reason;
+};
+
+struct RestoreBuffers {
+    std::string head, piece;  // reused from photo to photo
+};
+
+struct OpenFile {
+    int fd;
+    ~OpenFile() { if (fd >= 0) ::close(fd); }
+};
+
+// The journal's segment between the photo's head and tail gives its hash before: asked only
+// once the old version did not read back as such, to say which of the two is wrong.
+bool journalGivesBack(int fd, const JournalEntry& e, RestoreBuffers& b) {
+    ContentHasher h;
+    h.add(b.head);
+    h.add(e.segmentBefore);
+    uint64_t size = b.head.size() + e.segmentBefore.size();
+    const bool read = readInPieces(fd, static_cast<off_t>(e.segmentAt + e.segmentAfter), SIZE_MAX, b.piece, [&](std::string_view p) {
+        h.add(p);
+        size += p.size();
+        return true;
+    });
+    return read && size == e.sizeBefore && h.finish() == e.hashBefore;
+}
+
+// One photo of the journal: read once (hashed a piece at a time, its head kept), checked
+// against the journal's hash after, its old version written beside it (the head, the original
+// segment, then the tail copied inside the kernel) and read back against the hash before.
+PreparedRestore prepareRestore(const std::string& folder, const JournalEntry& e, RestoreBuffers& b) {
+    PreparedRestore r;
+    const std::string path = joined(folder, e.name);
+    struct stat& st = r.before;
+    if (::lstat(path.c_str(), &st) != 0) return r.reason = "it is missing or cannot be read", std::move(r);
+    if (!(r.reason = linkProblem(st)).empty()) return r;
+    const OpenFile photo{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+    struct stat opened {};
+    if (photo.fd < 0 || ::fstat(photo.fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev)
+        return r.reason = "it is missing or cannot be read", std::move(r);
+    ContentHasher now;
+    uint64_t size = 0;
+    b.head.clear();
+    const bool read = readInPieces(photo.fd, 0, SIZE_MAX, b.piece, [&](std::string_view p) {
+        if (b.head.size() < e.segmentAt) b.head.append(p.substr(0, std::min<uint64_t>(p.size(), e.segmentAt - b.head.size())));
+        now.add(p);
+        size += p.size();
+        return true;
+    });
+    if (!read) return r.reason = "it is missing or cannot be read", std::move(r);
+    const uint64_t hash = now.finish();
+    if (size == e.sizeBefore && hash == e.hashBefore) return r.restored = true, std::move(r);  // never replaced (a killed run) or restored before
+    if (size != e.sizeAfter || hash != e.hashAfter || e.segmentAt + e.segmentAfter > size)
+        return r.reason = "it changed since it was tagged; left as it is", std::move(r);
+
+    const uint64_t tailAt = e.segmentAt + e.segmentAfter;
+    auto f = std::make_unique<NewFile>(folder, st.st_mode & 07777);
+    if (!f->ok() || !f->write({b.head, e.segmentBefore}, photo.fd, static_cast<off_t>(tailAt), size - tailAt, b.piece))
+        return r.reason = std::string("its old version could not be written: ") + std::strerror(f->error()), std::move(r);
+    ContentHasher back;
+    uint64_t backSize = 0;
+    if (!f->readBack(b.piece, [&](std::string_view p) {
+            back.add(p);
+            backSize += p.size();
+            return true;
+        }))
+        return r.reason = std::string("its old version could not be read back: ") + std::strerror(f->error()), std::move(r);
+    if (backSize != e.sizeBefore || back.finish() != e.hashBefore) {
+        r.reason = journalGivesBack(photo.fd, e, b) ? "its old version did not read back as written; left as it is"
+                                                    : "the journal's segment does not give the photo back; left as it is";
+        return r;
+    }
+    carryOver(*f, st);
+    r.file = std::move(f);
+    return r;
+}
 
 }  // namespace
 
@@ -222,9 +307,26 @@ std::vector<UndoOutcome> undoGeotagging(const std::string& folder) {
     for (const JournalEntry& e : *journal) order.push_back(&e);
     std::stable_sort(order.begin(), order.end(), [](const JournalEntry* a, const JournalEntry* b) { return a->run > b->run; });
     std::vector<UndoOutcome> out;
-    std::vector<JournalEntry> left;
-    std::vector<Replacement> batch;
-    const auto commit = [&] {
+    out.reserve(order.size());
+    for (const JournalEntry* e : order) out.push_back(UndoOutcome{e->name, false, ""});
+
+    std::vector<RestoreBuffers> buffers(photoWorkers(kBatch));
+    std::vector<PreparedRestore> prepared(kBatch);
+    for (size_t from = 0; from < order.size();) {
+        // A photo tagged in two runs is restored to the older run's "after" first: the runs
+        // one after the other, a batch never across two.
+        size_t to = from + 1;
+        while (to < order.size() && to - from < kBatch && order[to]->run == order[from]->run) ++to;
+        forEachPhoto(to - from, [&](size_t i, unsigned worker) {
+            prepared[i] = prepareRestore(folder, *order[from + i], buffers[worker]);
+        });
+        std::vector<Replacement> batch;
+        for (size_t i = 0; i < to - from; ++i) {
+            UndoOutcome& o = out[from + i];
+            o.restored = prepared[i].restored;
+            o.reason = std::move(prepared[i].reason);
+            if (prepared[i].file) batch.push_back({std::move(prepared[i].file), o.name, prepared[i].before, from + i});
+        }
         std::vector<size_t> indices;
         for (const Replacement& b : batch) indices.push_back(b.index);
         const std::vector<std::string> reasons = replaceAll(folder, batch);
@@ -232,48 +334,9 @@ std::vector<UndoOutcome> undoGeotagging(const std::string& folder) {
             out[indices[i]].restored = reasons[i].empty();
             out[indices[i]].reason = reasons[i];
         }
-    };
-    std::string file;
-    int run = order.empty() ? 0 : order.front()->run;
-    for (const JournalEntry* e : order) {
-        // A photo tagged in two runs is restored to the older run's "after" first: the runs
-        // one after the other.
-        if (e->run != run || batch.size() >= kBatch) commit(), run = e->run;
-        UndoOutcome& o = out.emplace_back(UndoOutcome{e->name, false, ""});
-        const std::string path = joined(folder, e->name);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !readWholeFile(path, file)) {
-            o.reason = "it is missing or cannot be read";
-            continue;
-        }
-        if (!(o.reason = linkProblem(st)).empty()) continue;
-        const uint64_t hash = contentHash(file);
-        if (file.size() == e->sizeBefore && hash == e->hashBefore) {
-            o.restored = true;  // never replaced (a killed run) or restored before
-            continue;
-        }
-        if (file.size() != e->sizeAfter || hash != e->hashAfter || e->segmentAt + e->segmentAfter > file.size()) {
-            o.reason = "it changed since it was tagged; left as it is";
-            continue;
-        }
-        const std::string_view v = file;
-        const std::string_view tail = v.substr(e->segmentAt + e->segmentAfter);
-        const std::string_view head = v.substr(0, e->segmentAt);
-        if (contentHash({head, e->segmentBefore, tail}) != e->hashBefore) {
-            o.reason = "the journal's segment does not give the photo back; left as it is";
-            continue;
-        }
-        auto f = std::make_unique<NewFile>(folder, st.st_mode & 07777);
-        std::string_view back;
-        if (!f->ok() || !f->write({head, e->segmentBefore, tail}) || !f->readBack(back) || back.size() != e->sizeBefore ||
-            contentHash(back) != e->hashBefore) {
-            o.reason = std::string("its old version could not be written: ") + std::strerror(f->error());
-            continue;
-        }
-        carryOver(*f, st);
-        batch.push_back({std::move(f), e->name, st, out.size() - 1});
+        from = to;
     }
-    commit();
+    std::vector<JournalEntry> left;
     for (size_t i = 0; i < out.size(); ++i)
         if (!out[i].restored) left.push_back(*order[i]);
     // The journal keeps, in its own order, the entries of the photos left alone.
