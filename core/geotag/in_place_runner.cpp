@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "core/geotag/photo_journal.h"
 #include "core/geotag/photo_workers.h"
 #include "core/geotag/tagged_photo.h"
+#include "core/geotag/tagged_version.h"
 #include "core/platform/native_path.h"
 
 namespace morvane::geotag {
@@ -105,6 +107,75 @@ struct OpenFile {
     int fd;
     ~OpenFile() { if (fd >= 0) ::close(fd); }
 };
+
+// A photo's tagged version, made and judged on a worker: file and entry are set when it is
+// ready to take the photo's place, else reason says why not (error: the system's, when the
+// new file could not be written).
+struct PreparedTagging {
+    bool started = false;
+    std::unique_ptr<NewFile> file;
+    struct stat before {};
+    JournalEntry entry;
+    std::string reason;
+    int error = 0;
+};
+
+PreparedTagging prepareTagging(const std::string& folder, const PhotoPosition& p, const CopyOptions& options, int run,
+                               std::string& bytes) {
+    PreparedTagging r;
+    r.started = true;
+    const std::string path = joined(folder, p.name);
+    struct stat& st = r.before;
+    if (::lstat(path.c_str(), &st) != 0) return r.reason = std::string("cannot be read: ") + std::strerror(errno), std::move(r);
+    if (!(r.reason = linkProblem(st)).empty()) return r;
+    const OpenFile photo{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
+    if (photo.fd < 0) return r.reason = std::string("cannot be read: ") + std::strerror(errno), std::move(r);
+    TaggedVersion v = writeTaggedVersion(photo.fd, p.position, options.overwriteGps, folder, 07777, bytes);
+    switch (v.step) {
+    case TaggedVersion::Step::Unreadable: return r.reason = "cannot be read: " + v.why, std::move(r);
+    case TaggedVersion::Step::Skipped: return r.reason = v.why, std::move(r);
+    case TaggedVersion::Step::Unwritten: return r.error = v.error, r.reason = "the new version could not be written: " + v.why, std::move(r);
+    case TaggedVersion::Step::Misread:
+        return r.reason = "the new version did not read back as written (" + v.why + "); the photo is as it was", std::move(r);
+    case TaggedVersion::Step::Judged: break;
+    }
+    if (v.photo.st_ino != st.st_ino || v.photo.st_dev != st.st_dev)
+        return r.reason = "it changed while it was being tagged; left as it is", std::move(r);
+    carryOver(*v.file, st);
+    const Tagging& t = v.tagging;
+    JournalEntry& e = r.entry;
+    e.run = run;
+    e.name = p.name;
+    e.sizeBefore = bytes.size();
+    e.hashBefore = contentHash(bytes);
+    e.sizeAfter = v.back.size();
+    e.hashAfter = contentHash(v.back);
+    e.segmentAt = t.oldAt;
+    e.segmentAfter = t.segment.size();
+    e.segmentBefore = bytes.substr(t.oldAt, t.oldEnd - t.oldAt);
+    v.file->dropReadBack();  // a batch holds no mappings
+    r.file = std::move(v.file);
+    return r;
+}
+
+// The journal first, flushed, then the batch's photos replaced; each photo's outcome said.
+void commitInPlace(const std::string& folder, std::vector<Replacement>& batch, std::vector<JournalEntry>& entries, CopyRun& r) {
+    if (batch.empty()) return;
+    if (!appendJournal(folder, entries)) {
+        const std::string why = std::string("the journal could not be written: ") + std::strerror(errno);
+        for (const Replacement& b : batch) r.photos[b.index].reason = why;
+        r.stopped = why;
+        batch.clear();
+        return;
+    }
+    std::vector<size_t> indices;
+    for (const Replacement& b : batch) indices.push_back(b.index);
+    const std::vector<std::string> reasons = replaceAll(folder, batch);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        r.photos[indices[i]].written = reasons[i].empty();
+        r.photos[indices[i]].reason = reasons[i];
+    }
+}
 
 // The journal's segment between the photo's head and tail gives its hash before: asked only
 // once the old version did not read back as such, to say which of the two is wrong.
@@ -216,80 +287,58 @@ CopyRun writeInPlace(const std::vector<PhotoPosition>& photos, const CopyPlace& 
 
     CopyRun r;
     r.photos.reserve(photos.size());
-    std::vector<Replacement> batch;
-    std::vector<JournalEntry> entries;
-    const auto commit = [&] {
-        if (batch.empty()) return;
-        if (!appendJournal(folder, entries)) {
-            const std::string why = std::string("the journal could not be written: ") + std::strerror(errno);
-            for (const Replacement& b : batch) r.photos[b.index].reason = why;
-            r.stopped = why;
-            batch.clear();
-            entries.clear();
-            return;
-        }
-        std::vector<size_t> indices;
-        for (const Replacement& b : batch) indices.push_back(b.index);
-        const std::vector<std::string> reasons = replaceAll(folder, batch);
-        for (size_t i = 0; i < indices.size(); ++i) {
-            r.photos[indices[i]].written = reasons[i].empty();
-            r.photos[indices[i]].reason = reasons[i];
-        }
-        entries.clear();
-    };
-
-    std::string file;
+    for (const PhotoPosition& p : photos) r.photos.push_back(PhotoOutcome{p.name, p.position, false, ""});
+    const auto cancelled = [&] { return progress.cancel && progress.cancel->load(); };
+    std::vector<std::string> buffers(photoWorkers(kBatch));
+    std::vector<PreparedTagging> prepared(kBatch);
+    std::atomic<bool> full{false};
     int done = 0;
-    for (const PhotoPosition& p : photos) {
-        PhotoOutcome& out = r.photos.emplace_back(PhotoOutcome{p.name, p.position, false, ""});
-        if (progress.cancel && progress.cancel->load()) {
-            r.cancelled = true;
-            out.reason = "not written: cancelled";
-            continue;
-        }
-        if (!r.stopped.empty()) {
-            out.reason = "not written: the run stopped";
-            continue;
-        }
-        [&] {
-            const std::string path = joined(folder, p.name);
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0) return void(out.reason = std::string("cannot be read: ") + std::strerror(errno));
-            if (!(out.reason = linkProblem(st)).empty()) return;
-            if (!readWholeFile(path, file)) return void(out.reason = std::string("cannot be read: ") + std::strerror(errno));
-            std::string why;
-            const std::optional<std::vector<TiffEntry>> gps = gpsEntries(p.position, &why);
-            if (!gps) return void(out.reason = why);
-            const std::optional<Tagging> t = tagPhoto(file, *gps, options.overwriteGps, &why);
-            if (!t) return void(out.reason = why);
-            auto f = std::make_unique<NewFile>(folder, st.st_mode & 07777);
-            const std::string_view v = file;
-            std::string_view back;
-            if (!f->ok() || !f->write({v.substr(0, t->oldAt), t->segment, v.substr(t->oldEnd)}) || !f->readBack(back)) {
-                out.reason = std::string("the new version could not be written: ") + std::strerror(f->error());
-                if (diskFull(f->error())) r.stopped = std::string("the photo folder cannot take more: ") + std::strerror(f->error());
-                return;
+    for (size_t from = 0; from < photos.size(); from += kBatch) {
+        const size_t count = std::min(kBatch, photos.size() - from);
+        // Between two photos a cancel or a full disk stops the batch: what is judged by then
+        // is still named, the rest not started.
+        forEachPhoto(count, [&](size_t i, unsigned worker) {
+            prepared[i] = {};
+            prepared[i].started = !cancelled() && !full.load() && r.stopped.empty();
+            if (!prepared[i].started) return;
+            prepared[i] = prepareTagging(folder, photos[from + i], options, run, buffers[worker]);
+            if (diskFull(prepared[i].error)) full.store(true);
+        });
+        std::string fullWhy;
+        for (size_t i = 0; i < count && fullWhy.empty(); ++i)
+            if (diskFull(prepared[i].error)) fullWhy = std::string("the photo folder cannot take more: ") + std::strerror(prepared[i].error);
+        std::vector<Replacement> batch;
+        std::vector<JournalEntry> entries;
+        int attempted = 0;
+        for (size_t i = 0; i < count; ++i) {
+            PhotoOutcome& out = r.photos[from + i];
+            PreparedTagging& t = prepared[i];
+            // The run stops at one place in the photos' order: none after the first photo not
+            // started (the workers take them out of order) is named either.
+            if (!r.stopped.empty()) {
+                out.reason = "not written: the run stopped";
+                continue;
             }
-            why = verifyTagged(file, *t, back, p.position);
-            if (!why.empty()) return void(out.reason = "the new version did not read back as written (" + why + "); the photo is as it was");
-            carryOver(*f, st);
-            JournalEntry e;
-            e.run = run;
-            e.name = p.name;
-            e.sizeBefore = file.size();
-            e.hashBefore = contentHash(file);
-            e.sizeAfter = back.size();
-            e.hashAfter = contentHash(back);
-            e.segmentAt = t->oldAt;
-            e.segmentAfter = t->segment.size();
-            e.segmentBefore = file.substr(t->oldAt, t->oldEnd - t->oldAt);
-            entries.push_back(std::move(e));
-            batch.push_back({std::move(f), p.name, st, r.photos.size() - 1});
-        }();
-        if (batch.size() >= kBatch || (progress.cancel && progress.cancel->load())) commit();
-        if (progress.onPhoto) progress.onPhoto(++done, static_cast<int>(photos.size()));
+            if (r.cancelled || (!t.started && fullWhy.empty())) {
+                r.cancelled = true;
+                out.reason = "not written: cancelled";
+                continue;
+            }
+            if (!t.started || diskFull(t.error)) r.stopped = fullWhy;
+            if (!t.started) {
+                out.reason = "not written: the run stopped";
+                continue;
+            }
+            ++attempted;
+            out.reason = std::move(t.reason);
+            if (!t.file) continue;
+            entries.push_back(std::move(t.entry));
+            batch.push_back({std::move(t.file), out.name, t.before, from + i});
+        }
+        commitInPlace(folder, batch, entries, r);
+        for (int i = 0; i < attempted; ++i)
+            if (progress.onPhoto) progress.onPhoto(++done, static_cast<int>(photos.size()));
     }
-    commit();
     return r;
 }
 
