@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -177,13 +178,25 @@ void commitInPlace(const std::string& folder, std::vector<Replacement>& batch, s
     }
 }
 
-// The journal's segment between the photo's head and tail gives its hash before: asked only
-// once the old version did not read back as such, to say which of the two is wrong.
+// The photo's size and hash, read whole a piece at a time.
+bool hashOfPhoto(int fd, RestoreBuffers& b, uint64_t& size, uint64_t& hash) {
+    ContentHasher h;
+    size = 0;
+    const bool read = readInPieces(fd, 0, SIZE_MAX, b.piece, [&](std::string_view p) {
+        h.add(p);
+        size += p.size();
+        return true;
+    });
+    hash = h.finish();
+    return read;
+}
+
+// The journal's segment between the photo's head and tail gives its hash before.
 bool journalGivesBack(int fd, const JournalEntry& e, RestoreBuffers& b) {
     ContentHasher h;
-    h.add(b.head);
+    h.add(std::string_view(b.head).substr(0, e.segmentAt));
     h.add(e.segmentBefore);
-    uint64_t size = b.head.size() + e.segmentBefore.size();
+    uint64_t size = e.segmentAt + e.segmentBefore.size();
     const bool read = readInPieces(fd, static_cast<off_t>(e.segmentAt + e.segmentAfter), SIZE_MAX, b.piece, [&](std::string_view p) {
         h.add(p);
         size += p.size();
@@ -192,55 +205,68 @@ bool journalGivesBack(int fd, const JournalEntry& e, RestoreBuffers& b) {
     return read && size == e.sizeBefore && h.finish() == e.hashBefore;
 }
 
-// One photo of the journal: read once (hashed a piece at a time, its head kept), checked
-// against the journal's hash after, its old version written beside it (the head, the original
-// segment, then the tail copied inside the kernel) and read back against the hash before.
+// One photo of the journal, its old version written beside it and judged; the photo's bytes
+// pass through our memory once. Its head and tagged segment are read; its tail is copied
+// inside the kernel into the new file; the new file is read back, and from that one read
+// come both checks: the new file hashes as the photo before, and the photo's head and
+// segment with the tail as copied hash as the photo after (the journal's), so a photo
+// changed since it was tagged is still left alone. A photo whose size is not the tagged
+// one is told by its own hash: as it was before (a killed run, or restored already), or
+// changed.
 PreparedRestore prepareRestore(const std::string& folder, const JournalEntry& e, RestoreBuffers& b) {
     PreparedRestore r;
+    const auto leave = [&](std::string why) {
+        r.reason = std::move(why);
+        return std::move(r);
+    };
     const std::string path = joined(folder, e.name);
     struct stat& st = r.before;
-    if (::lstat(path.c_str(), &st) != 0) return r.reason = "it is missing or cannot be read", std::move(r);
+    if (::lstat(path.c_str(), &st) != 0) return leave("it is missing or cannot be read");
     if (!(r.reason = linkProblem(st)).empty()) return r;
     const OpenFile photo{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
     struct stat opened {};
     if (photo.fd < 0 || ::fstat(photo.fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev)
-        return r.reason = "it is missing or cannot be read", std::move(r);
-    ContentHasher now;
-    uint64_t size = 0;
-    b.head.clear();
-    const bool read = readInPieces(photo.fd, 0, SIZE_MAX, b.piece, [&](std::string_view p) {
-        if (b.head.size() < e.segmentAt) b.head.append(p.substr(0, std::min<uint64_t>(p.size(), e.segmentAt - b.head.size())));
-        now.add(p);
-        size += p.size();
-        return true;
-    });
-    if (!read) return r.reason = "it is missing or cannot be read", std::move(r);
-    const uint64_t hash = now.finish();
-    if (size == e.sizeBefore && hash == e.hashBefore) return r.restored = true, std::move(r);  // never replaced (a killed run) or restored before
-    if (size != e.sizeAfter || hash != e.hashAfter || e.segmentAt + e.segmentAfter > size)
-        return r.reason = "it changed since it was tagged; left as it is", std::move(r);
+        return leave("it is missing or cannot be read");
+    const uint64_t tailAt = e.segmentAt + e.segmentAfter, size = static_cast<uint64_t>(opened.st_size);
+    uint64_t seen = 0, hash = 0;
+    if (size != e.sizeAfter || size == e.sizeBefore || tailAt > size) {
+        if (!hashOfPhoto(photo.fd, b, seen, hash)) return leave("it is missing or cannot be read");
+        if (seen == e.sizeBefore && hash == e.hashBefore) return r.restored = true, std::move(r);
+        if (seen != e.sizeAfter || hash != e.hashAfter || tailAt > seen) return leave("it changed since it was tagged; left as it is");
+    }
+    b.head.resize(tailAt);
+    if (::pread(photo.fd, b.head.data(), tailAt, 0) != static_cast<ssize_t>(tailAt)) return leave("it is missing or cannot be read");
 
-    const uint64_t tailAt = e.segmentAt + e.segmentAfter;
     auto f = std::make_unique<NewFile>(folder, st.st_mode & 07777);
-    if (!f->ok() || !f->write({b.head, e.segmentBefore}, photo.fd, static_cast<off_t>(tailAt), size - tailAt, b.piece))
-        return r.reason = std::string("its old version could not be written: ") + std::strerror(f->error()), std::move(r);
-    ContentHasher back;
-    uint64_t backSize = 0;
+    const std::string_view head = std::string_view(b.head).substr(0, e.segmentAt);
+    if (!f->ok() || !f->write({head, e.segmentBefore}, photo.fd, static_cast<off_t>(tailAt), size - tailAt, b.piece))
+        return leave(std::string("its old version could not be written: ") + std::strerror(f->error()));
+    ContentHasher asBefore, asAfter;
+    asAfter.add(b.head);
+    uint64_t backSize = 0, afterSize = tailAt;
+    const uint64_t tailInBack = e.segmentAt + e.segmentBefore.size();
     if (!f->readBack(b.piece, [&](std::string_view p) {
-            back.add(p);
+            asBefore.add(p);
+            const uint64_t skip = backSize < tailInBack ? std::min<uint64_t>(p.size(), tailInBack - backSize) : 0;
+            asAfter.add(p.substr(skip));
+            afterSize += p.size() - skip;
             backSize += p.size();
             return true;
         }))
-        return r.reason = std::string("its old version could not be read back: ") + std::strerror(f->error()), std::move(r);
-    if (backSize != e.sizeBefore || back.finish() != e.hashBefore) {
-        r.reason = journalGivesBack(photo.fd, e, b) ? "its old version did not read back as written; left as it is"
-                                                    : "the journal's segment does not give the photo back; left as it is";
-        return r;
+        return leave(std::string("its old version could not be read back: ") + std::strerror(f->error()));
+    const bool wasAfter = afterSize == e.sizeAfter && asAfter.finish() == e.hashAfter;
+    if (!wasAfter || backSize != e.sizeBefore || asBefore.finish() != e.hashBefore) {
+        // Rare: which is wrong, told from the photo itself.
+        if (!hashOfPhoto(photo.fd, b, seen, hash) || seen != e.sizeAfter || hash != e.hashAfter)
+            return leave("it changed since it was tagged; left as it is");
+        return leave(journalGivesBack(photo.fd, e, b) ? "its old version did not read back as written; left as it is"
+                                                      : "the journal's segment does not give the photo back; left as it is");
     }
     carryOver(*f, st);
     r.file = std::move(f);
     return r;
 }
+
 
 }  // namespace
 
@@ -361,11 +387,25 @@ std::vector<UndoOutcome> undoGeotagging(const std::string& folder) {
 
     std::vector<RestoreBuffers> buffers(photoWorkers(kBatch));
     std::vector<PreparedRestore> prepared(kBatch);
+    const auto name = [&](std::vector<Replacement> batch) {
+        std::vector<size_t> indices;
+        for (const Replacement& b : batch) indices.push_back(b.index);
+        const std::vector<std::string> reasons = replaceAll(folder, batch);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            out[indices[i]].restored = reasons[i].empty();
+            out[indices[i]].reason = reasons[i];
+        }
+    };
+    // A batch takes its names (the flush, the renames) while the next one is prepared: the
+    // disk and the cores at work at once. The batches still take their names in order.
+    std::future<void> naming;
     for (size_t from = 0; from < order.size();) {
         // A photo tagged in two runs is restored to the older run's "after" first: the runs
-        // one after the other, a batch never across two.
+        // one after the other, a batch never across two, and a run's first batch prepared
+        // only once the run before has its names.
         size_t to = from + 1;
         while (to < order.size() && to - from < kBatch && order[to]->run == order[from]->run) ++to;
+        if (naming.valid() && from > 0 && order[from - 1]->run != order[from]->run) naming.get();
         forEachPhoto(to - from, [&](size_t i, unsigned worker) {
             prepared[i] = prepareRestore(folder, *order[from + i], buffers[worker]);
         });
@@ -376,15 +416,11 @@ std::vector<UndoOutcome> undoGeotagging(const std::string& folder) {
             o.reason = std::move(prepared[i].reason);
             if (prepared[i].file) batch.push_back({std::move(prepared[i].file), o.name, prepared[i].before, from + i});
         }
-        std::vector<size_t> indices;
-        for (const Replacement& b : batch) indices.push_back(b.index);
-        const std::vector<std::string> reasons = replaceAll(folder, batch);
-        for (size_t i = 0; i < indices.size(); ++i) {
-            out[indices[i]].restored = reasons[i].empty();
-            out[indices[i]].reason = reasons[i];
-        }
+        if (naming.valid()) naming.get();
+        naming = std::async(std::launch::async, name, std::move(batch));
         from = to;
     }
+    if (naming.valid()) naming.get();
     std::vector<JournalEntry> left;
     for (size_t i = 0; i < out.size(); ++i)
         if (!out[i].restored) left.push_back(*order[i]);
