@@ -125,23 +125,25 @@ PreparedTagging prepareTagging(const std::string& folder, const PhotoPosition& p
                                std::string& bytes) {
     PreparedTagging r;
     r.started = true;
+    const auto leave = [&](std::string why) {
+        r.reason = std::move(why);
+        return std::move(r);
+    };
     const std::string path = joined(folder, p.name);
     struct stat& st = r.before;
-    if (::lstat(path.c_str(), &st) != 0) return r.reason = std::string("cannot be read: ") + std::strerror(errno), std::move(r);
+    if (::lstat(path.c_str(), &st) != 0) return leave(std::string("cannot be read: ") + std::strerror(errno));
     if (!(r.reason = linkProblem(st)).empty()) return r;
     const OpenFile photo{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)};
-    if (photo.fd < 0) return r.reason = std::string("cannot be read: ") + std::strerror(errno), std::move(r);
+    if (photo.fd < 0) return leave(std::string("cannot be read: ") + std::strerror(errno));
     TaggedVersion v = writeTaggedVersion(photo.fd, p.position, options.overwriteGps, folder, 07777, bytes);
     switch (v.step) {
-    case TaggedVersion::Step::Unreadable: return r.reason = "cannot be read: " + v.why, std::move(r);
-    case TaggedVersion::Step::Skipped: return r.reason = v.why, std::move(r);
-    case TaggedVersion::Step::Unwritten: return r.error = v.error, r.reason = "the new version could not be written: " + v.why, std::move(r);
-    case TaggedVersion::Step::Misread:
-        return r.reason = "the new version did not read back as written (" + v.why + "); the photo is as it was", std::move(r);
+    case TaggedVersion::Step::Unreadable: return leave("cannot be read: " + v.why);
+    case TaggedVersion::Step::Skipped: return leave(v.why);
+    case TaggedVersion::Step::Unwritten: r.error = v.error; return leave("the new version could not be written: " + v.why);
+    case TaggedVersion::Step::Misread: return leave("the new version did not read back as written (" + v.why + "); the photo is as it was");
     case TaggedVersion::Step::Judged: break;
     }
-    if (v.photo.st_ino != st.st_ino || v.photo.st_dev != st.st_dev)
-        return r.reason = "it changed while it was being tagged; left as it is", std::move(r);
+    if (v.photo.st_ino != st.st_ino || v.photo.st_dev != st.st_dev) return leave("it changed while it was being tagged; left as it is");
     carryOver(*v.file, st);
     const Tagging& t = v.tagging;
     JournalEntry& e = r.entry;
