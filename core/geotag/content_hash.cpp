@@ -15,52 +15,46 @@ uint64_t mix(uint64_t h) {
     return h ^ (h >> 33);
 }
 
-// The four lanes over a stream of bytes, whatever pieces they come in.
-struct Hasher {
-    uint64_t lane[4] = {1, 2, 3, 4};
-    unsigned char carry[32];
-    size_t carried = 0;
-    uint64_t total = 0;
-
-    void block(const unsigned char* p) {
-        for (int i = 0; i < 4; ++i) {
-            uint64_t w;
-            std::memcpy(&w, p + 8 * i, 8);
-            lane[i] = (lane[i] ^ w) * kPrime;
-            lane[i] ^= lane[i] >> 29;
-        }
-    }
-    void add(std::string_view s) {
-        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-        size_t n = s.size();
-        total += n;
-        if (carried) {
-            const size_t take = n < 32 - carried ? n : 32 - carried;
-            std::memcpy(carry + carried, p, take);
-            carried += take, p += take, n -= take;
-            if (carried < 32) return;
-            block(carry);
-            carried = 0;
-        }
-        for (; n >= 32; p += 32, n -= 32) block(p);
-        std::memcpy(carry, p, n);
-        carried = n;
-    }
-    uint64_t finish() {
-        std::memset(carry + carried, 0, 32 - carried);
-        block(carry);
-        uint64_t h = total;
-        for (const uint64_t l : lane) h = mix(h ^ l) * kPrime;
-        return mix(h);
-    }
-};
-
 }  // namespace
+
+void ContentHasher::block(const unsigned char* p) {
+    for (int i = 0; i < 4; ++i) {
+        uint64_t w;
+        std::memcpy(&w, p + 8 * i, 8);
+        lane_[i] = (lane_[i] ^ w) * kPrime;
+        lane_[i] ^= lane_[i] >> 29;
+    }
+}
+
+void ContentHasher::add(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t n = s.size();
+    total_ += n;
+    if (carried_) {
+        const size_t take = n < 32 - carried_ ? n : 32 - carried_;
+        std::memcpy(carry_ + carried_, p, take);
+        carried_ += take, p += take, n -= take;
+        if (carried_ < 32) return;
+        block(carry_);
+        carried_ = 0;
+    }
+    for (; n >= 32; p += 32, n -= 32) block(p);
+    std::memcpy(carry_, p, n);
+    carried_ = n;
+}
+
+uint64_t ContentHasher::finish() {
+    std::memset(carry_ + carried_, 0, 32 - carried_);
+    block(carry_);
+    uint64_t h = total_;
+    for (const uint64_t l : lane_) h = mix(h ^ l) * kPrime;
+    return mix(h);
+}
 
 uint64_t contentHash(std::string_view bytes) { return contentHash({bytes}); }
 
 uint64_t contentHash(std::initializer_list<std::string_view> pieces) {
-    Hasher h;
+    ContentHasher h;
     for (const std::string_view p : pieces) h.add(p);
     return h.finish();
 }

@@ -15,7 +15,7 @@
 #include "core/output_inputs.h"
 #include "core/failures.h"
 #include "core/geotag/photo_file.h"
-#include "core/geotag/tagged_photo.h"
+#include "core/geotag/tagged_version.h"
 #include "core/platform/native_path.h"
 
 namespace morvane::geotag {
@@ -70,28 +70,18 @@ public:
             int fd;
             ~Open() { if (fd >= 0) ::close(fd); }
         } original_{::open(original.c_str(), O_RDONLY | O_CLOEXEC)};
-        const int fd = original_.fd;
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !readWholeFd(fd, file_))
-            return void(out.reason = std::string("cannot be read: ") + std::strerror(errno));
-        std::string why;
-        const std::optional<std::vector<TiffEntry>> gps = gpsEntries(out.position, &why);
-        if (!gps) return void(out.reason = why);
-        const std::optional<Tagging> tagging = tagPhoto(file_, *gps, options_.overwriteGps, &why);
-        if (!tagging) return void(out.reason = why);
-
-        auto copy = std::make_unique<NewFile>(folder_, st.st_mode & 0777);
-        const std::string_view f = file_;
-        std::string_view back;
-        if (!copy->ok() ||
-            !copy->write({f.substr(0, tagging->oldAt), tagging->segment}, fd, static_cast<off_t>(tagging->oldEnd), f.substr(tagging->oldEnd)) ||
-            !copy->readBack(back))
-            return failed(out, copy->error());
-        why = verifyTagged(file_, *tagging, back, out.position);
-        if (!why.empty()) return void(out.reason = "the copy did not read back as written (" + why + "); removed");
-        pendingBytes_ += back.size();
-        copy->dropReadBack();
-        pending_.push_back({std::move(copy), &out, replacing});
+        if (original_.fd < 0) return void(out.reason = std::string("cannot be read: ") + std::strerror(errno));
+        TaggedVersion copy = writeTaggedVersion(original_.fd, out.position, options_.overwriteGps, folder_, 0777, file_);
+        switch (copy.step) {
+        case TaggedVersion::Step::Unreadable: return void(out.reason = "cannot be read: " + copy.why);
+        case TaggedVersion::Step::Skipped: return void(out.reason = copy.why);
+        case TaggedVersion::Step::Unwritten: return failed(out, copy.error);
+        case TaggedVersion::Step::Misread: return void(out.reason = "the copy did not read back as written (" + copy.why + "); removed");
+        case TaggedVersion::Step::Judged: break;
+        }
+        pendingBytes_ += copy.back.size();
+        copy.file->dropReadBack();
+        pending_.push_back({std::move(copy.file), &out, replacing});
         if (pending_.size() >= 64 || pendingBytes_ >= (256u << 20)) commit();
     }
 

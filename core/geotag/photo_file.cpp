@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 
 namespace morvane::geotag {
@@ -66,6 +68,20 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return ok;
 }
 
+bool readInPieces(int fd, off_t at, size_t most, std::string& buffer, const std::function<bool(std::string_view)>& piece) {
+    buffer.resize(kPieceBytes);
+    while (most > 0) {
+        const ssize_t n = ::pread(fd, buffer.data(), std::min(buffer.size(), most), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!piece(std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
+        at += n;
+        most -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // The photo's head: enough of it to hold everything up to its first scan. Cameras put a few
 // kilobytes to 64 KB before the image data; a file whose head is longer is read whole.
 bool readPhotoHead(const std::string& path, std::string& out) {
@@ -116,25 +132,50 @@ NewFile::~NewFile() {
 
 bool NewFile::write(std::initializer_list<std::string_view> pieces) { return write(pieces, -1, 0, {}); }
 
+// As much of [at, at + n) of from as the kernel copies; stops at the first refusal that
+// means the file systems cannot (nothing copied yet): the caller writes the rest itself.
+bool NewFile::copyInKernel(int from, off_t at, size_t n, size_t& done) {
+    done = 0;
+    while (done < n) {
+        off_t src = at + static_cast<off_t>(done);
+        const ssize_t got = ::copy_file_range(from, &src, fd_, nullptr, n - done, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) break;
+        if (got < 0) return error_ = errno, false;
+        if (got == 0) break;  // the original is shorter than it was
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
 bool NewFile::write(std::initializer_list<std::string_view> pieces, int from, off_t at, std::string_view fromBytes) {
     for (const std::string_view p : pieces)
         if (!writeAll(fd_, p)) return error_ = errno, false;
     // The rest inside the kernel, as cp copies: no pass of it through our memory. Where the
     // file systems cannot, the bytes read are written instead.
     size_t done = 0;
-    while (done < fromBytes.size()) {
-        off_t src = at + static_cast<off_t>(done);
-        const ssize_t n = ::copy_file_range(from, &src, fd_, nullptr, fromBytes.size() - done, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) break;
-        if (n < 0) return error_ = errno, false;
-        if (n == 0) break;  // the original is shorter than it was read: the bytes read, as they were
-        done += static_cast<size_t>(n);
-    }
+    if (!copyInKernel(from, at, fromBytes.size(), done)) return false;
     if (done < fromBytes.size() && !writeAll(fd_, fromBytes.substr(done))) return error_ = errno, false;
     // The disk starts on it now, while the next photo is read: the flush of the batch then
     // waits for what is left rather than for all of it.
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+bool NewFile::write(std::initializer_list<std::string_view> pieces, int from, off_t at, size_t n, std::string& buffer) {
+    for (const std::string_view p : pieces)
+        if (!writeAll(fd_, p)) return error_ = errno, false;
+    size_t done = 0;
+    if (!copyInKernel(from, at, n, done)) return false;
+    // Where the kernel cannot, read and written a piece at a time.
+    if (done < n && !readInPieces(from, at + static_cast<off_t>(done), n - done, buffer, [&](std::string_view p) { return writeAll(fd_, p); }))
+        return error_ = errno, false;
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+bool NewFile::readBack(std::string& buffer, const std::function<bool(std::string_view)>& piece) {
+    if (!readInPieces(fd_, 0, SIZE_MAX, buffer, piece)) return error_ = errno, false;
     return true;
 }
 

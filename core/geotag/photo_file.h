@@ -15,6 +15,12 @@ bool readWholeFile(const std::string& nativePath, std::string& out);
 // The same from an open file, from where it stands (its start for a file just opened).
 bool readWholeFd(int fd, std::string& out);
 
+// The file from offset at, most bytes or to its end, a piece of at most kPieceBytes at a time
+// in buffer (reused), each handed to piece while it is still in the cache; false with errno
+// set when a read fails or piece returns false (which sets errno).
+inline constexpr size_t kPieceBytes = 256 * 1024;
+bool readInPieces(int fd, off_t at, size_t most, std::string& buffer, const std::function<bool(std::string_view)>& piece);
+
 // Enough of a photo to hold everything up to its first scan (the dry runs need no more).
 bool readPhotoHead(const std::string& nativePath, std::string& out);
 
@@ -34,10 +40,16 @@ public:
     // The pieces, then fromBytes: the bytes just read from the open file from at offset at,
     // copied inside the kernel where it can (the read-back must still judge them).
     bool write(std::initializer_list<std::string_view> pieces, int from, off_t at, std::string_view fromBytes);
+    // The pieces, then n bytes of from from offset at, inside the kernel where it can (else
+    // read and written through buffer): those bytes need not be in memory at all.
+    bool write(std::initializer_list<std::string_view> pieces, int from, off_t at, size_t n, std::string& buffer);
     bool flush();  // fsync of this file alone
     // The file's bytes as the file system now gives them back, mapped (no copy: nobody else
     // can reach an unnamed file to cut it short); valid until the next call or the end.
     bool readBack(std::string_view& out);
+    // The same bytes a piece at a time through buffer (no mapping: nothing for the kernel
+    // to unmap on every core the process runs on).
+    bool readBack(std::string& buffer, const std::function<bool(std::string_view)>& piece);
     void dropReadBack();  // once judged: a batch of copies then holds no mappings
     int fd() const { return fd_; }
     // Gives the file name in the folder. replace: over what stands there (rename);
@@ -45,6 +57,7 @@ public:
     bool publish(const std::string& name, bool replace);
 
 private:
+    bool copyInKernel(int from, off_t at, size_t n, size_t& done);
     std::string folder_;
     std::string tempPath_;  // set when the file had to be made with a name
     int fd_ = -1;

@@ -1,7 +1,7 @@
 // morvane --geotag-to with --positions on the example flight: the copies, read by exiftool,
 // hold each certain pair's event position with its height at sea level (the same values as
 // the Metashape export of the events) and the event's horizontal deviation; float events
-// left out unless taken; the dry run; the option errors.
+// left out unless taken; the dry run; in place with the same options; the option errors.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,6 +135,63 @@ TEST_F(PpkGeotagCli, DryRunListsAndCreatesNothing) {
     }
 }
 
+// Every file of a folder, by name.
+std::map<std::string, std::string> filesIn(const fs::path& dir) {
+    std::map<std::string, std::string> m;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) m[e.path().filename().string()] = testing::readAll(e.path());
+    return m;
+}
+
+// In place with the positions' options: exiftool reads in each photo the very GPS tags that
+// --geotag-to writes into its copy with the same options, the photos without a copy are
+// untouched, and the undo gives the folder back byte for byte.
+struct InPlaceCase {
+    const char* name;
+    std::vector<std::string> options;
+    bool taggedBefore = false;  // first tagged in place from the log's own triggers (the undo then undoes two runs)
+};
+
+class PpkGeotagInPlace : public PpkGeotagCli, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(PpkGeotagInPlace, TagsAsTheCopiesDoAndUndoesByteForByte) {
+    if (!testing::haveExiftool()) GTEST_SKIP() << "exiftool is not installed";
+    const fs::path photos = dir_ / "photos", copies = dir_ / "copies";
+    fs::copy(kExample, photos);
+    const auto before = filesIn(photos);
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--positions", (photos / "events.pos").string(), "--photos", photos.string()});
+        args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+        return run(args);
+    };
+    const Outcome copied = with({"-q", "--geotag-to", copies.string()});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    if (GetParam().taggedBefore)
+        ASSERT_EQ(run({"-q", "--geotag-in-place", (photos / "flight.log").string()}).status, 0);
+    const Outcome tagged = with({"-q", "--geotag-in-place"});
+    ASSERT_EQ(tagged.status, 0) << tagged.err;
+
+    const auto want = testing::exiftoolGpsOfFolder(copies.string()), got = testing::exiftoolGpsOfFolder(photos.string());
+    ASSERT_FALSE(want.empty());
+    for (const auto& [name, w] : want) {
+        ASSERT_TRUE(got.count(name)) << name;
+        EXPECT_TRUE(w.tags.count("GPS:GPSLatitude") && w.tags.count("GPS:GPSHPositioningError")) << name;
+        EXPECT_EQ(got.at(name).tags, w.tags) << name;
+        EXPECT_TRUE(got.at(name).warnings.empty()) << name << ": " << *got.at(name).warnings.begin();
+    }
+    for (const auto& [name, bytes] : before)
+        if (!want.count(name) && !GetParam().taggedBefore) EXPECT_TRUE(testing::readAll(photos / name) == bytes) << name << " has no copy, yet changed";
+
+    const Outcome undone = run({"-q", "--geotag-undo", photos.string()});
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_TRUE(filesIn(photos) == before) << "not every file is back as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PpkGeotagInPlace,
+    ::testing::Values(InPlaceCase{"Fixes", {}}, InPlaceCase{"FloatsAtSeaLevel", {"--min-quality", "float", "--height", "msl"}},
+                      InPlaceCase{"SinglesOverTheLogsTags", {"--min-quality", "single", "--overwrite-gps"}, true}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& i) { return std::string(i.param.name); });
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -158,7 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"Accuracy", {"--geotag-in-place", "--positions", kEvents, "--accuracy", "0.1,0.2", "--photos", kExample},
                   "'--altitude' and '--accuracy' do not go with '--positions': the events give the heights and the accuracies"},
         UsageCase{"HeightEllipsoid", {"--geotag-to", "x", "--positions", kEvents, "--height", "ellipsoid", "--photos", kExample},
-                  "'--geotag-to' writes GPSAltitude, the height above sea level: '--height ellipsoid' does not go with it"}),
+                  "'--geotag-to' writes GPSAltitude, the height above sea level: '--height ellipsoid' does not go with it"},
+        UsageCase{"InPlaceHeightEllipsoid", {"--geotag-in-place", "--positions", kEvents, "--height", "ellipsoid", "--photos", kExample},
+                  "'--geotag-in-place' writes GPSAltitude, the height above sea level: '--height ellipsoid' does not go with it"},
+        UsageCase{"InPlaceCrs", {"--geotag-in-place", "--positions", kEvents, "--crs", "utm", "--photos", kExample},
+                  "'--geotag-in-place' writes WGS 84 degrees, as EXIF's GPS tags hold them: it takes no '--crs'"},
+        UsageCase{"InPlaceAltitude", {"--geotag-in-place", "--positions", kEvents, "--altitude", "gpsalt", "--photos", kExample},
+                  "'--altitude' and '--accuracy' do not go with '--positions': the events give the heights and the accuracies"}),
     [](const ::testing::TestParamInfo<UsageCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -36,6 +36,18 @@ struct ExiftoolRead {
     std::set<std::string> warnings;
 };
 
+// One line of exiftool -G1 -s into r ("[Group] Tag : value"); other lines are left out.
+inline void addExiftoolLine(const std::string& line, ExiftoolRead& r) {
+    const size_t close = line.find(']'), colon = line.find(" : ");
+    if (line.empty() || line[0] != '[' || close == std::string::npos || colon == std::string::npos) return;
+    std::string tag = line.substr(close + 1, colon - close - 1);
+    tag.erase(0, tag.find_first_not_of(' '));
+    tag.erase(tag.find_last_not_of(' ') + 1);
+    const std::string key = line.substr(1, close - 1) + ":" + tag, value = line.substr(colon + 3);
+    if (tag == "Warning" || tag == "Error") r.warnings.insert(value);
+    else if (tag != "Validate") r.tags[key] = value;
+}
+
 inline ExiftoolRead exiftoolRead(const std::string& path) {
     ExiftoolRead r;
     const std::string text = commandOutput("exiftool -a -G1 -n -s -validate -warning -error -GPS:all -Composite:all "
@@ -44,18 +56,27 @@ inline ExiftoolRead exiftoolRead(const std::string& path) {
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(at, end - at);
+        addExiftoolLine(text.substr(at, end - at), r);
         at = end + 1;
-        const size_t close = line.find(']'), colon = line.find(" : ");
-        if (line.empty() || line[0] != '[' || close == std::string::npos || colon == std::string::npos) continue;
-        std::string tag = line.substr(close + 1, colon - close - 1);
-        tag.erase(0, tag.find_first_not_of(' '));
-        tag.erase(tag.find_last_not_of(' ') + 1);
-        const std::string key = line.substr(1, close - 1) + ":" + tag, value = line.substr(colon + 3);
-        if (tag == "Warning" || tag == "Error") r.warnings.insert(value);
-        else if (tag != "Validate") r.tags[key] = value;
     }
     return r;
+}
+
+// The GPS tags and the warnings of every JPEG in a folder, by file name, in one run of exiftool.
+inline std::map<std::string, ExiftoolRead> exiftoolGpsOfFolder(const std::string& folder) {
+    std::map<std::string, ExiftoolRead> m;
+    const std::string text = commandOutput("exiftool -a -G1 -n -s -warning -error -GPS:all -ext JPG " + shellQuoted(folder) + " 2>&1");
+    ExiftoolRead* file = nullptr;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.starts_with("======== ")) file = &m[line.substr(line.find_last_of('/') + 1)];
+        else if (file) addExiftoolLine(line, *file);
+    }
+    return m;
 }
 
 inline std::string exiftoolThumbnail(const std::string& path) {

@@ -12,6 +12,7 @@
 
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
+#include "ui/flight_check/focus_frame.h"
 
 namespace morvane::ui {
 namespace {
@@ -92,6 +93,7 @@ std::optional<FlightRow> MapWidget::rowAt(QPointF pos) const {
 }
 
 void MapWidget::paintEvent(QPaintEvent*) {
+    const FocusFrameAfterPaint focusFrame(*this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!report_ || report_->triggers.empty()) {

@@ -103,6 +103,24 @@ TEST(GeotagInPlace, TaggedThenUndoneByteForByte) {
     EXPECT_EQ(now.st_mode & 07777, 0640u);
 }
 
+// More photos than a batch holds, the first 40 tagged again in a second run: the undo
+// prepares a batch while the one before takes its names, yet the first run's photos are
+// read only once the second run's have their names.
+TEST(GeotagInPlace, ManyBatchesOverTwoRunsUndoneByteForByte) {
+    synth::Scenario s = flight();
+    s.triggers = 100;
+    CheckedFlight f(s);
+    const auto before = photosOf(f);
+    ASSERT_EQ(writeInPlace(f.positions, f.place(""), {}).written(), 100);
+    const std::vector<PhotoPosition> first40(f.positions.begin(), f.positions.begin() + 40);
+    ASSERT_EQ(writeInPlace(first40, f.place(""), {true, false}).written(), 40);
+    const std::vector<UndoOutcome> undone = undoGeotagging(f.photos.string());
+    ASSERT_EQ(undone.size(), 140u);
+    for (const UndoOutcome& u : undone) EXPECT_TRUE(u.restored) << u.name << ": " << u.reason;
+    EXPECT_TRUE(photosOf(f) == before);
+    EXPECT_FALSE(fs::exists(f.photos / kJournalName));
+}
+
 TEST(GeotagInPlace, PhotosBehindLinksAreLeftAlone) {
     CheckedFlight f(flight());
     const std::string linked = f.positions[0].name, target = f.positions[1].name;
@@ -146,6 +164,32 @@ TEST(GeotagInPlace, UndoLeavesAChangedPhotoAndKeepsItsEntry) {
     ASSERT_TRUE(journal);
     ASSERT_EQ(journal->size(), 1u);
     EXPECT_EQ(journal->front().name, changed);
+}
+
+// A journal whose records read well but whose original segment does not give the photo back
+// (its hash before says so): that photo is left as it is, tagged, and its entry kept.
+TEST(GeotagInPlace, UndoLeavesAPhotoTheJournalsSegmentDoesNotGiveBack) {
+    CheckedFlight f(flight(), 100'000);
+    const auto before = photosOf(f);
+    writeInPlace(f.positions, f.place(""), {});
+    std::vector<JournalEntry> journal = *readJournal(f.photos.string(), nullptr);
+    const std::string wrong = journal[3].name;
+    journal[3].segmentBefore[10] = static_cast<char>(journal[3].segmentBefore[10] ^ 0x20);
+    ASSERT_TRUE(rewriteJournal(f.photos.string(), journal));
+    const std::string tagged = readBytes(f.photos / wrong);
+    for (const UndoOutcome& u : undoGeotagging(f.photos.string())) {
+        if (u.name == wrong) {
+            EXPECT_FALSE(u.restored);
+            EXPECT_EQ(u.reason, "the journal's segment does not give the photo back; left as it is");
+        } else {
+            EXPECT_TRUE(u.restored) << u.name << ": " << u.reason;
+            EXPECT_TRUE(readBytes(f.photos / u.name) == before.at(u.name)) << u.name;
+        }
+    }
+    EXPECT_TRUE(readBytes(f.photos / wrong) == tagged);
+    const auto kept = readJournal(f.photos.string(), nullptr);
+    ASSERT_TRUE(kept && kept->size() == 1u);
+    EXPECT_EQ(kept->front().name, wrong);
 }
 
 TEST(GeotagInPlace, MissingOrDamagedJournalTouchesNothing) {
