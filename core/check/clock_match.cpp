@@ -316,7 +316,7 @@ double meanTime(const Triggers& trig, size_t from, size_t to, int64_t t0) {
 
 // The alignment one interval (or two) away from the chosen one: each pair moved by `shift`
 // places along the triggers, kept where it still fits the shifted clock, refitted.
-Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, int shift, int64_t interval, int64_t tol) {
+Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, int shift, int64_t interval) {
     Scored s;
     s.clock = chosen.clock;
     s.clock.offsetUs -= shift * interval;
@@ -477,7 +477,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         for (int round = 0; round < 3; ++round) {
             away.reset();
             for (const int shift : {-1, 1, -2, 2}) {
-                Scored s = shifted(trig, photo, chosen, shift, legInterval, tol);
+                Scored s = shifted(trig, photo, chosen, shift, legInterval);
                 if (s.pairs.pairs > 0 && (!away || better(s, *away))) away = std::move(s);
             }
             if (!away) break;
