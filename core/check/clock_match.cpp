@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace morvane::check {
@@ -22,6 +23,7 @@ struct Triggers {
 struct Photos {
     std::vector<int64_t> a, r;  // reading and resolution, ascending reading (input order on ties)
     std::vector<int> index;
+    bool coarse = false;  // readings as coarse as the trigger interval
     int64_t centre(size_t j) const { return a[j] + r[j] / 2; }
 };
 
@@ -117,6 +119,35 @@ int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clo
     return pairs;
 }
 
+// The offset whose line (at the given drift) lies nearest to the spans [lo, hi] in the least
+// squares: where it can pass through every span, the middle of the offsets that do. Exact, by
+// one sweep over the spans' ends (the slope of the squares' sum rises with the offset).
+double offsetThroughSpans(const std::vector<double>& x, const std::vector<double>& lo, const std::vector<double>& hi,
+                          double drift) {
+    const size_t n = x.size();
+    const double ref = lo[0] - drift * x[0];  // keeps the sums small: offsets may be years
+    std::vector<double> los(n), his(n);
+    for (size_t i = 0; i < n; ++i) los[i] = lo[i] - drift * x[i] - ref, his[i] = hi[i] - drift * x[i] - ref;
+    std::sort(los.begin(), los.end());
+    std::sort(his.begin(), his.end());
+    // Below an offset o: the spans it lies under (lo > o) pull it up, those it lies over
+    // (hi < o) pull it down; it is the best where the pulls balance.
+    double sumBelow = 0, sumAbove = 0;
+    for (const double v : los) sumBelow += v;
+    size_t under = n, over = 0, a = 0, b = 0;  // los[a..] lie above o, his[..b) below it
+    double from = -std::numeric_limits<double>::infinity();
+    while (true) {
+        const bool loNext = a < n && (b >= n || los[a] <= his[b]);
+        const double to = a < n || b < n ? (loNext ? los[a] : his[b]) : std::numeric_limits<double>::infinity();
+        if (under + over == 0) return ref + (from + to) / 2;  // every span holds [from, to]
+        const double o = (sumBelow + sumAbove) / static_cast<double>(under + over);
+        if (o < to) return ref + std::max(o, from);
+        if (loNext) --under, sumBelow -= los[a++];
+        else ++over, sumAbove += his[b++];
+        from = to;
+    }
+}
+
 // The clock through the pairs. A reading stands for its whole span: each round takes the
 // value in the span nearest to the line so far, so that the line may pass anywhere through
 // the spans (truncation at a steady phase makes a staircase that a plain fit would follow).
@@ -124,7 +155,7 @@ int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clo
 // counted as noise), within the largest searched, and tilting the clock by more than half a
 // reading over the flight. With fixOffset, only the drift is fitted.
 ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, ClockModel clock,
-                    bool fixOffset) {
+                    bool fixOffset, bool exact = false) {
     std::vector<double> x, lo, hi;
     for (size_t j = 0; j < pairOf.size(); ++j) {
         if (pairOf[j] < 0) continue;
@@ -177,6 +208,9 @@ ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector
         withDrift = false;
         drift = 0;
     }
+    // The rounds above creep towards the spans (each moves the line only by the pull of the
+    // spans it misses); asked, the offset is found exactly at the drift they settled on.
+    if (exact && !fixOffset) off = offsetThroughSpans(x, lo, hi, drift);
     if (!fixOffset) clock.offsetUs = std::llround(off);
     clock.driftPpb = std::llround(drift * kBillion);
     return clock;
@@ -187,7 +221,31 @@ struct Scored {
     Alignment pairs;
     int64_t spread = 0;
     int64_t within = 0;  // the tolerance the pairs met
+    // With coarse readings: how far the pairs' triggers lie outside their readings
+    // under the clock that passes nearest to them all (sum of squares, µs²); -1 otherwise.
+    double outside = -1;
 };
+
+// What one pair more is worth against the pairs' squares outside their readings: a run of
+// pairs each a couple of hundredths of a second outside, bought to pair one photo more,
+// costs more than it gains.
+constexpr double kPairOutside = 25'000.0 * 25'000.0;
+
+double outsideOf(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, const ClockModel& near) {
+    // Readings as coarse as the interval hide the shutter's latency: a pair inside its
+    // reading says no more than that it fits; how far pairs fall outside tells more.
+    if (!photo.coarse) return -1;
+    const ClockModel c = fitClock(trig, photo, pairOf, near, false, true);
+    double sum = 0;
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        if (pairOf[j] < 0) continue;
+        const double b = static_cast<double>(beyond(spanOf(c, photo, j), trig.t[static_cast<size_t>(pairOf[j])]));
+        sum += b * b;
+    }
+    return sum;
+}
+
+bool better(const Scored& a, const Scored& b);
 
 int64_t spreadOf(const Triggers& trig, const Photos& photo, const ClockModel& clock, const std::vector<int>& pairOf) {
     double sum = 0, sq = 0;
@@ -223,10 +281,23 @@ Scored settle(const Triggers& trig, const Photos& photo, ClockModel clock, int64
         a = align(trig, photo, clock, tol, worth);
         if (round == 0) clock = fitClock(trig, photo, a.pairOf, clock, fixOffset);
     }
-    return {clock, a, spreadOf(trig, photo, clock, a.pairOf), tol};
+    Scored out{clock, a, spreadOf(trig, photo, clock, a.pairOf), tol, outsideOf(trig, photo, a.pairOf, clock)};
+    // The rounds' fit creeps towards the spans of whole-second readings and may stop short,
+    // where a run slipped by one fits better than the truth: aligned again under the clock
+    // through the spans, the pairs it holds are weighed against these.
+    if (!fixOffset && out.outside >= 0) {
+        const ClockModel through = fitClock(trig, photo, a.pairOf, clock, false, true);
+        Alignment again = align(trig, photo, through, tol, worth);
+        const ClockModel refit = fitClock(trig, photo, again.pairOf, through, false, true);
+        Scored s{refit, again, spreadOf(trig, photo, refit, again.pairOf), tol, outsideOf(trig, photo, again.pairOf, refit)};
+        if (again.pairs > a.pairs && better(s, out)) out = std::move(s);
+    }
+    return out;
 }
 
 bool better(const Scored& a, const Scored& b) {
+    if (a.outside >= 0 && b.outside >= 0 && a.pairs.pairs != b.pairs.pairs && std::abs(a.pairs.pairs - b.pairs.pairs) <= 2)
+        return (a.pairs.pairs - b.pairs.pairs) * kPairOutside > a.outside - b.outside;
     if (a.pairs.pairs != b.pairs.pairs) return a.pairs.pairs > b.pairs.pairs;
     return a.spread < b.spread && spreadsDiffer(a.spread, a.pairs.pairs, b.spread, b.pairs.pairs);
 }
@@ -335,6 +406,7 @@ Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, 
     s.pairs.pairs = static_cast<int>(std::count_if(moved.begin(), moved.end(), [](int i) { return i >= 0; }));
     s.spread = spreadOf(trig, photo, s.clock, moved);
     s.within = chosen.within;
+    s.outside = outsideOf(trig, photo, moved, s.clock);
     return s;
 }
 
@@ -425,6 +497,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
     const int64_t tol = std::max<int64_t>(1, result.intervalUs / 2);
     result.toleranceUs = tol;
     result.coarse = result.resolutionUs >= result.intervalUs;
+    photo.coarse = result.coarse;
     if (trig.t.empty() || photo.a.empty()) {
         if (input.offsetUs) result.clock.offsetUs = *input.offsetUs;
         if (!trig.t.empty()) result.clock.t0 = trig.t.front();
