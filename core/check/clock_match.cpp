@@ -650,12 +650,12 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                     result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[static_cast<size_t>(k)];
             }
     }
-    // Coarse readings in a flight with a photo left over: beside a trigger without a photo,
-    // the run of pairs on consecutive triggers may as well have slipped by one towards it
-    // (each photo on its neighbour's trigger, the run's last trigger freed, as many pairs).
-    // Where each pair so moved still lies within the latency spread of its reading, the times
-    // cannot tell the two apart: the run, as far as it moves, is uncertain.
-    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
+    // Coarse readings: beside a trigger without a photo, the run of pairs on consecutive
+    // triggers may as well have slipped by one towards it (each photo on its neighbour's
+    // trigger, the run's last trigger freed, as many pairs). Where each pair so moved still
+    // lies within the latency spread of its reading, the times cannot tell the two apart: the
+    // run, as far as it moves, is uncertain.
+    if (result.coarse) {
         std::vector<int> photoOfKept(trig.t.size(), -1);
         for (size_t j = 0; j < pairOf.size(); ++j)
             if (pairOf[j] >= 0) photoOfKept[static_cast<size_t>(pairOf[j])] = static_cast<int>(j);
@@ -672,6 +672,11 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                 }
             }
         }
+    }
+    // Coarse readings in a flight with a photo left over.
+    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
+        const int64_t slack = 3 * chosen.within / 4;
+        const int64_t h = static_cast<int64_t>(trig.t.size());
         // Likewise beside a photo without a trigger: each photo of the run on its neighbour's
         // trigger, the run's last photo left over.
         const int64_t n = static_cast<int64_t>(pairOf.size());
