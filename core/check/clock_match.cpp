@@ -230,6 +230,9 @@ struct Scored {
 // pairs each a couple of hundredths of a second outside, bought to pair one photo more,
 // costs more than it gains.
 constexpr double kPairOutside = 25'000.0 * 25'000.0;
+// How much further outside its reading than the worst pair a photo may lie and still fit a
+// trigger as well (the fit of the clock itself is not exact).
+constexpr int64_t kOutsideMargin = 50'000;
 
 double outsideOf(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, const ClockModel& near) {
     // Readings as coarse as the interval hide the shutter's latency: a pair inside its
@@ -585,6 +588,14 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         result.photoOfTrigger[static_cast<size_t>(t)] = p;
         ++result.matched;
     }
+    // A photo fits a trigger as well as the flight's pairs fit theirs when it lies no further
+    // outside its reading than the worst of them (and a little more): beyond that, the times
+    // tell the photo from the pair's own.
+    int64_t worstOutside = 0;
+    for (size_t j = 0; j < pairOf.size(); ++j)
+        if (pairOf[j] >= 0)
+            worstOutside = std::max(worstOutside, beyond(spanOf(chosen.clock, photo, j), trig.t[static_cast<size_t>(pairOf[j])]));
+    const int64_t fitsAsWell = std::min(chosen.within, worstOutside + kOutsideMargin);
     // An unmatched photo within the time resolution of a matched one (readings a resolution
     // apart may stand for times closer than that), that would fit its trigger too: which of
     // the two took it, times cannot tell.
@@ -604,7 +615,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                     continue;
                 }
                 const int64_t t = trig.t[static_cast<size_t>(pairOf[m])];
-                if (beyond(spanOf(chosen.clock, photo, j), t) <= chosen.within)
+                if (beyond(spanOf(chosen.clock, photo, j), t) <= fitsAsWell)
                     result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
             }
         }
@@ -636,7 +647,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         const Span s = spanOf(chosen.clock, photo, j);
         for (const size_t k : {i - 1, i + 1}) {
             if (k >= trig.t.size() || taken[k] || std::abs(trig.t[k] - trig.t[i]) > photo.r[j] + chosen.within) continue;
-            if (beyond(s, trig.t[k]) <= chosen.within)
+            if (beyond(s, trig.t[k]) <= fitsAsWell)
                 result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[k];
         }
         // Coarse readings: a run of pairs a couple of intervals long beside a trigger without
@@ -655,10 +666,10 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
     // trigger, the run's last trigger freed, as many pairs). Where each pair so moved still
     // lies within the latency spread of its reading, the times cannot tell the two apart: the
     // run, as far as it moves, is uncertain.
+    std::vector<int> photoOfKept(trig.t.size(), -1);
+    for (size_t j = 0; j < pairOf.size(); ++j)
+        if (pairOf[j] >= 0) photoOfKept[static_cast<size_t>(pairOf[j])] = static_cast<int>(j);
     if (result.coarse) {
-        std::vector<int> photoOfKept(trig.t.size(), -1);
-        for (size_t j = 0; j < pairOf.size(); ++j)
-            if (pairOf[j] >= 0) photoOfKept[static_cast<size_t>(pairOf[j])] = static_cast<int>(j);
         const int64_t slack = 3 * chosen.within / 4;
         const int64_t h = static_cast<int64_t>(trig.t.size());
         for (int64_t f = 1; f + 1 < h; ++f) {
@@ -695,6 +706,17 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         // triggers, each of which would fit the next trigger as well and the run as a whole
         // better, may have slipped by one past a missed trigger to an extra photo; the run
         // and the photo at its end, which would then be the extra one, are uncertain.
+        // Within the flight, a photo and a trigger both left over: the flight has extra photos
+        // and missed triggers, and one of each may hide as a pair.
+        const auto inside = [](const std::vector<int>& of, size_t count) {
+            size_t first = of.size(), last = 0;
+            for (size_t k = 0; k < of.size(); ++k)
+                if (of[k] >= 0) first = std::min(first, k), last = k;
+            int64_t held = 0;
+            for (size_t k = first; k <= last && k < of.size(); ++k) held += of[k] >= 0 ? 1 : 0;
+            return first < of.size() && static_cast<int64_t>(last - first + 1) > held && count > 0;
+        };
+        const bool faulty = inside(pairOf, pairOf.size()) && inside(photoOfKept, trig.t.size());
         for (const int step : {-1, 1}) {
             const auto fitsNext = [&](int64_t j) {
                 const int i = pairOf[static_cast<size_t>(j)];
@@ -725,6 +747,20 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                         result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(end)])] = photo.index[static_cast<size_t>(step > 0 ? k : j)];
                 }
                 j = k + 1;
+            }
+            // A single pair too, in a flight with extra photos and missed triggers, where it
+            // would fit the next trigger about as well and the next photo holds that trigger:
+            // which of the two took it, and which is the extra, the readings cannot tell.
+            for (int64_t j = 0; faulty && j < n; ++j) {
+                const int64_t next = j + step;
+                if (!fitsNext(j) || next < 0 || next >= n || pairOf[static_cast<size_t>(next)] != pairOf[static_cast<size_t>(j)] + step)
+                    continue;
+                const Span s = spanOf(chosen.clock, photo, static_cast<size_t>(j));
+                const int i = pairOf[static_cast<size_t>(j)];
+                if (beyond(s, trig.t[static_cast<size_t>(i + step)]) > beyond(s, trig.t[static_cast<size_t>(i)]) + kOutsideMargin) continue;
+                for (const auto& [m, other] : {std::pair{j, next}, std::pair{next, j}})
+                    if (result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] < 0)
+                        result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] = photo.index[static_cast<size_t>(other)];
             }
         }
     }
