@@ -706,17 +706,12 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         // triggers, each of which would fit the next trigger as well and the run as a whole
         // better, may have slipped by one past a missed trigger to an extra photo; the run
         // and the photo at its end, which would then be the extra one, are uncertain.
-        // Within the flight, a photo and a trigger both left over: the flight has extra photos
-        // and missed triggers, and one of each may hide as a pair.
-        const auto inside = [](const std::vector<int>& of, size_t count) {
-            size_t first = of.size(), last = 0;
-            for (size_t k = 0; k < of.size(); ++k)
-                if (of[k] >= 0) first = std::min(first, k), last = k;
-            int64_t held = 0;
-            for (size_t k = first; k <= last && k < of.size(); ++k) held += of[k] >= 0 ? 1 : 0;
-            return first < of.size() && static_cast<int64_t>(last - first + 1) > held && count > 0;
-        };
-        const bool faulty = inside(pairOf, pairOf.size()) && inside(photoOfKept, trig.t.size());
+        // A photo left over after the first pair (not a shot on the ground) and a trigger left
+        // over: the flight has extra photos and missed triggers, and one of each may hide as a
+        // pair.
+        const auto firstPair = std::find_if(pairOf.begin(), pairOf.end(), [](int i) { return i >= 0; });
+        const bool faulty = std::find(firstPair, pairOf.end(), -1) != pairOf.end() &&
+                            std::find(photoOfKept.begin(), photoOfKept.end(), -1) != photoOfKept.end();
         for (const int step : {-1, 1}) {
             const auto fitsNext = [&](int64_t j) {
                 const int i = pairOf[static_cast<size_t>(j)];
