@@ -1,8 +1,12 @@
-// The program's entry: the application with its title and icon, the three windows created
-// hidden in their order (main window, About box, settings dialog), then the message loop,
-// which shows the main window and runs until it is closed. Nothing is saved at the end.
+// The program's entry: the window's language (--lang, else the locale's), the application
+// with its title and icon, the three windows created hidden in their order (main window,
+// About box, settings dialog), then the message loop, which shows the main window and runs
+// until it is closed. Nothing is saved at the end.
 #include <QApplication>
 #include <QIcon>
+
+#include <cstdio>
+#include <variant>
 
 #include "core/failures.h"
 #include "core/platform/program_folder.h"
@@ -14,9 +18,21 @@
 #include "ui/pictures.h"
 #include "ui/test_hooks.h"
 #include "ui/u_Setup.h"
+#include "ui/window_language.h"
+#include "ui/window_options.h"
 
 int main(int argc, char* argv[]) {
+    // Read before Qt starts: a usage error needs no display.
+    const auto options = morvane::ui::parseWindowOptions(argc, argv);
+    if (const auto* e = std::get_if<morvane::ui::WindowUsageError>(&options)) {
+        std::fprintf(stderr, "P_Morvane: %s\n%s", e->message.c_str(), morvane::ui::windowUsageText());
+        return morvane::ui::kWindowUsageError;
+    }
+    const auto chosen = std::get<morvane::ui::WindowOptions>(options).language;
+
     QApplication app(argc, argv);
+    // Before any window: each takes its texts when it is made.
+    morvane::ui::useWindowLanguage(chosen.value_or(morvane::languageOfLocale()));
     // The title: the task bar's name for the program and the error box's caption.
     QApplication::setApplicationName(QStringLiteral("Morvane"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(morvane::ui::drawProgramIcon())));

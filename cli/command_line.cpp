@@ -15,10 +15,14 @@
 #include "cli/result_output.h"
 #include "core/error_texts.h"
 #include "core/failures.h"
+#include "core/language.h"
 
 namespace morvane::cli {
 
 int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place) {
+    // The command line keeps its texts (scripts read them), whatever a window of the same
+    // process chose: the panels' words come from the core in the shown language.
+    setShownLanguage(Language::Chinese);
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (std::holds_alternative<ShowHelp>(parsed) || std::holds_alternative<ShowVersion>(parsed)) {
         const std::string text = std::holds_alternative<ShowHelp>(parsed) ? usageText() : std::string(kVersion);

@@ -6,10 +6,10 @@
 namespace morvane::cli {
 
 void warnDamage(std::FILE* err, const std::string& nativeLogName, const LogDamage& d) {
-    if (d.cutShort) std::fprintf(err, "morvane: %s: %s\n", nativeLogName.c_str(), cp936ToUtf8(texts::logCutShort()).c_str());
+    if (d.cutShort) std::fprintf(err, "morvane: %s: %s\n", nativeLogName.c_str(), cp936ToUtf8(texts::logCutShort(Language::Chinese)).c_str());
     if (!d.any()) return;
     std::fprintf(err, "morvane: %s: %s\n", nativeLogName.c_str(),
-                 cp936ToUtf8(texts::logDamage(d.places, d.bytes, d.undecodable)).c_str());
+                 cp936ToUtf8(texts::logDamage(d.places, d.bytes, d.undecodable, Language::Chinese)).c_str());
 }
 
 }  // namespace morvane::cli

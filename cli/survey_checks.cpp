@@ -31,12 +31,12 @@ void chooseColumnsByName(std::string_view list, Survey& survey, std::string_view
 }
 
 void warnMissingPosition(const Survey& survey, std::string_view keyword, std::FILE* err) {
-    if (const auto note = missingPositionNote(survey.LogFormats.ofLine(keyword), survey.CamSetV))
+    if (const auto note = missingPositionNote(survey.LogFormats.ofLine(keyword), survey.CamSetV, Language::Chinese))
         std::fprintf(err, "morvane: %s\n", cp936ToUtf8(*note).c_str());
 }
 
 void checkPairingCount(const Survey& survey, std::string_view workingText, bool strict, std::FILE* err) {
-    const auto mismatch = countMismatchText(countForPairing(survey, workingText));
+    const auto mismatch = countMismatchText(countForPairing(survey, workingText), Language::Chinese);
     if (!mismatch) return;
     if (strict) throw CliFailure::stop(cp936ToUtf8(*mismatch) + " (--strict: nothing written)");
     if (err) std::fprintf(err, "morvane: %s\n", cp936ToUtf8(*mismatch).c_str());

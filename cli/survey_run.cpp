@@ -36,8 +36,8 @@ std::string photoFolderOf(const Options& o) {
 }
 
 std::string failureText(const Failure& failure, const std::string& shownPath) {
-    // The full stop follows the rule of the error box, decided on the message it shows.
-    const std::string& boxMessage = failure.message();
+    // The full stop follows the rule of the error box, decided on the command line's text.
+    const std::string& boxMessage = failure.commandLineMessage();
     bool fullStop = errorBoxText(boxMessage).size() > boxMessage.size();
     std::string text;
     if (const auto* c = dynamic_cast<const check::CheckFailure*>(&failure)) {

@@ -1,6 +1,7 @@
 #include "core/columns_by_name.h"
 
 #include "core/platform/codec.h"
+#include "core/texts.h"
 #include "core/trimmed.h"
 
 namespace morvane {
@@ -43,20 +44,10 @@ std::vector<std::string> splitColumnList(std::string_view list) {
     return names;
 }
 
-std::string columnChoiceNote(const ColumnChoice& choice) {
-    std::string note;
-    if (!choice.lacking.empty()) {
-        note += "日志的格式中没有 ";
-        for (size_t i = 0; i < choice.lacking.size(); ++i) note += (i ? ", " : "") + choice.lacking[i];
-        note += "。";
-    }
-    for (const ChosenColumn& c : choice.beyond) {
-        if (!note.empty()) note += " ";
-        const std::string n = std::to_string(c.field);
-        note += c.name + (c.column == c.name ? " " : "（" + c.column + "）") + "是字段 " + n +
-                "，没有勾选框（可在 P_Morvane.ini 中设 CamSetV_" + n + "=1）。";
-    }
-    return utf8ToCp936(note);
+std::string columnChoiceNote(const ColumnChoice& choice, Language language) {
+    std::vector<texts::BeyondColumn> beyond;
+    for (const ChosenColumn& c : choice.beyond) beyond.push_back({c.name, c.column, c.field});
+    return texts::columnChoiceNote(choice.lacking, beyond, language);
 }
 
 std::string columnList(const MessageFormat& format) {

@@ -8,6 +8,7 @@
 
 #include "core/flightlog/column_names.h"
 #include "core/flightlog/message_format.h"
+#include "core/language.h"
 #include "core/survey/survey.h"
 
 namespace morvane {
@@ -40,7 +41,7 @@ std::vector<std::string> splitColumnList(std::string_view list);
 
 // What a choice left alone, for the line under the preview (code page 936; empty when the
 // choice took every name).
-std::string columnChoiceNote(const ColumnChoice& choice);
+std::string columnChoiceNote(const ColumnChoice& choice, Language language = shownLanguage());
 
 // The format's columns joined by ", ", for messages that list what a format holds.
 std::string columnList(const MessageFormat& format);

@@ -76,4 +76,12 @@ inline constexpr std::string_view kNoProgramFolder = "Cannot find the program's 
 inline constexpr std::string_view kKeywordNotInCodePage =
     "The keyword holds a character that code page 936 cannot represent";
 
+// The Chinese of those of our own texts above that the window shows (UTF-8); the command line
+// keeps the English. The system's texts (the EInOutError ones, "Cannot create file",
+// "Stream write error", "Unable to write to") are the same in both languages.
+inline constexpr std::string_view kCannotListFolderChinese = "无法列出照片文件夹 ";
+inline constexpr std::string_view kNamesWithLineBreaksChinese = "含有换行符的照片名无法写在一行中：";
+inline constexpr std::string_view kNoProgramFolderChinese = "找不到程序所在的文件夹：";
+inline constexpr std::string_view kKeywordNotInCodePageChinese = "关键词含有代码页936无法表示的字符";
+
 }  // namespace morvane

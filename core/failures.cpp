@@ -1,6 +1,7 @@
 #include "core/failures.h"
 
 #include "core/error_texts.h"
+#include "core/language.h"
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
 
@@ -17,18 +18,29 @@ EInOutError::EInOutError(int code) : Failure(inOutErrorMessage(code)), code_(cod
 FileFailure::FileFailure(std::string_view text, const std::string& nativePath)
     : Failure(std::string(text) + pathText(nativePath)), text_(text), nativePath_(nativePath) {}
 
+FileFailure::FileFailure(std::string_view text, std::string_view chinese, const std::string& nativePath)
+    : Failure(shownText(chinese, text) + pathText(nativePath), std::string(text) + pathText(nativePath)),
+      text_(text),
+      nativePath_(nativePath) {}
+
 EFCreateError::EFCreateError(const std::string& nativePath) : FileFailure(kCannotCreateFile, nativePath) {}
 
 EWriteError::EWriteError() : Failure(std::string(kStreamWriteError)) {}
 
-EFolderListError::EFolderListError(const std::string& nativePath) : FileFailure(kCannotListFolder, nativePath) {}
+EFolderListError::EFolderListError(const std::string& nativePath)
+    : FileFailure(kCannotListFolder, kCannotListFolderChinese, nativePath) {}
 
 EIniFileException::EIniFileException(const std::string& nativePath) : FileFailure(kUnableToWriteTo, nativePath) {}
 
 EProgramFolderError::EProgramFolderError(const std::string& reason)
-    : Failure(std::string(kNoProgramFolder) + reason) {}
+    : Failure(shownText(kNoProgramFolderChinese, kNoProgramFolder) + reason, std::string(kNoProgramFolder) + reason) {}
 
-EKeywordError::EKeywordError() : Failure(std::string(kKeywordNotInCodePage)) {}
+EKeywordError::EKeywordError()
+    : Failure(shownText(kKeywordNotInCodePageChinese, kKeywordNotInCodePage), std::string(kKeywordNotInCodePage)) {}
+
+std::string shownText(std::string_view chinese, std::string_view english) {
+    return shownLanguage() == Language::Chinese ? utf8ToCp936(chinese) : std::string(english);
+}
 
 namespace {
 

@@ -11,7 +11,13 @@ namespace morvane {
 class Failure : public std::exception {
 public:
     explicit Failure(std::string message) : message_(std::move(message)) {}
+    // A text in the shown language for the window, beside the one that the command line
+    // prints whatever the language (scripts read it).
+    Failure(std::string shown, std::string commandLine)
+        : message_(std::move(shown)), commandLine_(std::move(commandLine)), ownCommandLine_(true) {}
     const std::string& message() const noexcept { return message_; }
+    // What the command line prints (code page 936): the message unless it has its own.
+    const std::string& commandLineMessage() const noexcept { return ownCommandLine_ ? commandLine_ : message_; }
     const char* what() const noexcept override { return message_.c_str(); }
     // The file that the failure concerns, as it is shown (code page 936), when the message
     // does not name it; empty otherwise.
@@ -20,6 +26,8 @@ public:
 
 private:
     std::string message_;
+    std::string commandLine_;
+    bool ownCommandLine_ = false;
     std::string file_;
 };
 
@@ -40,6 +48,9 @@ private:
 class FileFailure : public Failure {
 public:
     FileFailure(std::string_view text, const std::string& nativePath);
+    // With the window's text in the shown language (Chinese given in UTF-8); text is the
+    // command line's.
+    FileFailure(std::string_view text, std::string_view chinese, const std::string& nativePath);
     const std::string& nativePath() const noexcept { return nativePath_; }
     // The same text naming the file as shown.
     std::string textNaming(std::string_view shownPath) const { return text_ + std::string(shownPath); }
@@ -86,6 +97,10 @@ class EKeywordError : public Failure {
 public:
     EKeywordError();
 };
+
+// A text in the shown language as code page 936: the Chinese (UTF-8) converted, or the
+// English (ASCII) as it is.
+std::string shownText(std::string_view chinese, std::string_view english);
 
 // The message of an EInOutError with this code.
 std::string inOutErrorMessage(int code);

@@ -46,7 +46,8 @@ void refuseLineBreakNames(const std::vector<std::string>& nativeNames) {
         for (const char c : name) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
         named += (named.empty() ? "" : ", ") + pathText(shown);
     }
-    if (!named.empty()) throw Failure(std::string(kNamesWithLineBreaks) + named);
+    if (!named.empty())
+        throw Failure(shownText(kNamesWithLineBreaksChinese, kNamesWithLineBreaks) + named, std::string(kNamesWithLineBreaks) + named);
 }
 
 }  // namespace morvane

@@ -2,24 +2,23 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "core/columns_by_name.h"
-#include "core/platform/codec.h"
+#include "core/texts.h"
 
 namespace morvane {
 
-std::optional<std::string> missingPositionNote(const MessageFormat* format, const FieldFlags& flags) {
+std::optional<std::string> missingPositionNote(const MessageFormat* format, const FieldFlags& flags, Language language) {
     if (!format) return std::nullopt;
-    std::string missing;
+    std::vector<texts::MissingColumn> missing;
     for (const std::string_view name : std::array<std::string_view, 2>{"Lat", "Lng"}) {
         const int field = fieldOfColumn(*format, name);
         if (field != 0 && field <= FieldFlags::kCount && flags.selects(field)) continue;
-        if (!missing.empty()) missing += "、";
-        missing += name;
-        missing += field == 0 ? std::string("（格式中没有）") : "（字段 " + std::to_string(field) + "）";
+        missing.push_back({name, field});
     }
     if (missing.empty()) return std::nullopt;
-    return utf8ToCp936("所选字段不含位置列 " + missing + "：结果中没有这一列的值。可在参数设置中勾选。");
+    return texts::positionNote(missing, language);
 }
 
 std::optional<std::string> PositionNoteOnce::take(const Survey& survey, std::string_view keyword) {

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "core/flightlog/message_format.h"
+#include "core/language.h"
 #include "core/survey/survey.h"
 
 namespace morvane {
 
 // Code page 936; nullopt when format is nullptr or both Lat and Lng are selected.
-std::optional<std::string> missingPositionNote(const MessageFormat* format, const FieldFlags& flags);
+std::optional<std::string> missingPositionNote(const MessageFormat* format, const FieldFlags& flags,
+                                               Language language = shownLanguage());
 
 // The window says it once per chosen log.
 class PositionNoteOnce {

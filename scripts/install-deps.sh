@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
+  qt6-tools-dev qt6-l10n-tools  # Qt6LinguistTools: lupdate, and lrelease for the window's English
+  qt6-translations-l10n  # Qt's own texts (file dialogs, buttons) in Chinese
   libexif-dev
   libproj-dev proj-data
   proj-bin  # cs2cs and projinfo: the tests' independent reference only

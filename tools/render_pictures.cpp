@@ -2,8 +2,9 @@
 // log (main-window.png); the settings dialog after 按名称选位置姿态, its preview on that
 // log's first trigger line under the names of its FMT line (settings-dialog.png); the About
 // box (about-box.png); and the flight-check window on a flight with photos, a pair selected
-// in the table (flight-check.png). On a display with a window manager the two dialogs are
-// taken with their frames; tools/render-pictures.sh runs it.
+// in the table (flight-check.png). Each in Chinese, then in English (main-window-en.png, ...).
+// On a display with a window manager the two dialogs are taken with their frames;
+// tools/render-pictures.sh runs it.
 // Usage: render_pictures OUT_DIR LOG CHECK_LOG
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include "ui/modal_runner.h"
 #include "ui/pictures.h"
 #include "ui/u_Setup.h"
+#include "ui/window_language.h"
 
 namespace {
 
@@ -89,6 +91,35 @@ bool savedFlightCheck(const QString& exe, QString& answer, const QString& log, c
     return saved(check->grab(), path);
 }
 
+// The four pictures in the language installed; name gives each picture's file.
+bool renderAll(const QString& exe, QString& answer, const QString& log, const QString& checkLog, const QStringList& errors,
+               const std::function<QString(const char*)>& name) {
+    bool ok = true;
+    {
+        morvane::Survey survey;
+        TF_log_Main w(survey, nativePath(exe));
+        w.show();
+        ok = QTest::qWaitForWindowExposed(&w);
+        chooseAndRead(w, answer, log);
+        w.Memo1->setFocus();  // where the user goes next, not the button just clicked
+        QTest::qWait(200);
+        ok = ok && saved(w.grab(), name("main-window"));
+
+        // The settings dialog as the main window opens it after that read, 按名称选位置姿态
+        // clicked: its preview takes the first trigger line of the working text and the column
+        // names of the log's FMT line.
+        for (const morvane::FieldFlagSetting& flag : morvane::kFieldFlags) survey.CamSetV[flag.number] = flag.defaultValue;
+        Tf_setup setup(survey);
+        w.setSetupDialog(&setup);
+        ok = ok && savedWithFrame(setup, name("settings-dialog"), [&] { QTest::mouseClick(setup.bt_ByName, Qt::LeftButton); });
+        w.setSetupDialog(nullptr);
+        setup.close();
+    }
+    TF_About about;
+    ok = ok && savedWithFrame(about, name("about-box"));
+    return ok && savedFlightCheck(exe, answer, checkLog, errors, name("flight-check"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -118,30 +149,17 @@ int main(int argc, char* argv[]) {
         return int(QMessageBox::Ok);
     });
     bool ok = true;
-    {
-        morvane::Survey survey;
-        TF_log_Main w(survey, nativePath(exe));
-        w.show();
-        ok = QTest::qWaitForWindowExposed(&w);
-        chooseAndRead(w, answer, log);
-        w.Memo1->setFocus();  // where the user goes next, not the button just clicked
-        QTest::qWait(200);
-        ok = ok && saved(w.grab(), out + QStringLiteral("/main-window.png"));
-
-        // The settings dialog as the main window opens it after that read, 按名称选位置姿态
-        // clicked: its preview takes the first trigger line of the working text and the column
-        // names of the log's FMT line.
-        for (const morvane::FieldFlagSetting& flag : morvane::kFieldFlags) survey.CamSetV[flag.number] = flag.defaultValue;
-        Tf_setup setup(survey);
-        w.setSetupDialog(&setup);
-        ok = ok && savedWithFrame(setup, out + QStringLiteral("/settings-dialog.png"),
-                                  [&] { QTest::mouseClick(setup.bt_ByName, Qt::LeftButton); });
-        w.setSetupDialog(nullptr);
-        setup.close();
+    struct Take {
+        morvane::Language language;
+        QString suffix;
+    };
+    for (const Take& take : {Take{morvane::Language::Chinese, QString()}, Take{morvane::Language::English, QStringLiteral("-en")}}) {
+        morvane::ui::useWindowLanguage(take.language);
+        const auto name = [&](const char* picture) {
+            return out + QLatin1Char('/') + QLatin1String(picture) + take.suffix + QStringLiteral(".png");
+        };
+        ok = ok && renderAll(exe, answer, log, checkLog, errors, name);
     }
-    TF_About about;
-    ok = ok && savedWithFrame(about, out + QStringLiteral("/about-box.png"));
-    ok = ok && savedFlightCheck(exe, answer, checkLog, errors, out + QStringLiteral("/flight-check.png"));
     morvane::ui::setModalAnswerer({});
     return ok ? 0 : 1;
 }

@@ -3,6 +3,9 @@
 #include <QEvent>
 
 #include "ui/exception_handler.h"
+#include "ui/window_texts.h"
+
+using morvane::ui::AboutTexts;
 
 namespace {
 
@@ -26,7 +29,7 @@ TF_About::TF_About(QWidget* parent) : FormWindow(QStringLiteral("About"), QSize(
     Label1 = makeLabel(this, "Label1", QStringLiteral("Morvane"), 24, 24);
     Label2 = makeLabel(this, "Label2", QStringLiteral("Ver 1.2"), 24, 56);
     Label3 = makeLabel(this, "Label3", QStringLiteral("2017.5"), 144, 56);
-    Label4 = makeLabel(this, "Label4", QStringLiteral("联系: Morvane 开发组"), 24, 88);
+    Label4 = makeLabel(this, "Label4", AboutTexts::tr("联系: Morvane 开发组"), 24, 88);
 
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

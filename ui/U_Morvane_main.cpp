@@ -28,6 +28,9 @@
 #include "ui/pairing_question.h"
 #include "ui/pictures.h"
 #include "ui/u_Setup.h"
+#include "ui/window_texts.h"
+
+using morvane::ui::MainWindowTexts;
 
 namespace geometry = morvane::ui::main_window;
 
@@ -70,7 +73,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QImage& pict
 
 }  // namespace
 
-QString mainWindowCaption() { return QStringLiteral("【Morvane】无人机照片POS数据处理 V1.2"); }
+QString mainWindowCaption() { return MainWindowTexts::tr("【Morvane】无人机照片POS数据处理 V1.2"); }
 
 TF_log_Main::TF_log_Main(morvane::Survey& survey, std::string programFile, QWidget* parent)
     : QWidget(parent), survey_(survey), programFile_(std::move(programFile)) {
@@ -106,35 +109,35 @@ void TF_log_Main::createToolPanel() {
 
     // Created first, so that the command buttons are drawn above them in a narrow window.
     sbtSetup = pictureButton(Panel1, "sbtSetup", morvane::ui::drawGearPicture(), geometry::kSetupButtonAt,
-                             QStringLiteral("系统处理参数设置(保存在P_Morvane.INI文件内)"));
+                             MainWindowTexts::tr("系统处理参数设置(保存在P_Morvane.INI文件内)"));
     spBtAbout = pictureButton(Panel1, "spBtAbout", morvane::ui::drawInfoPicture(), geometry::kAboutButtonAt,
-                              QStringLiteral("关于本系统"));
+                              MainWindowTexts::tr("关于本系统"));
 
-    BT_Fast = pushButton(Panel1, "BT_Fast", QStringLiteral("快速读取"), geometry::kFastReadButton,
-                         QStringLiteral("快速读取以右边输入框内容为关键词的内容行"));
+    BT_Fast = pushButton(Panel1, "BT_Fast", MainWindowTexts::tr("快速读取"), geometry::kFastReadButton,
+                         MainWindowTexts::tr("快速读取以右边输入框内容为关键词的内容行"));
     Edit1 = new QLineEdit(QStringLiteral("CAM"), Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(geometry::kKeywordBox);
-    Button1 = pushButton(Panel1, "Button1", QStringLiteral("提取POS"), geometry::kExtractButton,
-                         QStringLiteral("按照参数设置的要求提取数据项(可在右侧设置按钮改变)"));
-    bt_CreatPos = pushButton(Panel1, "bt_CreatPos", QStringLiteral("加照片"), geometry::kPhotosButton,
-                             QStringLiteral("如下所显示的POS数据和该目录下的照片进行一一对应(请确保POS点数量和照片数量一致)"));
-    Button3 = pushButton(Panel1, "Button3", QStringLiteral("存盘"), geometry::kSaveButton,
-                         QStringLiteral("当前显示内容以文本文件格式存盘"));
-    bt_SaveAs = pushButton(Panel1, "bt_SaveAs", QStringLiteral("另存为"), geometry::kSaveAsButton,
-                           QStringLiteral("当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)"));
-    bt_Check = pushButton(Panel1, "bt_Check", QStringLiteral("核对"), geometry::kCheckButton,
-                          QStringLiteral("按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)"));
-    bt_Cancel = pushButton(Panel1, "bt_Cancel", QStringLiteral("取消"), geometry::kCancelButton,
-                           QStringLiteral("停止正在运行的命令, 文本保持原样 (Esc)"));
+    Button1 = pushButton(Panel1, "Button1", MainWindowTexts::tr("提取POS"), geometry::kExtractButton,
+                         MainWindowTexts::tr("按照参数设置的要求提取数据项(可在右侧设置按钮改变)"));
+    bt_CreatPos = pushButton(Panel1, "bt_CreatPos", MainWindowTexts::tr("加照片"), geometry::kPhotosButton,
+                             MainWindowTexts::tr("如下所显示的POS数据和该目录下的照片进行一一对应(请确保POS点数量和照片数量一致)"));
+    Button3 = pushButton(Panel1, "Button3", MainWindowTexts::tr("存盘"), geometry::kSaveButton,
+                         MainWindowTexts::tr("当前显示内容以文本文件格式存盘"));
+    bt_SaveAs = pushButton(Panel1, "bt_SaveAs", MainWindowTexts::tr("另存为"), geometry::kSaveAsButton,
+                           MainWindowTexts::tr("当前显示内容另存为文本文件, 默认存在日志文件的目录下 (Ctrl+Shift+S)"));
+    bt_Check = pushButton(Panel1, "bt_Check", MainWindowTexts::tr("核对"), geometry::kCheckButton,
+                          MainWindowTexts::tr("按时间核对照片和触发行: 看漏拍、地面照片，按时间配对，导出 (Ctrl+K)"));
+    bt_Cancel = pushButton(Panel1, "bt_Cancel", MainWindowTexts::tr("取消"), geometry::kCancelButton,
+                           MainWindowTexts::tr("停止正在运行的命令, 文本保持原样 (Esc)"));
     bt_Cancel->hide();
-    BitBtn1 = pushButton(Panel1, "BitBtn1", QStringLiteral("数据提取"), geometry::kDataExtractButton, {});
+    BitBtn1 = pushButton(Panel1, "BitBtn1", MainWindowTexts::tr("数据提取"), geometry::kDataExtractButton, {});
     BitBtn1->hide();
 
     // On the window itself, over the panel and drawn above it.
-    Button2 = pushButton(this, "Button2", QStringLiteral("日志文件"), geometry::kLogFileButton,
-                         QStringLiteral("选择日志文件,日志文件和图片文件在同一个目录下"));
-    bt_readCam = pushButton(this, "bt_readCam", QStringLiteral("读取CAM"), geometry::kReadCamButton, {});
+    Button2 = pushButton(this, "Button2", MainWindowTexts::tr("日志文件"), geometry::kLogFileButton,
+                         MainWindowTexts::tr("选择日志文件,日志文件和图片文件在同一个目录下"));
+    bt_readCam = pushButton(this, "bt_readCam", MainWindowTexts::tr("读取CAM"), geometry::kReadCamButton, {});
     bt_readCam->hide();
 }
 

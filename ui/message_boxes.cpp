@@ -1,6 +1,7 @@
 #include "ui/message_boxes.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "core/boxes.h"
 #include "ui/cp936_text.h"
@@ -35,6 +36,8 @@ void messageBox(const std::string& text, const std::string& caption, unsigned fl
     QMessageBox box(iconOf(flags), fromCp936(caption), displayText(text), QMessageBox::Ok);
     // A message may hold "<" (a path, a log line): never read it as rich text.
     box.setTextFormat(Qt::PlainText);
+    // "OK" in either language, as the boxes of the system name it (Qt's Chinese would say 确定).
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     runModal(box);
 }
 

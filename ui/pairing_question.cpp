@@ -7,6 +7,7 @@
 #include "core/platform/codec.h"
 #include "core/texts.h"
 #include "ui/modal_runner.h"
+#include "ui/window_texts.h"
 
 namespace morvane::ui {
 namespace {
@@ -25,8 +26,8 @@ QString decode(std::string_view bytes) {
 bool askToGoOn(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, decode(texts::hintCaption()), decode(text), QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("继续"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("停止"));
+    box.button(QMessageBox::Yes)->setText(MainWindowTexts::tr("继续"));
+    box.button(QMessageBox::No)->setText(MainWindowTexts::tr("停止"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return runModal(box) == QMessageBox::Yes;

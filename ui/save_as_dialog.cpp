@@ -7,6 +7,7 @@
 #include "core/survey/save_as.h"
 #include "core/texts.h"
 #include "ui/modal_runner.h"
+#include "ui/window_texts.h"
 
 namespace morvane::ui {
 namespace {
@@ -18,7 +19,7 @@ QString decode(const std::string& nativePath) { return QFile::decodeName(QByteAr
 
 void SaveAsDialog::run(const Survey& survey, std::string_view bytes, Boxes& boxes) {
     const std::string proposed = proposedSaveAsPath(survey, survey.LogFileName == folderLog_ ? folder_ : std::string());
-    QFileDialog dialog(&parent_, QStringLiteral("另存为"));
+    QFileDialog dialog(&parent_, MainWindowTexts::tr("另存为"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

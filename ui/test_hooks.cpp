@@ -19,6 +19,11 @@ protected:
             std::fprintf(stderr, "%s\n", static_cast<QWidget*>(watched)->isEnabled() ? "idle" : "busy");
             std::fflush(stderr);
         }
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            const auto* window = static_cast<QWidget*>(watched);
+            std::fprintf(stderr, "shown %s %s\n", qPrintable(window->objectName()), window->windowTitle().toUtf8().constData());
+            std::fflush(stderr);
+        }
         return QObject::eventFilter(watched, event);
     }
 };

@@ -5,7 +5,8 @@
 //                            so that a small flight's command runs long enough to be watched
 //   MORVANE_TRACE=1          prints to standard error "focus NAME" whenever the keyboard
 //                            focus moves (the widget's object name), and "busy" / "idle"
-//                            when the main window's commands start and stop waiting
+//                            when the main window's commands start and stop waiting, and
+//                            "shown NAME TITLE" when a window (a box, a dialog) is shown
 namespace morvane::ui {
 
 void installTestHooksFromEnvironment();

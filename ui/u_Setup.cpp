@@ -17,6 +17,9 @@
 #include "ui/command_runner.h"
 #include "ui/message_boxes.h"
 #include "ui/sample_strip.h"
+#include "ui/window_texts.h"
+
+using morvane::ui::SetupTexts;
 
 namespace {
 
@@ -53,7 +56,7 @@ QLabel* plainLabel(const QString& text, const char* name, QWidget* parent) {
 }  // namespace
 
 Tf_setup::Tf_setup(morvane::Survey& survey, QWidget* parent)
-    : FormWindow(QStringLiteral("参数设置"), QSize(922, 252), parent), survey_(survey) {
+    : FormWindow(SetupTexts::tr("参数设置"), QSize(922, 252), parent), survey_(survey) {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(40, 48, morvane::ui::kStripWidth, morvane::ui::kStripHeight);
@@ -68,13 +71,13 @@ Tf_setup::Tf_setup(morvane::Survey& survey, QWidget* parent)
         // The design state is the flag's default.
         box->setChecked(flag.defaultValue == 1);
         // The box stands below the value before the one it selects; say which one it is.
-        box->setToolTip(QStringLiteral("字段 %1").arg(n));
+        box->setToolTip(SetupTexts::tr("字段 %1").arg(n));
         connect(box, &QCheckBox::toggled, this, [this] {
             if (!settingBoxes_) morvane::ui::runGuarded([this] { refreshPreview(); });
         });
     }
 
-    BitBtn1 = new QPushButton(QStringLiteral("存盘"), this);
+    BitBtn1 = new QPushButton(SetupTexts::tr("存盘"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(712, 160, 75, 25);
     BitBtn1->setAutoDefault(true);  // Enter presses it when it has the focus
@@ -90,7 +93,7 @@ Tf_setup::Tf_setup(morvane::Survey& survey, QWidget* parent)
     PreviewNote->setGeometry(40, 138, morvane::ui::kStripWidth, 17);
 
     // After the boxes and "存盘" in the tab order.
-    bt_ByName = new QPushButton(QStringLiteral("按名称选位置姿态"), this);
+    bt_ByName = new QPushButton(SetupTexts::tr("按名称选位置姿态"), this);
     bt_ByName->setObjectName(QStringLiteral("bt_ByName"));
     bt_ByName->setGeometry(40, 160, 130, 25);
     bt_ByName->setAutoDefault(true);
@@ -158,16 +161,16 @@ void Tf_setup::refreshPreview() {
         const int n = flagOf(child);
         if (n == 0) continue;
         const std::string column = format ? morvane::columnOfField(*format, n) : std::string();
-        static_cast<QCheckBox*>(child)->setToolTip(column.empty() ? QStringLiteral("字段 %1").arg(n)
-                                                                  : QStringLiteral("字段 %1: %2").arg(n).arg(decode(column)));
+        static_cast<QCheckBox*>(child)->setToolTip(column.empty() ? SetupTexts::tr("字段 %1").arg(n)
+                                                                  : SetupTexts::tr("字段 %1: %2").arg(n).arg(decode(column)));
     }
     bt_ByName->setEnabled(format != nullptr);
-    bt_ByName->setToolTip(format ? QStringLiteral("按日志的 FMT 行勾选 Lat, Lng, Alt, Roll, Pitch, Yaw 所在字段的框"
+    bt_ByName->setToolTip(format ? SetupTexts::tr("按日志的 FMT 行勾选 Lat, Lng, Alt, Roll, Pitch, Yaw 所在字段的框"
                                                   "（R, P, Y 算作 Roll, Pitch, Yaw），其他框不勾选")
-                                 : QStringLiteral("日志中没有 %1 的 FMT 行，不知道哪一列是哪个值").arg(keyword));
+                                 : SetupTexts::tr("日志中没有 %1 的 FMT 行，不知道哪一列是哪个值").arg(keyword));
 
-    QString note = preview_.fromSample ? QStringLiteral("预览：样例行（工作文本中没有以 %1 开头的行）。").arg(keyword)
-                                       : QStringLiteral("预览：工作文本中第一个以 %1 开头的行。").arg(keyword);
+    QString note = preview_.fromSample ? SetupTexts::tr("预览：样例行（工作文本中没有以 %1 开头的行）。").arg(keyword)
+                                       : SetupTexts::tr("预览：工作文本中第一个以 %1 开头的行。").arg(keyword);
     if (!byNameNote_.empty()) note += QLatin1Char(' ') + decode(byNameNote_);
     PreviewNote->setText(note);
     PreviewNote->setToolTip(note);  // a long note runs past the dialog's edge
@@ -186,7 +189,7 @@ void Tf_setup::showPreviewCells() {
         column->setSpacing(0);
         column->addWidget(plainLabel(decode(v.name), "PreviewName", cell));
         column->addWidget(plainLabel(decode(v.text), "PreviewValue", cell));
-        cell->setToolTip(QStringLiteral("字段 %1").arg(v.field));
+        cell->setToolTip(SetupTexts::tr("字段 %1").arg(v.field));
         cells->addWidget(cell);
     }
     cells->addStretch(1);

@@ -1,6 +1,6 @@
 #pragma once
 // The flight check's texts for people, each in Chinese and in English, in one table: the
-// window shows the Chinese (its next steps name the window's buttons), the command line the
+// window shows its language (its next steps name the window's buttons), the command line the
 // English (its next steps name the options). UTF-8; "%1" ... "%9" stand for the values given.
 #include <initializer_list>
 #include <string>
@@ -9,8 +9,6 @@
 #include "core/language.h"
 
 namespace morvane::check {
-
-using morvane::Language;
 
 enum class Text {
     Photos, PhotosUntimed, NotFiles, Triggers, TriggersUntimed, Cameras, Matched, MatchedUncertain,
@@ -23,13 +21,28 @@ enum class Text {
     // Failures.
     NoTriggerLines, NoFmtFor, NoTimeColumns, NoSuchCamera, NoCameraAtAll, OneCamera, AmbiguousPairing,
     AmbiguousExport, NoFmtForLine, NoColumn, NoValue, NamesRefused,
+    // Failures of the exports' positions (PROJ), the geotagging and the PPK events.
+    ProjCannotStart, ProjUnknownSystem, NotGeographicNorProjected, ProjNoWay, ProjNoHeights, NoEgm96Grid,
+    UnknownSystem, OutsideArea, ProjCannotTransform, UtmUndefined, NoReadableValue, AmbiguousGeotag, NoQualityEvents,
+    // The clock offset as zone and rest (the window's).
+    ZoneOnTime, ZoneSlow, ZoneFast,
+    // PPK event files that cannot be read: the file, then what is wrong with it or its line.
+    NotAnEventFile, EventFileLine, HeaderAfterEvents, TokyoDatum, EcefPositions, EnuBaselines, NoColumnHeader,
+    NoPositionColumns, NoQColumn, NoEvents, TooFewFields, NoDateTime, NoGpsWeek, NoReadableAngle, NoReadableDms,
+    OutOfRange, NoReadableHeight, BadQ, Latitude, Longitude,
 };
 
+// Who reads a text: the English next steps name the command line's options or the window's
+// buttons.
+enum class Reader { CommandLine, Window };
+
 // The text in the language, its "%n" replaced by the n-th value.
-std::string say(Text text, Language language, std::initializer_list<std::string> values = {});
+std::string say(Text text, Language language, std::initializer_list<std::string> values = {},
+                Reader reader = Reader::CommandLine);
 
 // A failure of the check in both languages: its message (what the window's error box
-// shows) is the Chinese in code page 936, english() what the command line prints (UTF-8).
+// shows) is in the shown language, in code page 936; english() is what the command line
+// prints (UTF-8).
 class CheckFailure : public Failure {
 public:
     CheckFailure(Text text, std::initializer_list<std::string> values);

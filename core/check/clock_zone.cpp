@@ -1,5 +1,7 @@
 #include "core/check/clock_zone.h"
 
+#include "core/check/check_texts.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -35,17 +37,16 @@ ClockZone clockZone(const FlightReport& report, Micros offset) {
     return z;
 }
 
-std::string clockZoneText(const ClockZone& z) {
+std::string clockZoneText(const ClockZone& z, Language language) {
     const int64_t minutes = z.zone.count() / 60000000;
     char zone[32];
     std::snprintf(zone, sizeof zone, "UTC%c%02lld:%02lld", minutes < 0 ? '-' : '+', std::llabs(minutes) / 60,
                   std::llabs(minutes) % 60);
     const int64_t tenths = roundedDiv(z.rest.count(), 100000);
-    if (tenths == 0) return std::string(zone) + "，相机准时";
-    char rest[64];
-    std::snprintf(rest, sizeof rest, "，相机%s %lld.%lld 秒", tenths < 0 ? "慢" : "快", std::llabs(tenths) / 10,
-                  std::llabs(tenths) % 10);
-    return zone + std::string(rest);
+    if (tenths == 0) return say(Text::ZoneOnTime, language, {zone});
+    char rest[32];
+    std::snprintf(rest, sizeof rest, "%lld.%lld", std::llabs(tenths) / 10, std::llabs(tenths) % 10);
+    return say(tenths < 0 ? Text::ZoneSlow : Text::ZoneFast, language, {zone, rest});
 }
 
 }  // namespace morvane::check

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/check/flight_report.h"
+#include "core/language.h"
 
 namespace morvane::check {
 
@@ -22,7 +23,7 @@ Micros shownOffset(Micros offset);
 ClockZone clockZone(const FlightReport& report, Micros offset);
 
 // "UTC+08:00，相机慢 31.6 秒", "UTC-03:30，相机快 2.0 秒", "UTC+00:00，相机准时" (UTF-8; the
-// rest in tenths of a second, halves away from zero).
-std::string clockZoneText(const ClockZone& zone);
+// rest in tenths of a second, halves away from zero), in the window's language.
+std::string clockZoneText(const ClockZone& zone, Language language = shownLanguage());
 
 }  // namespace morvane::check

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/check/check_texts.h"
 #include "core/check/position_converter.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
@@ -13,7 +14,7 @@ double number(std::string_view text, std::string_view column, int64_t line) {
     double v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc{} || r.ptr != text.data() + text.size())
-        throw Failure("Line " + std::to_string(line) + " has no readable " + std::string(column) + " value");
+        throw CheckFailure(Text::NoReadableValue, {std::to_string(line), std::string(column)});
     return v;
 }
 
@@ -31,7 +32,7 @@ PositionColumns positionColumns(const std::vector<PositionTexts>& rows, HeightDa
     PositionColumns c;
     c.heights = heightWritten(source, options.height);
     const std::string crs = canonicalCrs(options.crs);
-    if (crs.empty()) throw Failure("Unknown coordinate system '" + options.crs + "' (EPSG:N or utm)");
+    if (crs.empty()) throw CheckFailure(Text::UnknownSystem, {cp936ToUtf8(utf8ToCp936(options.crs))});
     if (crs == "EPSG:4326" && c.heights == source) {
         c.coordinates = "EPSG:4326 (WGS 84), longitude and latitude in degrees";
         for (const PositionTexts& r : rows) c.xyz.push_back({std::string(r.lng), std::string(r.lat), std::string(r.alt)});

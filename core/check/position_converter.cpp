@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/check/check_texts.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
 
@@ -31,8 +32,9 @@ bool isCode(std::string_view s) {
     return std::all_of(s.begin() + 5, s.end(), [](char c) { return c >= '0' && c <= '9'; }) && s.size() <= 15;
 }
 
-// A system's name for a message, in the code page of the error box.
-std::string shown(const std::string& utf8) { return utf8ToCp936(utf8); }
+// A text for a message as the code page of the error box can show it (UTF-8: what it cannot
+// hold becomes "?").
+std::string shown(const std::string& utf8) { return cp936ToUtf8(utf8ToCp936(utf8)); }
 
 }  // namespace
 
@@ -49,7 +51,7 @@ struct PositionConverter::Proj {
     std::string areaName;
 
     Proj() : ctx(proj_context_create()) {
-        if (!ctx) throw Failure("PROJ cannot start");
+        if (!ctx) throw CheckFailure(Text::ProjCannotStart, {});
         proj_log_level(ctx, PJ_LOG_NONE);
         proj_context_set_enable_network(ctx, 0);
     }
@@ -73,12 +75,12 @@ struct PositionConverter::Proj {
     void takeTarget(const std::string& wanted) {
         code = wanted;
         crs.reset(proj_create(ctx, code.c_str()));
-        if (!crs) throw Failure("PROJ does not know " + code + " (" + lastError() + ")");
+        if (!crs) throw CheckFailure(Text::ProjUnknownSystem, {code, lastError()});
         name = proj_get_name(crs.get()) ? proj_get_name(crs.get()) : "";
         const PJ_TYPE type = proj_get_type(crs.get());
         projected = type == PJ_TYPE_PROJECTED_CRS;
         if (!projected && type != PJ_TYPE_GEOGRAPHIC_2D_CRS && type != PJ_TYPE_GEOGRAPHIC_3D_CRS)
-            throw Failure(code + " (" + shown(name) + ") is neither a geographic nor a projected system");
+            throw CheckFailure(Text::NotGeographicNorProjected, {code, shown(name)});
         const char* area = nullptr;
         hasArea = proj_get_area_of_use(ctx, crs.get(), &west, &south, &east, &north, &area) && west > -1000;
         areaName = area ? area : "";
@@ -95,9 +97,9 @@ struct PositionConverter::Proj {
         if (code == kWgs84) return;
         const Pj wgs84(proj_create(ctx, std::string(kWgs84).c_str()));
         const Pj op(proj_create_crs_to_crs_from_pj(ctx, wgs84.get(), crs.get(), nullptr, nullptr));
-        if (!op) throw Failure("PROJ finds no way from WGS 84 to " + code + " (" + lastError() + ")");
+        if (!op) throw CheckFailure(Text::ProjNoWay, {code, lastError()});
         horizontal.reset(proj_normalize_for_visualization(ctx, op.get()));
-        if (!horizontal) throw Failure("PROJ finds no way from WGS 84 to " + code + " (" + lastError() + ")");
+        if (!horizontal) throw CheckFailure(Text::ProjNoWay, {code, lastError()});
     }
     // EGM96 heights against the WGS 84 ellipsoid, through the grid only: PROJ's fallback
     // without it would hand the heights back unchanged, wrong by tens of metres.
@@ -106,7 +108,7 @@ struct PositionConverter::Proj {
         if (heightDatum == source) return;
         const Pj msl(proj_create(ctx, "EPSG:4326+5773")), ellipsoidal(proj_create(ctx, "EPSG:4979"));
         PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(ctx, nullptr);
-        if (!msl || !ellipsoidal || !factory) throw Failure("PROJ cannot convert heights (" + lastError() + ")");
+        if (!msl || !ellipsoidal || !factory) throw CheckFailure(Text::ProjNoHeights, {lastError()});
         proj_operation_factory_context_set_grid_availability_use(ctx, factory,
                                                                  PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
         proj_operation_factory_context_set_spatial_criterion(ctx, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
@@ -119,14 +121,14 @@ struct PositionConverter::Proj {
         }
         proj_list_destroy(ops);
         if (!vertical)
-            throw Failure("PROJ finds no EGM96 grid (egm96_15.gtx, of the package proj-data): heights cannot be converted");
+            throw CheckFailure(Text::NoEgm96Grid, {});
         verticalDirection = source == HeightDatum::Msl ? PJ_FWD : PJ_INV;
     }
 };
 
 PositionConverter::PositionConverter(const PositionTarget& target, const GeoPosition& first) : p_(std::make_unique<Proj>()) {
     const std::string wanted = canonicalCrs(target.crs);
-    if (wanted.empty()) throw Failure("Unknown coordinate system '" + target.crs + "' (EPSG:N or utm)");
+    if (wanted.empty()) throw CheckFailure(Text::UnknownSystem, {shown(target.crs)});
     p_->takeTarget(wanted == "utm" ? utmCode(first.lat, first.lng) : wanted);
     p_->takeHeights(target.source, target.wanted);
 }
@@ -146,8 +148,8 @@ std::vector<MappedPosition> PositionConverter::convert(const std::vector<GeoPosi
     size_t outside = 0;
     for (const GeoPosition& g : positions) outside += p.covers(g.lat, g.lng) ? 0 : 1;
     if (outside > 0)
-        throw Failure(p.code + " (" + shown(p.name) + ") does not cover this flight: " + std::to_string(outside) + " of " +
-                      std::to_string(positions.size()) + " positions lie outside its area of use (" + shown(p.areaName) + ")");
+        throw CheckFailure(Text::OutsideArea, {p.code, shown(p.name), std::to_string(outside), std::to_string(positions.size()),
+                                                shown(p.areaName)});
 
     std::vector<MappedPosition> out(positions.size());
     std::vector<double> x(positions.size()), y(positions.size()), h(positions.size());
@@ -165,8 +167,7 @@ std::vector<MappedPosition> PositionConverter::convert(const std::vector<GeoPosi
     if (p.horizontal) run(p.horizontal.get(), PJ_FWD, nullptr, 0);
     for (size_t i = 0; i < positions.size(); ++i) {
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(h[i]))
-            throw Failure("PROJ cannot transform the position " + std::to_string(i + 1) + " of this flight to " + p.code +
-                          " (" + p.lastError() + ")");
+            throw CheckFailure(Text::ProjCannotTransform, {std::to_string(i + 1), p.code, p.lastError()});
         out[i] = {x[i], y[i], h[i]};
     }
     return out;
@@ -174,8 +175,7 @@ std::vector<MappedPosition> PositionConverter::convert(const std::vector<GeoPosi
 
 std::string utmCode(double lat, double lng) {
     if (!(lat >= -80 && lat <= 84) || !(lng >= -180 && lng <= 180))
-        throw Failure("UTM is not defined at the flight's first position (latitude " + std::to_string(lat) +
-                      "; UTM runs from 80 S to 84 N): give the system as EPSG:N");
+        throw CheckFailure(Text::UtmUndefined, {std::to_string(lat)});
     int zone = std::min(60, static_cast<int>(std::floor((lng + 180) / 6)) + 1);
     if (lat >= 56 && lat < 64 && lng >= 3 && lng < 12) zone = 32;
     if (lat >= 72) {

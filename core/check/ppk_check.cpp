@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/check/check_texts.h"
 #include "core/check/clock_match.h"
 #include "core/check/photo_folder.h"
 #include "core/check/report_text.h"
@@ -60,8 +61,7 @@ EventCheck checkEvents(const PpkEventFile& file, const EventCheckOptions& option
         c.events.push_back(e);
     }
     if (c.events.empty())
-        throw Failure("No event of the event file is of the quality asked for (" + std::to_string(c.leftOut.size()) +
-                      " below it): take worse solutions with --min-quality float or single");
+        throw CheckFailure(Text::NoQualityEvents, {std::to_string(c.leftOut.size())});
     c.report.photoFolder = folder;
     c.report.cameras = {0};
     c.report = checkTriggers(std::move(c.report), options.offset, progress);

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/check/check_texts.h"
 #include "core/check/gps_time.h"
 #include "core/failures.h"
+#include "core/platform/codec.h"
 #include "core/platform/input_file.h"
 
 namespace morvane::check {
@@ -97,7 +99,19 @@ struct Columns {
     size_t after = 0;       // named columns after the height
 };
 
-[[noreturn]] void refuse(const std::string& why) { throw Failure("This is no event file that Morvane can read: " + why); }
+// The texts of the file come in the code page, as the error box shows them.
+std::string shown(std::string_view fileText) { return cp936ToUtf8(fileText); }
+
+[[noreturn]] void refuse(Text why, std::initializer_list<std::string> values = {}) {
+    throw CheckFailure(Text::NotAnEventFile, {say(why, Language::Chinese, values)}, {say(why, Language::English, values)});
+}
+
+// What is wrong with a line of events; names, in the what's language, may stand among its values.
+[[noreturn]] void refuseLine(int64_t no, Text what, std::initializer_list<std::string> chinese,
+                             std::initializer_list<std::string> english) {
+    throw CheckFailure(Text::EventFileLine, {std::to_string(no), say(what, Language::Chinese, chinese)},
+                       {std::to_string(no), say(what, Language::English, english)});
+}
 
 }  // namespace
 
@@ -138,7 +152,7 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
         ++lineNo;
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.starts_with('%')) {
-            if (!data.empty()) refuse("line " + std::to_string(lineNo) + " is a header line (%) after the events");
+            if (!data.empty()) refuse(Text::HeaderAfterEvents, {std::to_string(lineNo)});
             header.push_back(line.substr(1));
         } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
             data.emplace_back(lineNo, line);
@@ -156,23 +170,21 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
     }
     if (!header.empty()) said += lower(header.back());
     if (said.find("tokyo") != std::string::npos)
-        refuse("its positions are on the Tokyo datum; process it again with WGS 84 (RTKLIB: datum WGS84)");
+        refuse(Text::TokyoDatum);
     if (said.find("-ecef") != std::string::npos)
-        refuse("its positions are ECEF x/y/z; process it again with latitude/longitude/height (RTKLIB: solution format lat/lon/height)");
+        refuse(Text::EcefPositions);
     if (said.find("-baseline") != std::string::npos)
-        refuse("its positions are ENU baselines from the base; process it again with latitude/longitude/height "
-               "(RTKLIB: solution format lat/lon/height)");
+        refuse(Text::EnuBaselines);
 
     // The last header line names the columns: the time system first.
     const std::vector<std::string_view> names = header.empty() ? std::vector<std::string_view>{} : fieldsOf(header.back());
     const std::string first = names.empty() ? std::string() : lower(names.front());
     if (first != "gpst" && first != "utc" && first != "jst")
-        refuse("it has no column header (its last line beginning with % must name the columns: GPST, UTC or JST, "
-               "latitude, longitude, height, Q, ns, sdn, sde, sdu, ...)");
+        refuse(Text::NoColumnHeader);
     file.timeSystem = first == "gpst" ? "GPST" : first == "utc" ? "UTC" : "JST";
     if (names.size() < 5 || !lower(names[1]).starts_with("latitude") || !lower(names[2]).starts_with("longitude") ||
         !lower(names[3]).starts_with("height"))
-        refuse("its column header does not name latitude, longitude and height after the time");
+        refuse(Text::NoPositionColumns);
     file.dms = names[1].find('\'') != std::string_view::npos || lower(names[1]).find("dms") != std::string_view::npos;
     if (said.find("/geodetic") != std::string::npos) file.heights = HeightDatum::Msl, file.heightsStated = true;
     else if (said.find("/ellipsoidal") != std::string::npos) file.heightsStated = true;
@@ -188,28 +200,28 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
         else if (n.starts_with("sdu(") || n == "sdu") c.sduAt = at;
     }
     c.after = names.size() - 4;
-    if (c.qualityAt < 0) refuse("its column header has no Q column (the solution's quality)");
+    if (c.qualityAt < 0) refuse(Text::NoQColumn);
     if (!data.empty()) file.separator = data.front().second.find(',') != std::string_view::npos ? ',' : ' ';
 
     const size_t posFields = file.dms ? 3 : 1;
     for (const auto& [no, line] : data) {
         const std::vector<std::string_view> f = fieldsOf(line);
-        const auto bad = [&, no = no](const std::string& what) -> void {
-            throw Failure("Line " + std::to_string(no) + " of the event file: " + what);
-        };
+        const auto badNamed = [no = no](Text what, std::initializer_list<std::string> chinese,
+                                        std::initializer_list<std::string> english) { refuseLine(no, what, chinese, english); };
+        const auto bad = [&](Text what, std::initializer_list<std::string> values) { badNamed(what, values, values); };
         const size_t need = c.timeFields + 2 * posFields + 1 + static_cast<size_t>(c.qualityAt) + 1;
-        if (f.size() < need) bad("too few fields (" + std::to_string(f.size()) + ", at least " + std::to_string(need) + ")");
+        if (f.size() < need) bad(Text::TooFewFields, {std::to_string(f.size()), std::to_string(need)});
         PpkEvent e;
         e.fileLine = no;
         e.time = std::string(f[0]) + " " + std::string(f[1]);
         // The time on the calendar of the file's time system, then UTC.
         UtcTime t{};
         if (f[0].find('/') != std::string_view::npos) {
-            if (!parseDateTime(f[0], f[1], t)) bad("no readable date and time '" + e.time + "'");
+            if (!parseDateTime(f[0], f[1], t)) bad(Text::NoDateTime, {shown(e.time)});
         } else {
             int64_t week = 0, us = 0;
             if (!parseInt(f[0], week) || week < 0 || week > 100'000 || !parseSecondsUs(f[1], us) || us >= int64_t{604'800'000'000})
-                bad("no readable GPS week and seconds '" + e.time + "'");
+                bad(Text::NoGpsWeek, {shown(e.time)});
             t = UtcTime{sys_days{year{1980} / January / 6}} + weeks{week} + Micros{us};
         }
         if (file.timeSystem == "GPST") t = gpsCalendarToUtc(t);
@@ -217,9 +229,10 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
         e.utc = t;
 
         size_t i = c.timeFields;
-        const auto angle = [&](std::string_view what, double limit, double& deg, std::string& text) {
+        const auto angle = [&](Text what, double limit, double& deg, std::string& text) {
             if (!file.dms) {
-                if (!parseDouble(f[i], deg)) bad("no readable " + std::string(what) + " '" + std::string(f[i]) + "'");
+                if (!parseDouble(f[i], deg)) badNamed(Text::NoReadableAngle, {say(what, Language::Chinese), shown(f[i])},
+                                                      {say(what, Language::English), shown(f[i])});
                 text = std::string(f[i]);
                 if (text.starts_with('+')) text.erase(0, 1);
                 ++i;
@@ -227,22 +240,22 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
                 double d = 0, m = 0, s = 0;
                 if (!parseDouble(f[i], d) || !parseDouble(f[i + 1], m) || !parseDouble(f[i + 2], s) || m < 0 || m >= 60 || s < 0 ||
                     s >= 60)
-                    bad("no readable " + std::string(what) + " in degrees, minutes and seconds");
+                    badNamed(Text::NoReadableDms, {say(what, Language::Chinese)}, {say(what, Language::English)});
                 const bool negative = f[i].starts_with('-');
                 deg = (std::abs(d) + m / 60 + s / 3600) * (negative ? -1 : 1);
                 text = decimalText(deg);
                 i += 3;
             }
-            if (std::abs(deg) > limit) bad(std::string(what) + " out of range");
+            if (std::abs(deg) > limit) badNamed(Text::OutOfRange, {say(what, Language::Chinese)}, {say(what, Language::English)});
         };
-        angle("latitude", 90, e.latDeg, e.lat);
-        angle("longitude", 180, e.lngDeg, e.lng);
-        if (!parseDouble(f[i], e.height)) bad("no readable height '" + std::string(f[i]) + "'");
+        angle(Text::Latitude, 90, e.latDeg, e.lat);
+        angle(Text::Longitude, 180, e.lngDeg, e.lng);
+        if (!parseDouble(f[i], e.height)) bad(Text::NoReadableHeight, {shown(f[i])});
         e.alt = std::string(f[i].starts_with('+') ? f[i].substr(1) : f[i]);
         ++i;
         const auto at = [&](int k) { return k >= 0 && i + static_cast<size_t>(k) < f.size() ? f[i + static_cast<size_t>(k)] : std::string_view{}; };
         int64_t q = 0;
-        if (!parseInt(at(c.qualityAt), q) || q < 1 || q > 6) bad("Q is '" + std::string(at(c.qualityAt)) + "', not 1 to 6");
+        if (!parseInt(at(c.qualityAt), q) || q < 1 || q > 6) bad(Text::BadQ, {shown(at(c.qualityAt))});
         e.quality = static_cast<SolutionQuality>(q);
         int64_t ns = 0;
         if (parseInt(at(c.satellitesAt), ns)) e.satellites = static_cast<int>(ns);
@@ -251,7 +264,7 @@ PpkEventFile parsePpkEvents(std::string_view bytes) {
         else e.sdn = e.sde = e.sdu = 0;
         file.events.push_back(std::move(e));
     }
-    if (file.events.empty()) refuse("it holds no events (only header lines)");
+    if (file.events.empty()) refuse(Text::NoEvents);
     return file;
 }
 

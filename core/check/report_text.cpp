@@ -83,28 +83,29 @@ std::string lineText(const TriggerRow& t, Language l) {
     return say(Text::LineKept, l, {t.fileLine ? number(t.fileLine) : std::string("?"), number(t.line)});
 }
 
-std::string verdictOf(const FlightReport& r, Language l) {
+std::string verdictOf(const FlightReport& r, Language l, Reader reader) {
+    auto say = [&](Text text, std::initializer_list<std::string> values = {}) { return check::say(text, l, values, reader); };
     const int64_t photos = static_cast<int64_t>(r.photos.size()), triggers = static_cast<int64_t>(r.triggers.size());
-    if (photos == 0) return say(Text::NoPhotos, l);
-    if (triggers == 0) return say(Text::NoTriggers, l);
-    if (!anyTime(r)) return say(Text::NoPhotoTimes, l);
+    if (photos == 0) return say(Text::NoPhotos);
+    if (triggers == 0) return say(Text::NoTriggers);
+    if (!anyTime(r)) return say(Text::NoPhotoTimes);
     if (r.ambiguous && r.candidates.size() == 2) {
         const std::string a = secondsText(r.candidates[0].offset), b = secondsText(r.candidates[1].offset);
         // As --offset takes them: no unit.
-        return say(Text::Ambiguous, l, {say(Text::ChooseOffset, l, {a.substr(0, a.size() - 2), b.substr(0, b.size() - 2)})});
+        return say(Text::Ambiguous, {say(Text::ChooseOffset, {a.substr(0, a.size() - 2), b.substr(0, b.size() - 2)})});
     }
-    if (r.allMatched()) return say(Text::AllMatched, l, {number(r.matched)});
-    if (const int64_t tail = leftoverTriggers(r)) return say(Text::LeftoverTriggers, l, {number(tail)});
+    if (r.allMatched()) return say(Text::AllMatched, {number(r.matched)});
+    if (const int64_t tail = leftoverTriggers(r)) return say(Text::LeftoverTriggers, {number(tail)});
     const int64_t lonePhotos = countIf(r.photos, [](const PhotoRow& p) { return p.trigger < 0; });
     const int64_t loneTriggers = countIf(r.triggers, [](const TriggerRow& t) { return t.photo < 0; });
-    std::string v = say(Text::Unmatched, l, {number(lonePhotos), number(loneTriggers)});
-    if (r.uncertain) v += say(Text::UnmatchedUncertain, l, {number(r.uncertain)});
+    std::string v = say(Text::Unmatched, {number(lonePhotos), number(loneTriggers)});
+    if (r.uncertain) v += say(Text::UnmatchedUncertain, {number(r.uncertain)});
     // The order pairing: the n-th photo with the n-th trigger line.
     bool orderWrong = false;
     for (size_t i = 0; i < r.photos.size(); ++i)
         if (r.photos[i].trigger != (i < r.triggers.size() ? static_cast<int>(i) : -1)) orderWrong = true;
-    if (orderWrong) v += say(Text::OrderWrong, l);
-    return v + say(Text::NextStepPair, l);
+    if (orderWrong) v += say(Text::OrderWrong);
+    return v + say(Text::NextStepPair);
 }
 
 namespace {

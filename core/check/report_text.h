@@ -9,7 +9,7 @@
 namespace morvane::check {
 
 // The one-line verdict, ending with the next step; FlightReport::verdict holds the English.
-std::string verdictOf(const FlightReport& report, Language language = Language::English);
+std::string verdictOf(const FlightReport& report, Language language = Language::English, Reader reader = Reader::CommandLine);
 
 // Every fact of the report: counts, offset, drift, the times' resolution, largest residual,
 // close triggers, uncertain pairs, the lists of what does not match (for each candidate when

@@ -272,7 +272,7 @@ LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadPro
                 continue;
             }
             if (avail < kFmtLength || !isFmtOfFmt(start) || std::memcmp(start, kBinaryLogStart.data(), 3) != 0)
-                throw Failure(texts::notBinaryLog());
+                throw Failure(texts::notBinaryLog(), texts::notBinaryLog(Language::English));
             checked = true;
         }
         const size_t used = scanner.walk(start, avail, b->end);

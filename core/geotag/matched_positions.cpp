@@ -1,17 +1,19 @@
 #include "core/geotag/matched_positions.h"
 
+#include "core/check/check_texts.h"
 #include "core/check/export_layouts.h"
 #include "core/check/export_positions.h"
 #include "core/check/trigger_lines.h"
 #include "core/flightlog/column_names.h"
 #include "core/failures.h"
+#include "core/platform/codec.h"
 
 namespace morvane::geotag {
 
 std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::FlightReport& report,
                                             check::AltitudeColumn altitude, const check::TriggerAccuracies* accuracies) {
     using namespace check;
-    if (report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before writing the photos");
+    if (report.ambiguous) throw CheckFailure(Text::AmbiguousGeotag, {});
     if (altitude == AltitudeColumn::RelAlt)
         throw Failure("RelAlt is the height above home: GPS tags take the height above sea level (Alt or GPSAlt)");
     const std::string_view altName = altitudeChoice(altitude).column;
@@ -24,10 +26,10 @@ std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::F
         if (t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
         const MessageFormat* format = survey.LogFormats.ofLine(line);
-        if (!format) throw Failure("The log has no FMT line for line " + std::to_string(t.line));
+        if (!format) throw CheckFailure(Text::NoFmtForLine, {std::to_string(t.line)});
         const auto value = [&](std::string_view name) {
             const int field = fieldOfColumn(*format, name);
-            if (field == 0) throw Failure("The " + format->name + " lines have no " + std::string(name) + " column");
+            if (field == 0) throw CheckFailure(Text::NoColumn, {cp936ToUtf8(format->name), std::string(name)});
             return std::string(fieldText(line, field));
         };
         GpsPosition position{value("Lat"), value("Lng"), value(altName), t.utc, std::nullopt};
@@ -40,7 +42,7 @@ std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::F
 
 std::vector<PhotoPosition> eventPositions(const check::EventCheck& c) {
     using namespace check;
-    if (c.report.ambiguous) throw Failure("The clock offset is ambiguous: choose one before writing the photos");
+    if (c.report.ambiguous) throw CheckFailure(Text::AmbiguousGeotag, {});
     std::vector<size_t> triggers;
     std::vector<PositionTexts> texts;
     for (const PhotoRow& photo : c.report.photos) {

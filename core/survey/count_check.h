@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/language.h"
 #include "core/survey/survey.h"
 
 namespace morvane {
@@ -22,9 +23,9 @@ int64_t countLines(std::string_view text);
 PairingCount countForPairing(const Survey& survey, std::string_view text);
 
 // Both numbers and what the pairing will make of them (code page 936); nullopt when they agree.
-std::optional<std::string> countMismatchText(const PairingCount& count);
+std::optional<std::string> countMismatchText(const PairingCount& count, Language language = shownLanguage());
 
 // The question after that text in the window: go on or stop.
-std::string countQuestionText(const std::string& mismatch);
+std::string countQuestionText(const std::string& mismatch, Language language = shownLanguage());
 
 }  // namespace morvane

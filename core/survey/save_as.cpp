@@ -56,16 +56,16 @@ std::optional<std::string> outputRefusal(const Survey& survey, const std::string
     }
     const auto clash = outputClash(path, inputs);
     if (!clash) return std::nullopt;
-    const char* prefix = "";
+    texts::SavedOver over = texts::SavedOver::ReadFile;
     switch (clash->kind) {
-    case InputKind::Log: prefix = "不能存到日志文件本身："; break;
-    case InputKind::Photo: prefix = "不能存到照片上："; break;
-    case InputKind::Settings: prefix = "不能存到设置文件上："; break;
-    case InputKind::Program: prefix = "不能存到程序文件上："; break;
+    case InputKind::Log: over = texts::SavedOver::Log; break;
+    case InputKind::Photo: over = texts::SavedOver::Photo; break;
+    case InputKind::Settings: over = texts::SavedOver::Settings; break;
+    case InputKind::Program: over = texts::SavedOver::Program; break;
     case InputKind::Other:
-    case InputKind::StandardInput: prefix = "不能存到本次读取的文件上："; break;
+    case InputKind::StandardInput: break;
     }
-    std::string text = utf8ToCp936(prefix) + pathText(path);
+    std::string text = texts::cannotSaveOver(over) + pathText(path);
     // Another name of the same file (a link): both are named.
     if (native(path).lexically_normal() != native(clash->input).lexically_normal()) text += "\r\n" + pathText(clash->input);
     return text;
@@ -78,9 +78,9 @@ std::optional<std::string> saveAsRefusal(const Survey& survey, const std::string
     // A missing log is compared by its path; a new "*.jpg" in the photo folder would be
     // paired as a photo.
     if (sameFile(target, native(survey.LogFileName)))
-        return utf8ToCp936("不能存到日志文件本身：") + pathText(path);
+        return texts::cannotSaveOver(texts::SavedOver::Log) + pathText(path);
     if (endsWithFolded(nameOf(path), ".jpg") && sameFile(target.parent_path(), native(survey.LogDir).parent_path()))
-        return utf8ToCp936("不能存到照片上：") + pathText(path);
+        return texts::cannotSaveOver(texts::SavedOver::Photo) + pathText(path);
     return std::nullopt;
 }
 

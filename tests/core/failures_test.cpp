@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/error_texts.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
+#include "tests/support/shown_language.h"
 
 namespace morvane {
 namespace {
@@ -65,6 +68,53 @@ TEST(Failures, TheFileGoesOnASecondLineAfterTheFullStop) {
     EXPECT_EQ(errorBoxText(e.message(), e.file()), "File not found.\r\n/data/f.log");
     EXPECT_EQ(errorBoxText("Stop!", "/data/f.log"), "Stop!\r\n/data/f.log");
     EXPECT_EQ(errorBoxText("Done.", ""), "Done.");
+}
+
+// Our own failures that the window shows speak its language; the command line's text is
+// the English whatever the language, and the system's texts are the same in both.
+struct LanguageCase {
+    const char* name;
+    std::function<Failure()> make;
+    const char* chinese;  // the window's, UTF-8
+    const char* english;  // the window's under English and the command line's always
+};
+
+const LanguageCase kLanguageCases[] = {
+    {"Keyword", [] { return EKeywordError(); }, "关键词含有代码页936无法表示的字符",
+     "The keyword holds a character that code page 936 cannot represent"},
+    {"FolderList", [] { return EFolderListError("/data/飞行"); }, "无法列出照片文件夹 /data/飞行",
+     "Cannot list the photo folder /data/飞行"},
+    {"ProgramFolder", [] { return EProgramFolderError("/proc/self/exe: No such file or directory"); },
+     "找不到程序所在的文件夹：/proc/self/exe: No such file or directory",
+     "Cannot find the program's folder: /proc/self/exe: No such file or directory"},
+    {"CreateFile", [] { return EFCreateError("/out/P_Morvane.txt"); }, "Cannot create file /out/P_Morvane.txt",
+     "Cannot create file /out/P_Morvane.txt"},
+    {"WriteError", [] { return EWriteError(); }, "Stream write error", "Stream write error"},
+    {"IniFile", [] { return EIniFileException("/opt/m/P_Morvane.ini"); }, "Unable to write to /opt/m/P_Morvane.ini",
+     "Unable to write to /opt/m/P_Morvane.ini"},
+    {"InOut", [] { return EInOutError(5); }, "File access denied", "File access denied"},
+    {"InOutNumber", [] { return EInOutError(32); }, "I/O error 32", "I/O error 32"},
+};
+
+class FailureLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(FailureLanguage, TheWindowsTextFollowsTheShownLanguageTheCommandLinesStays) {
+    const Failure chinese = GetParam().make();
+    EXPECT_EQ(cp936ToUtf8(chinese.message()), GetParam().chinese);
+    EXPECT_EQ(cp936ToUtf8(chinese.commandLineMessage()), GetParam().english);
+    const testing::ShownLanguage shown(Language::English);
+    const Failure english = GetParam().make();
+    EXPECT_EQ(cp936ToUtf8(english.message()), GetParam().english);
+    EXPECT_EQ(cp936ToUtf8(english.commandLineMessage()), GetParam().english);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailureLanguage, ::testing::ValuesIn(kLanguageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file failure names the file as the command line gives it in the command line's words.
+TEST(FailureLanguage, AFileFailureNamesTheFileInTheCommandLinesWords) {
+    const EFolderListError e("/data/f");
+    EXPECT_EQ(e.textNaming("photos"), std::string(kCannotListFolder) + "photos");
 }
 
 // The error box adds "." when the last character sorts above "." as unsigned bytes; a

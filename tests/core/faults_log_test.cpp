@@ -134,7 +134,7 @@ TEST_F(LogFaults, FolderThatVanishedAfterTheCensusFailsNamingIt) {
         addPhotoNames(survey, screen);
         FAIL() << "paired with a folder that is gone";
     } catch (const EFolderListError& e) {
-        EXPECT_EQ(e.message(), "Cannot list the photo folder " + folder.path().string());
+        EXPECT_EQ(e.commandLineMessage(), "Cannot list the photo folder " + folder.path().string());
     }
     EXPECT_EQ(screen.memo().text(), "a\r\nb\r\n");
 }

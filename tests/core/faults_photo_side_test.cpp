@@ -57,7 +57,7 @@ protected:
                     GetParam().run(survey, screen);
                     return 1;
                 } catch (const Failure& f) {
-                    if (f.message() != expected) return 2;
+                    if (f.commandLineMessage() != expected) return 2;
                 }
                 return screen.memo().text() == "a\r\nb\r\n" ? 0 : 3;
             },

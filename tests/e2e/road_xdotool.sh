@@ -12,6 +12,8 @@
 # With CHECK_FOLDER, a flight with photo times: 核对 (Ctrl+K), then Tab through the check
 # window (the table once, the timeline, the map, 按时间配对, 导出…, the geotag's button) and Esc
 # closes it.
+# Then the window in English, as an English locale chooses it: its caption and Qt's file
+# dialog in English, and the lines read and saved are the same bytes as in Chinese.
 #
 # Usage: road_xdotool.sh P_MORVANE MORVANE SAMPLE_FOLDER [CHECK_FOLDER]
 # Everything happens in a temporary folder: copies of both programs (their program folder,
@@ -82,14 +84,20 @@ wait_gone() {
 # Until a visible window is named exactly $1 (by the name that getwindowname reads, which
 # search --name misses on windows that set only _NET_WM_NAME), at most $2 seconds.
 wait_exact_name() {
-  local deadline=$((SECONDS + $2)) w
+  local deadline=$((SECONDS + $2))
   while ((SECONDS < deadline)); do
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 0
-    done
+    [ -n "$(named_windows "$1")" ] && return 0
     sleep 0.05
   done
   return 1
+}
+
+# The visible windows named exactly $1, by the name that getwindowname reads.
+named_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w"
+  done
 }
 
 # A key for the window that holds the focus, once the window has it.
@@ -144,14 +152,15 @@ choose_log() {
   click_at 40 20
   tips=$(wait_window '^提示$' 10) || fail "日志文件 opened no tips box"
   key_into "$tips" Return
-  dialog=$(wait_window '^Open$' 10) || fail "the file dialog did not open"
+  # Qt's own title for a file-open dialog, in the window's language.
+  dialog=$(wait_window '^打开$' 10) || fail "the file dialog did not open"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool type --delay 15 "$1"
   # The name box's completion list (a window of its own, named after the application) opens
   # on what was typed; Enter comes while it is open, which is when it used to stay behind.
   wait_exact_name Morvane 10 || echo "road_xdotool: note: no completion list appeared" >&2
   xdotool key --clearmodifiers Return
-  wait_gone '^Open$' 10 || fail "Enter did not close the file dialog"
+  wait_gone '^打开$' 10 || fail "Enter did not close the file dialog"
 }
 
 mkdir -p "$tmp/program" "$tmp/flight" "$tmp/config" "$tmp/runtime"
@@ -257,3 +266,58 @@ if ! cmp "$tmp/expected.txt" "$tmp/program/P_Morvane.txt"; then
   fail "the saved file is not what the command line gives"
 fi
 echo "road_xdotool: the saved P_Morvane.txt equals morvane's output ($(wc -c <"$tmp/expected.txt") bytes)"
+
+# In English: 日志文件 (the tips, then Qt's "Open"), 快速读取, 存盘. The boxes' captions are
+# the core's; the trace names each window shown ("shown NAME TITLE", a box has no name).
+boxes_shown() {
+  grep -c '^shown  ' "$tmp/app.log" 2>/dev/null || true
+}
+# Until one more box than $1 is shown, then Return into it. It is found by the caption that
+# the trace gives, by its exact name: under a locale that is not installed the program sets
+# only _NET_WM_NAME, which search --name misses for a Chinese caption.
+close_next_box() {
+  local deadline=$((SECONDS + 20)) caption box
+  while (($(boxes_shown) <= $1)); do
+    ((SECONDS < deadline)) || fail "$2"
+    sleep 0.05
+  done
+  caption=$(grep '^shown  ' "$tmp/app.log" | tail -1 | cut -c8-)
+  wait_exact_name "$caption" 10 || fail "no window is named '$caption'"
+  box=$(named_windows "$caption" | head -1)
+  key_into "$box" Return
+  while [ -n "$(named_windows "$caption")" ]; do
+    ((SECONDS < deadline + 20)) || fail "the box '$caption' did not close"
+    sleep 0.05
+  done
+}
+rm -f "$tmp/program/P_Morvane.txt"
+(
+  cd "$tmp"
+  export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime LANG=en_US.UTF-8 MORVANE_TRACE=1
+  unset LC_ALL LC_MESSAGES LANGUAGE
+  exec "$tmp/program/P_Morvane" >"$tmp/app.log" 2>&1
+) &
+app_pid=$!
+main=$(wait_window '^\[Morvane\] Drone Photo POS Processing V1.2$' 20) || fail "the English main window did not open"
+shown=$(boxes_shown)
+click_at 40 20
+close_next_box "$shown" "Log file opened no tips box"
+dialog=$(wait_window '^Open$' 10) || fail "Qt's file dialog is not in English"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 15 "$log"
+wait_exact_name Morvane 10 || echo "road_xdotool: note: no completion list appeared" >&2
+xdotool key --clearmodifiers Return
+wait_gone '^Open$' 10 || fail "Enter did not close the file dialog"
+click_at 118 20
+shown=$(boxes_shown)
+click_at 572 20
+close_next_box "$shown" "Save showed no confirmation"
+for _ in $(seq 100); do
+  [ -f "$tmp/program/P_Morvane.txt" ] && break
+  sleep 0.05
+done
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+cmp "$tmp/expected-read.txt" "$tmp/program/P_Morvane.txt" || fail "in English the saved lines differ from the command line's"
+echo "road_xdotool: in English the saved lines are the same bytes"

@@ -144,7 +144,7 @@ private slots:
         QVERIFY2(text.startsWith(figures), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("时钟偏差 UTC+08:00，相机快 3.3 秒 (+08:00:03.250, +28803.250 s)")), qPrintable(text));
         // The verdict in Chinese, like the labels: no English in the line.
-        QVERIFY2(text.endsWith(QString::fromStdString(check::verdictOf(r, check::Language::Chinese))), qPrintable(text));
+        QVERIFY2(text.endsWith(QString::fromStdString(check::verdictOf(r, morvane::Language::Chinese, check::Reader::Window))), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("pair")), qPrintable(text));
         const QColor colour = w.Summary->palette().color(QPalette::WindowText);
         QCOMPARE(colour, green ? ui::colours::good() : ui::colours::unmatched());

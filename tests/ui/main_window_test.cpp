@@ -13,6 +13,7 @@
 #include "tests/support/box_script.h"
 #include "core/survey/survey.h"
 #include "tests/support/flight_window.h"
+#include "tests/support/qt_settings_folder.h"
 #include "ui/U_About.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/u_Setup.h"
@@ -35,6 +36,7 @@ protected:
 class MainWindowTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<morvane::testing::QtSettingsFolder> qtSettings_;
     std::unique_ptr<QTemporaryDir> tmp_;
     QString exeDir_;
     QString flightDir_;
@@ -61,7 +63,10 @@ class MainWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Morvane")); }
+    void initTestCase() {
+        QApplication::setApplicationName(QStringLiteral("Morvane"));
+        qtSettings_ = std::make_unique<morvane::testing::QtSettingsFolder>();
+    }
 
     void init() {
         tmp_ = std::make_unique<QTemporaryDir>();
@@ -445,7 +450,7 @@ private slots:
         for (const QString& keyword : {QStringLiteral("😀"), QStringLiteral("한"), QStringLiteral("CAMö")}) {
             w->Edit1->setText(keyword);
             QTest::mouseClick(w->BT_Fast, Qt::LeftButton);
-            QCOMPARE(script.boxes.back().text, QStringLiteral("The keyword holds a character that code page 936 cannot represent."));
+            QCOMPARE(script.boxes.back().text, QStringLiteral("关键词含有代码页936无法表示的字符."));
             QCOMPARE(script.boxes.back().icon, QMessageBox::Critical);
             QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("Memo1\nedit"));
             QCOMPARE(panel(*w, 0), QString());

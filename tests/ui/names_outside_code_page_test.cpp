@@ -79,8 +79,8 @@ private slots:
         window_->BT_Fast->click();
         QCOMPARE(script.boxes.size(), size_t{1});
         QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(script.boxes[0].text, QString::fromUtf8(morvane::kKeywordNotInCodePage.data(),
-                                                         static_cast<qsizetype>(morvane::kKeywordNotInCodePage.size())) +
+        QCOMPARE(script.boxes[0].text, QString::fromUtf8(morvane::kKeywordNotInCodePageChinese.data(),
+                                                         static_cast<qsizetype>(morvane::kKeywordNotInCodePageChinese.size())) +
                                            QLatin1Char('.'));
         QCOMPARE(window_->Memo1->toPlainText(), QStringLiteral("an hour of hand edits"));
         QCOMPARE(window_->Edit1->text(), QStringLiteral("CAM😀"));

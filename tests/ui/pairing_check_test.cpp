@@ -73,7 +73,7 @@ private slots:
         QDir(flight.dir).removeRecursively();
         QTest::mouseClick(w->bt_CreatPos, Qt::LeftButton);
         QCOMPARE(script.boxes.size(), size_t{1});
-        QVERIFY2(script.boxes[0].text.startsWith(QStringLiteral("Cannot list the photo folder ")), qPrintable(script.boxes[0].text));
+        QVERIFY2(script.boxes[0].text.startsWith(QStringLiteral("无法列出照片文件夹 ")), qPrintable(script.boxes[0].text));
         QCOMPARE(script.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(bytes(*w), before);
     }

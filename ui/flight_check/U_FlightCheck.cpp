@@ -36,6 +36,7 @@
 #include "ui/cp936_text.h"
 #include "ui/message_boxes.h"
 #include "ui/modal_runner.h"
+#include "ui/window_texts.h"
 
 namespace morvane::ui {
 namespace {
@@ -52,7 +53,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     : QWidget(parent, Qt::Window), calls_(std::move(calls)), worker_(this), geotag_(this), selection_(this) {
     setObjectName(QStringLiteral("F_FlightCheck"));
-    setWindowTitle(QStringLiteral("核对飞行"));
+    setWindowTitle(FlightCheckTexts::tr("核对飞行"));
     setFont(formFont());
     // Only the main window ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -108,22 +109,22 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
-    bt_Cancel = button(this, "bt_Cancel", QStringLiteral("取消"));
+    Progress->setFormat(FlightCheckTexts::tr("读取照片 %v/%m"));
+    bt_Cancel = button(this, "bt_Cancel", FlightCheckTexts::tr("取消"));
     Note = new QLabel(this);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setTextFormat(Qt::PlainText);
     Note->setWordWrap(true);
-    bt_LoadEvents = button(this, "bt_LoadEvents", QStringLiteral("载入PPK事件…"));
-    bt_LoadEvents->setToolTip(QStringLiteral("以PPK解算的事件(RTKLIB .pos)作触发点再核对：位置、精度取自事件"));
-    bt_Pair = button(this, "bt_Pair", QStringLiteral("按时间配对"));
-    bt_Pair->setToolTip(QStringLiteral("按时间把照片和触发行配对，替换文本框的内容(未配对的行略去)"));
-    bt_Export = button(this, "bt_Export", QStringLiteral("导出…"));
-    bt_Export->setToolTip(QStringLiteral("导出摄影测量软件可导入的文件"));
-    bt_Geotag = button(this, "bt_Geotag", QStringLiteral("写入照片…"));
-    bt_Geotag->setToolTip(QStringLiteral("把每张配对照片的位置和时间写入它的副本或照片本身(EXIF GPS)"));
-    bt_Undo = button(this, "bt_Undo", QStringLiteral("撤销写入"));
-    bt_Undo->setToolTip(QStringLiteral("按日志把就地写入的照片逐字节恢复原样"));
+    bt_LoadEvents = button(this, "bt_LoadEvents", FlightCheckTexts::tr("载入PPK事件…"));
+    bt_LoadEvents->setToolTip(FlightCheckTexts::tr("以PPK解算的事件(RTKLIB .pos)作触发点再核对：位置、精度取自事件"));
+    bt_Pair = button(this, "bt_Pair", FlightCheckTexts::tr("按时间配对"));
+    bt_Pair->setToolTip(FlightCheckTexts::tr("按时间把照片和触发行配对，替换文本框的内容(未配对的行略去)"));
+    bt_Export = button(this, "bt_Export", FlightCheckTexts::tr("导出…"));
+    bt_Export->setToolTip(FlightCheckTexts::tr("导出摄影测量软件可导入的文件"));
+    bt_Geotag = button(this, "bt_Geotag", FlightCheckTexts::tr("写入照片…"));
+    bt_Geotag->setToolTip(FlightCheckTexts::tr("把每张配对照片的位置和时间写入它的副本或照片本身(EXIF GPS)"));
+    bt_Undo = button(this, "bt_Undo", FlightCheckTexts::tr("撤销写入"));
+    bt_Undo->setToolTip(FlightCheckTexts::tr("按日志把就地写入的照片逐字节恢复原样"));
     bt_Undo->hide();
 
     auto* bottom = new QHBoxLayout;
@@ -170,7 +171,7 @@ TF_FlightCheck::TF_FlightCheck(FlightCheckCalls calls, QWidget* parent)
     geotag_.onProgress = worker_.onProgress;
     geotag_.onFailed = [this](std::exception_ptr failure) {
         setRunning(false);
-        Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
+        Progress->setFormat(FlightCheckTexts::tr("读取照片 %v/%m"));
         handleException(failure);
     };
 
@@ -274,7 +275,7 @@ void TF_FlightCheck::pickCandidate(int candidate) {
     picked_ = candidate;
     for (int i = 0; i < static_cast<int>(Candidates->pickButtons.size()); ++i) {
         Candidates->pickButtons[static_cast<size_t>(i)]->setEnabled(i != candidate);
-        Candidates->pickButtons[static_cast<size_t>(i)]->setText(i == candidate ? QStringLiteral("已选用") : QStringLiteral("选用"));
+        Candidates->pickButtons[static_cast<size_t>(i)]->setText(i == candidate ? FlightCheckTexts::tr("已选用") : FlightCheckTexts::tr("选用"));
     }
     draw(outcome_.previews[static_cast<size_t>(candidate)]);
 }
@@ -345,7 +346,7 @@ void TF_FlightCheck::updateButtons() {
 
 QString TF_FlightCheck::editedNote() const {
     if (textEdited && textEdited())
-        return QStringLiteral("文本框已不是快速读取时的内容: 按时间配对取快速读取时的行，文本框中的修改不计入。");
+        return FlightCheckTexts::tr("文本框已不是快速读取时的内容: 按时间配对取快速读取时的行，文本框中的修改不计入。");
     return {};
 }
 
@@ -380,7 +381,7 @@ void TF_FlightCheck::bt_PairClick() {
     std::string text = outcome_.events ? eventPairText(shownEvents()) : calls_.pair(*outcome_.survey, *shown_);
     if (onReplaceText) onReplaceText(std::move(text));
     const int left = static_cast<int>(shown_->triggers.size()) - shown_->matched;
-    QString note = QStringLiteral("已按时间配对 %1 行，略去 %2 行未配对的触发行。").arg(shown_->matched).arg(left);
+    QString note = FlightCheckTexts::tr("已按时间配对 %1 行，略去 %2 行未配对的触发行。").arg(shown_->matched).arg(left);
     if (!edited.isEmpty()) note += QLatin1Char(' ') + edited;
     Note->setText(note);
 }
@@ -400,10 +401,10 @@ void TF_FlightCheck::bt_ExportClick() {
     const check::ExportResult result = outcome_.events ? check::exportEvents(shownEvents(), choice->options)
                                                        : calls_.exportPairs(*outcome_.survey, *shown_, choice->options);
     writeExportFile(*outcome_.survey, shown_->photoFolder, choice->path, result.bytes);
-    Note->setText(QStringLiteral("已导出 %1 张照片的位置到 %2 (高程：%3；坐标系：%4；精度：%5)")
+    Note->setText(FlightCheckTexts::tr("已导出 %1 张照片的位置到 %2 (高程：%3；坐标系：%4；精度：%5)")
                       .arg(shown_->matched)
                       .arg(choice->path, heightCaption(result.datum), QString::fromStdString(result.system),
-                           result.accuracyWritten ? accuracy : QStringLiteral("未写入")));
+                           result.accuracyWritten ? accuracy : FlightCheckTexts::tr("未写入")));
 }
 
 void TF_FlightCheck::bt_GeotagClick() {
@@ -435,18 +436,18 @@ void TF_FlightCheck::bt_GeotagClick() {
 void TF_FlightCheck::writeCopies(const std::string& folder) {
     geotag_.onDone = [this, folder](geotag::CopyRun run) {
         setRunning(false);
-        Progress->setFormat(QStringLiteral("读取照片 %v/%m"));
-        Note->setText(folder.empty() ? QStringLiteral("已就地写入 %1 张照片。").arg(run.written())
-                                     : QStringLiteral("已写入 %1 张照片的副本。").arg(run.written()));
+        Progress->setFormat(FlightCheckTexts::tr("读取照片 %v/%m"));
+        Note->setText(folder.empty() ? FlightCheckTexts::tr("已就地写入 %1 张照片。").arg(run.written())
+                                     : FlightCheckTexts::tr("已写入 %1 张照片的副本。").arg(run.written()));
         showUndo();
-        messageBox(toCp936(geotagSummary(run, folder)), toCp936(QStringLiteral("写入照片")), 0x40);
+        messageBox(toCp936(geotagSummary(run, folder)), toCp936(FlightCheckTexts::tr("写入照片")), 0x40);
     };
     const FlightCheckCalls calls = calls_;
     const auto survey = outcome_.survey;
     const auto report = shown_;
     Progress->setMaximum(0);
     Progress->setValue(0);
-    Progress->setFormat(QStringLiteral("写入照片 %v/%m"));
+    Progress->setFormat(FlightCheckTexts::tr("写入照片 %v/%m"));
     geotag_.start([calls, survey, report, folder](const geotag::CopyProgress& p) { return calls.geotag(*survey, *report, folder, false, p); });
     setRunning(true);
 }
@@ -457,8 +458,8 @@ void TF_FlightCheck::bt_UndoClick() {
     geotag_.onDone = [this](geotag::CopyRun run) {
         setRunning(false);
         showUndo();
-        Note->setText(QStringLiteral("已恢复 %1 张照片。").arg(run.written()));
-        messageBox(toCp936(undoSummary(run)), toCp936(QStringLiteral("撤销写入")), 0x40);
+        Note->setText(FlightCheckTexts::tr("已恢复 %1 张照片。").arg(run.written()));
+        messageBox(toCp936(undoSummary(run)), toCp936(FlightCheckTexts::tr("撤销写入")), 0x40);
     };
     const FlightCheckCalls calls = calls_;
     Progress->setMaximum(0);

@@ -20,10 +20,10 @@ QString candidateText(const check::OffsetCandidate& c, const check::FlightReport
     QStringList lines;
     // The preview's offset is the one the summary shows once this candidate is picked.
     if (!preview) {
-        lines << QStringLiteral("时钟偏差 %1").arg(offsetText(c.offset)) << QStringLiteral("配对 %1").arg(c.pairs);
+        lines << FlightCheckTexts::tr("时钟偏差 %1").arg(offsetText(c.offset)) << FlightCheckTexts::tr("配对 %1").arg(c.pairs);
         return lines.join(QLatin1Char('\n'));
     }
-    lines << QStringLiteral("时钟偏差 %1").arg(offsetZoneText(*preview, preview->offset)) << QStringLiteral("配对 %1").arg(c.pairs);
+    lines << FlightCheckTexts::tr("时钟偏差 %1").arg(offsetZoneText(*preview, preview->offset)) << FlightCheckTexts::tr("配对 %1").arg(c.pairs);
     int shown = 0;
     for (const auto& t : preview->triggers) {
         if (t.photo < 0) continue;
@@ -38,14 +38,14 @@ QString candidateText(const check::OffsetCandidate& c, const check::FlightReport
         if (p.trigger < 0) left << fromUtf8(p.name);
     for (const auto& t : preview->triggers)
         if (t.photo < 0) left << triggerLineText(t.line);
-    lines << QStringLiteral("未配对: %1").arg(left.isEmpty() ? QStringLiteral("无") : left.join(QStringLiteral(", ")));
+    lines << FlightCheckTexts::tr("未配对: %1").arg(left.isEmpty() ? FlightCheckTexts::tr("无") : left.join(QStringLiteral(", ")));
     return lines.join(QLatin1Char('\n'));
 }
 
 CandidatesPanel::CandidatesPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QLabel(QStringLiteral("时钟偏差不能确定: 仅凭时间无法区分下面两种配对，请选用一种，然后才能配对或导出。"), this);
+    auto* head = new QLabel(FlightCheckTexts::tr("时钟偏差不能确定: 仅凭时间无法区分下面两种配对，请选用一种，然后才能配对或导出。"), this);
     head->setWordWrap(true);
     QPalette pal = head->palette();
     pal.setColor(QPalette::WindowText, colours::unmatched());
@@ -68,13 +68,13 @@ void CandidatesPanel::setCandidates(const std::vector<check::OffsetCandidate>& c
                                     const std::vector<std::shared_ptr<const check::FlightReport>>& previews) {
     clearBoxes();
     for (int i = 0; i < static_cast<int>(candidates.size()); ++i) {
-        auto* box = new QGroupBox(QStringLiteral("候选 %1").arg(i + 1), boxes_);
+        auto* box = new QGroupBox(FlightCheckTexts::tr("候选 %1").arg(i + 1), boxes_);
         auto* v = new QVBoxLayout(box);
         const check::FlightReport* preview = i < static_cast<int>(previews.size()) ? previews[static_cast<size_t>(i)].get() : nullptr;
         auto* text = new QLabel(candidateText(candidates[static_cast<size_t>(i)], preview), box);
         text->setTextFormat(Qt::PlainText);
         text->setObjectName(QStringLiteral("candidateText%1").arg(i + 1));
-        auto* pick = new QPushButton(QStringLiteral("选用"), box);
+        auto* pick = new QPushButton(FlightCheckTexts::tr("选用"), box);
         pick->setObjectName(QStringLiteral("pickCandidate%1").arg(i + 1));
         connect(pick, &QPushButton::clicked, this, [this, i] {
             if (onPick) onPick(i);

@@ -20,18 +20,18 @@ QString offsetZoneText(const check::FlightReport& report, check::Micros offset) 
                     check::secondsText(shown) + ")");
 }
 
-QString triggerLineText(int64_t line) { return QStringLiteral("第%1行").arg(line); }
+QString triggerLineText(int64_t line) { return FlightCheckTexts::tr("第%1行").arg(line); }
 
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QString rowText(const check::FlightReport& report, const FlightRow& row) {
     QStringList lines;
-    lines << (row.photo >= 0 ? fromUtf8(report.photos[static_cast<size_t>(row.photo)].name) : QStringLiteral("(无照片)"));
+    lines << (row.photo >= 0 ? fromUtf8(report.photos[static_cast<size_t>(row.photo)].name) : FlightCheckTexts::tr("(无照片)"));
     if (row.trigger >= 0) {
         const auto& t = report.triggers[static_cast<size_t>(row.trigger)];
         lines << QStringLiteral("%1  %2").arg(triggerLineText(t.line), timeText(t.utc));
     } else {
-        lines << QStringLiteral("(无触发)");
+        lines << FlightCheckTexts::tr("(无触发)");
     }
     return lines.join(QLatin1Char('\n'));
 }

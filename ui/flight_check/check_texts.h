@@ -1,10 +1,12 @@
 #pragma once
 // How the flight-check window writes times, offsets and trigger lines: the core's texts,
-// as Qt strings. Every figure comes from the core's report.
+// as Qt strings. Every figure comes from the core's report. With the contexts of the
+// window's own texts (window_texts.h), which every part of the window uses.
 #include <QString>
 
 #include "core/check/flight_report.h"
 #include "ui/flight_check/flight_rows.h"
+#include "ui/window_texts.h"
 
 namespace morvane::ui {
 

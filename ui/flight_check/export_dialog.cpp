@@ -31,7 +31,7 @@ enum SystemChoice { Wgs84Degrees, FlightUtm, OtherEpsg };
 
 ExportDialog::ExportDialog(QWidget* parent, const QString& accuracySource) : QDialog(parent), accuracySource_(accuracySource) {
     setObjectName(QStringLiteral("ExportDialog"));
-    setWindowTitle(QStringLiteral("导出"));
+    setWindowTitle(ExportTexts::tr("导出"));
     Format = new QComboBox(this);
     Format->setObjectName(QStringLiteral("Format"));
     for (const check::ExportLayout& l : check::kExportLayouts)
@@ -46,27 +46,27 @@ ExportDialog::ExportDialog(QWidget* parent, const QString& accuracySource) : QDi
     Height->addItem(heightCaption(check::HeightDatum::Ellipsoid), static_cast<int>(check::HeightDatum::Ellipsoid));
     System = new QComboBox(this);
     System->setObjectName(QStringLiteral("System"));
-    System->addItem(QStringLiteral("WGS 84 经纬度 (EPSG:4326)"), Wgs84Degrees);
-    System->addItem(QStringLiteral("飞行区域的 UTM 带 (WGS 84)"), FlightUtm);
-    System->addItem(QStringLiteral("其他 EPSG 代码"), OtherEpsg);
+    System->addItem(ExportTexts::tr("WGS 84 经纬度 (EPSG:4326)"), Wgs84Degrees);
+    System->addItem(ExportTexts::tr("飞行区域的 UTM 带 (WGS 84)"), FlightUtm);
+    System->addItem(ExportTexts::tr("其他 EPSG 代码"), OtherEpsg);
     Epsg = new QLineEdit(this);
     Epsg->setObjectName(QStringLiteral("Epsg"));
-    Epsg->setPlaceholderText(QStringLiteral("例如 32647"));
+    Epsg->setPlaceholderText(ExportTexts::tr("例如 32647"));
     Epsg->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,10}")), Epsg));
-    Angles = new QCheckBox(QStringLiteral("含姿态角 (飞机的姿态，不是相机的)"), this);
+    Angles = new QCheckBox(ExportTexts::tr("含姿态角 (飞机的姿态，不是相机的)"), this);
     Angles->setObjectName(QStringLiteral("Angles"));
     Accuracy = new QLabel(this);
     Accuracy->setObjectName(QStringLiteral("Accuracy"));
     Accuracy->setWordWrap(true);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("格式"), Format);
-    form->addRow(QStringLiteral("高度"), Altitude);
-    form->addRow(QStringLiteral("高程基准"), Height);
-    form->addRow(QStringLiteral("坐标系"), System);
-    form->addRow(QStringLiteral("EPSG 代码"), Epsg);
+    form->addRow(ExportTexts::tr("格式"), Format);
+    form->addRow(ExportTexts::tr("高度"), Altitude);
+    form->addRow(ExportTexts::tr("高程基准"), Height);
+    form->addRow(ExportTexts::tr("坐标系"), System);
+    form->addRow(ExportTexts::tr("EPSG 代码"), Epsg);
     form->addRow(QString(), Angles);
-    form->addRow(QStringLiteral("精度"), Accuracy);
+    form->addRow(ExportTexts::tr("精度"), Accuracy);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -88,9 +88,9 @@ void ExportDialog::updateFields() {
     const bool other = System->currentData().toInt() == OtherEpsg;
     Epsg->setEnabled(other);
     ok_->setEnabled(!other || !Epsg->text().isEmpty());
-    QString accuracy = accuracySource_.isEmpty() ? QStringLiteral("无") : accuracySource_;
+    QString accuracy = accuracySource_.isEmpty() ? ExportTexts::tr("无") : accuracySource_;
     if (static_cast<check::ExportFormat>(Format->currentData().toInt()) == check::ExportFormat::Pix4d && !Angles->isChecked())
-        accuracy += QStringLiteral("；Pix4D 文件只在含姿态角时写入精度");
+        accuracy += ExportTexts::tr("；Pix4D 文件只在含姿态角时写入精度");
     Accuracy->setText(accuracy);
 }
 
@@ -111,25 +111,25 @@ check::ExportOptions ExportDialog::options() const {
 QString accuracyCaption(const check::TriggerAccuracies& a) {
     switch (a.source) {
     case check::AccuracySource::Given:
-        return QStringLiteral("给定：水平 %1 米，垂直 %2 米")
+        return ExportTexts::tr("给定：水平 %1 米，垂直 %2 米")
             .arg(QString::fromStdString(check::metresText(a.given.horizontal)),
                  QString::fromStdString(check::metresText(a.given.vertical)));
     case check::AccuracySource::Log:
-        return QStringLiteral("日志的 GPA 消息 (HAcc, VAcc)：%1/%2 张照片").arg(a.matchedWith).arg(a.matched);
+        return ExportTexts::tr("日志的 GPA 消息 (HAcc, VAcc)：%1/%2 张照片").arg(a.matchedWith).arg(a.matched);
     case check::AccuracySource::Events:
-        return QStringLiteral("PPK 事件的 sdn、sde、sdu：%1/%2 张照片").arg(a.matchedWith).arg(a.matched);
+        return ExportTexts::tr("PPK 事件的 sdn、sde、sdu：%1/%2 张照片").arg(a.matchedWith).arg(a.matched);
     case check::AccuracySource::None: break;
     }
-    return a.logSamples == 0 ? QStringLiteral("无 (日志里没有 GPA 精度)") : QStringLiteral("无 (触发点附近没有 GPA 消息)");
+    return a.logSamples == 0 ? ExportTexts::tr("无 (日志里没有 GPA 精度)") : ExportTexts::tr("无 (触发点附近没有 GPA 消息)");
 }
 
 QString heightCaption(check::HeightDatum datum) {
     switch (datum) {
-    case check::HeightDatum::Ellipsoid: return QStringLiteral("椭球高 (WGS 84)");
-    case check::HeightDatum::Home: return QStringLiteral("相对起飞点");
+    case check::HeightDatum::Ellipsoid: return ExportTexts::tr("椭球高 (WGS 84)");
+    case check::HeightDatum::Home: return ExportTexts::tr("相对起飞点");
     case check::HeightDatum::Msl: break;
     }
-    return QStringLiteral("海拔 (EGM96)");
+    return ExportTexts::tr("海拔 (EGM96)");
 }
 
 QString defaultExportName(check::ExportFormat format) { return fromUtf8(std::string(check::exportLayout(format).fileName)); }
@@ -139,7 +139,7 @@ std::optional<ExportChoice> askExport(QWidget* parent, const QString& folder, co
     if (runModal(options) != QDialog::Accepted) return std::nullopt;
     ExportChoice choice{options.options(), {}};
 
-    QFileDialog files(parent, QStringLiteral("导出"), folder);
+    QFileDialog files(parent, ExportTexts::tr("导出"), folder);
     files.setObjectName(QStringLiteral("ExportFileDialog"));
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setFileMode(QFileDialog::AnyFile);

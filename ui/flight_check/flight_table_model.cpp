@@ -30,12 +30,12 @@ int FlightTableModel::columnCount(const QModelIndex& parent) const { return pare
 QVariant FlightTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case Photo: return QStringLiteral("照片");
-    case PhotoTime: return QStringLiteral("照片时间 (相机)");
-    case PhotoUtc: return QStringLiteral("照片时间 (UTC)");
-    case TriggerLine: return QStringLiteral("触发行");
-    case TriggerTime: return QStringLiteral("触发时间 (UTC)");
-    case Residual: return QStringLiteral("残差 (s)");
+    case Photo: return FlightCheckTexts::tr("照片");
+    case PhotoTime: return FlightCheckTexts::tr("照片时间 (相机)");
+    case PhotoUtc: return FlightCheckTexts::tr("照片时间 (UTC)");
+    case TriggerLine: return FlightCheckTexts::tr("触发行");
+    case TriggerTime: return FlightCheckTexts::tr("触发时间 (UTC)");
+    case Residual: return FlightCheckTexts::tr("残差 (s)");
     case Lat: return QStringLiteral("Lat");
     case Lng: return QStringLiteral("Lng");
     case Alt: return QStringLiteral("Alt");
@@ -71,12 +71,12 @@ QVariant FlightTableModel::display(const FlightRow& row, int column) const {
     const check::PhotoRow* p = row.photo >= 0 ? &report_->photos[static_cast<size_t>(row.photo)] : nullptr;
     const check::TriggerRow* t = row.trigger >= 0 ? &report_->triggers[static_cast<size_t>(row.trigger)] : nullptr;
     switch (column) {
-    case Photo: return p ? fromUtf8(p->name) : QStringLiteral("(无照片)");
+    case Photo: return p ? fromUtf8(p->name) : FlightCheckTexts::tr("(无照片)");
     case PhotoTime:
         if (!p) return {};
-        return p->cameraTime ? timeText(*p->cameraTime) : QStringLiteral("(无时间)");
+        return p->cameraTime ? timeText(*p->cameraTime) : FlightCheckTexts::tr("(无时间)");
     case PhotoUtc: return p && p->correctedTime ? timeText(*p->correctedTime) : QVariant();
-    case TriggerLine: return t ? QVariant(static_cast<qlonglong>(t->line)) : QVariant(QStringLiteral("(无触发)"));
+    case TriggerLine: return t ? QVariant(static_cast<qlonglong>(t->line)) : QVariant(FlightCheckTexts::tr("(无触发)"));
     case TriggerTime: return t ? timeText(t->utc) : QVariant();
     case Residual: return row.matched() ? QString::number(static_cast<double>(t->residual.count()) / 1e6, 'f', 3) : QVariant();
     case Lat: return t ? fromUtf8(t->lat) : QVariant();

@@ -11,6 +11,7 @@
 
 #include "core/check/report_text.h"
 #include "ui/modal_runner.h"
+#include "ui/window_texts.h"
 
 namespace morvane::ui {
 namespace {
@@ -20,7 +21,7 @@ QString native(const std::string& path) { return QFile::decodeName(QByteArray::f
 }  // namespace
 
 std::optional<std::string> askCopiesFolder(QWidget* parent, const QString& folder) {
-    QFileDialog files(parent, QStringLiteral("写入照片: 副本的文件夹"), folder);
+    QFileDialog files(parent, GeotagTexts::tr("写入照片: 副本的文件夹"), folder);
     files.setObjectName(QStringLiteral("GeotagFolderDialog"));
     files.setFileMode(QFileDialog::Directory);
     files.setOption(QFileDialog::ShowDirsOnly);
@@ -34,11 +35,11 @@ QString outcomeLines(const geotag::CopyRun& run, bool dryRun) {
     for (const geotag::PhotoOutcome& p : run.photos) {
         text += native(p.name);
         if (p.written)
-            text += QStringLiteral("  纬度 %1  经度 %2  高度 %3  %4 UTC")
+            text += GeotagTexts::tr("  纬度 %1  经度 %2  高度 %3  %4 UTC")
                         .arg(QString::fromStdString(p.position.lat), QString::fromStdString(p.position.lng),
                              QString::fromStdString(p.position.alt), QString::fromStdString(check::timeText(p.position.utc)));
         else
-            text += (dryRun ? QStringLiteral("  跳过: ") : QStringLiteral("  未写入: ")) + QString::fromStdString(p.reason);
+            text += (dryRun ? GeotagTexts::tr("  跳过: ") : GeotagTexts::tr("  未写入: ")) + QString::fromStdString(p.reason);
         text += QLatin1Char('\n');
     }
     return text;
@@ -46,21 +47,21 @@ QString outcomeLines(const geotag::CopyRun& run, bool dryRun) {
 
 GeotagModeDialog::GeotagModeDialog(QWidget* parent, const QString& accuracySource) : QDialog(parent) {
     setObjectName(QStringLiteral("GeotagModeDialog"));
-    setWindowTitle(QStringLiteral("写入照片"));
-    Copies = new QRadioButton(QStringLiteral("写入副本(选择一个文件夹，原照片不变)"), this);
+    setWindowTitle(GeotagTexts::tr("写入照片"));
+    Copies = new QRadioButton(GeotagTexts::tr("写入副本(选择一个文件夹，原照片不变)"), this);
     Copies->setObjectName(QStringLiteral("Copies"));
     Copies->setChecked(true);
-    InPlace = new QRadioButton(QStringLiteral("就地写入照片本身(记录日志，可以撤销写入)"), this);
+    InPlace = new QRadioButton(GeotagTexts::tr("就地写入照片本身(记录日志，可以撤销写入)"), this);
     InPlace->setObjectName(QStringLiteral("InPlace"));
     // EXIF's positions are always WGS 84 degrees above sea level; only the accuracy varies.
-    Accuracy = new QLabel(QStringLiteral("位置：WGS 84 经纬度，海拔 (EGM96)。水平精度 (GPSHPositioningError)：%1")
-                              .arg(accuracySource.isEmpty() ? QStringLiteral("无") : accuracySource),
+    Accuracy = new QLabel(GeotagTexts::tr("位置：WGS 84 经纬度，海拔 (EGM96)。水平精度 (GPSHPositioningError)：%1")
+                              .arg(accuracySource.isEmpty() ? GeotagTexts::tr("无") : accuracySource),
                           this);
     Accuracy->setObjectName(QStringLiteral("Accuracy"));
     Accuracy->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("继续…"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(GeotagTexts::tr("继续…"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(GeotagTexts::tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -74,13 +75,13 @@ bool GeotagModeDialog::inPlace() const { return InPlace->isChecked(); }
 
 GeotagPreview::GeotagPreview(const geotag::CopyRun& plan, const std::string& folder, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GeotagPreview"));
-    setWindowTitle(QStringLiteral("写入照片"));
+    setWindowTitle(GeotagTexts::tr("写入照片"));
     resize(640, 420);
     const int skipped = static_cast<int>(plan.photos.size()) - plan.written();
-    Heading = new QLabel(folder.empty() ? QStringLiteral("将把 %1 张照片的位置就地写入照片本身；跳过 %2 张。日志保存每张照片原来的 EXIF 段，撤销写入可以逐字节恢复。")
+    Heading = new QLabel(folder.empty() ? GeotagTexts::tr("将把 %1 张照片的位置就地写入照片本身；跳过 %2 张。日志保存每张照片原来的 EXIF 段，撤销写入可以逐字节恢复。")
                                               .arg(plan.written())
                                               .arg(skipped)
-                                        : QStringLiteral("将把 %1 张照片的位置写入副本，放在 %2；跳过 %3 张。原照片只读不写。")
+                                        : GeotagTexts::tr("将把 %1 张照片的位置写入副本，放在 %2；跳过 %3 张。原照片只读不写。")
                                               .arg(plan.written())
                                               .arg(native(folder))
                                               .arg(skipped),
@@ -93,10 +94,10 @@ GeotagPreview::GeotagPreview(const geotag::CopyRun& plan, const std::string& fol
     List->setReadOnly(true);
     List->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* buttons = new QDialogButtonBox(this);
-    bt_Write = buttons->addButton(QStringLiteral("写入"), QDialogButtonBox::AcceptRole);
+    bt_Write = buttons->addButton(GeotagTexts::tr("写入"), QDialogButtonBox::AcceptRole);
     bt_Write->setObjectName(QStringLiteral("bt_Write"));
     bt_Write->setEnabled(plan.written() > 0);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(GeotagTexts::tr("取消"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -107,12 +108,12 @@ GeotagPreview::GeotagPreview(const geotag::CopyRun& plan, const std::string& fol
 
 QString geotagSummary(const geotag::CopyRun& run, const std::string& folder) {
     const int left = static_cast<int>(run.photos.size()) - run.written();
-    QString text = folder.empty() ? QStringLiteral("已就地写入 %1 张照片。").arg(run.written())
-                                  : QStringLiteral("已写入 %1 张照片的副本到 %2。").arg(run.written()).arg(native(folder));
-    if (run.cancelled) text += QStringLiteral("\n已取消: 写入的副本都是完整的。");
-    if (!run.stopped.empty()) text += QStringLiteral("\n已停止: ") + QString::fromStdString(run.stopped);
+    QString text = folder.empty() ? GeotagTexts::tr("已就地写入 %1 张照片。").arg(run.written())
+                                  : GeotagTexts::tr("已写入 %1 张照片的副本到 %2。").arg(run.written()).arg(native(folder));
+    if (run.cancelled) text += QLatin1Char('\n') + GeotagTexts::tr("已取消: 写入的副本都是完整的。");
+    if (!run.stopped.empty()) text += QLatin1Char('\n') + GeotagTexts::tr("已停止: ") + QString::fromStdString(run.stopped);
     if (left > 0) {
-        text += QStringLiteral("\n未写入 %1 张:\n").arg(left);
+        text += QLatin1Char('\n') + GeotagTexts::tr("未写入 %1 张:").arg(left) + QLatin1Char('\n');
         geotag::CopyRun notWritten;
         for (const geotag::PhotoOutcome& p : run.photos)
             if (!p.written && p.reason != "not written: cancelled" && p.reason != "not written: the run stopped")
@@ -122,16 +123,16 @@ QString geotagSummary(const geotag::CopyRun& run, const std::string& folder) {
         const size_t more = notWritten.photos.size() > kShown ? notWritten.photos.size() - kShown : 0;
         notWritten.photos.resize(notWritten.photos.size() - more);
         text += outcomeLines(notWritten, false);
-        if (more > 0) text += QStringLiteral("…另有 %1 张\n").arg(more);
+        if (more > 0) text += GeotagTexts::tr("…另有 %1 张").arg(more) + QLatin1Char('\n');
     }
     return text.trimmed();
 }
 
 QString undoSummary(const geotag::CopyRun& run) {
     const int left = static_cast<int>(run.photos.size()) - run.written();
-    QString text = QStringLiteral("已恢复 %1 张照片。").arg(run.written());
+    QString text = GeotagTexts::tr("已恢复 %1 张照片。").arg(run.written());
     if (left > 0) {
-        text += QStringLiteral("\n未动 %1 张(日志保留它们):\n").arg(left);
+        text += QLatin1Char('\n') + GeotagTexts::tr("未动 %1 张(日志保留它们):").arg(left) + QLatin1Char('\n');
         geotag::CopyRun alone;
         for (const geotag::PhotoOutcome& p : run.photos)
             if (!p.written) alone.photos.push_back(p);

@@ -97,7 +97,7 @@ void MapWidget::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     if (!report_ || report_->triggers.empty()) {
         p.setPen(Qt::black);
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("(无触发位置)"));
+        p.drawText(rect(), Qt::AlignCenter, FlightCheckTexts::tr("(无触发位置)"));
         return;
     }
     const auto& triggers = report_->triggers;
@@ -139,7 +139,7 @@ void MapWidget::paintEvent(QPaintEvent*) {
     p.setBrush(QColor(255, 255, 255, 220));
     p.drawRoundedRect(label, 2, 2);
     p.setPen(colours::good());
-    p.drawText(label, Qt::AlignCenter, QStringLiteral("起点"));
+    p.drawText(label, Qt::AlignCenter, FlightCheckTexts::tr("起点"));
     drawScaleBar(p, metresPerPixel());
     drawNorth(p);
 }
@@ -147,7 +147,7 @@ void MapWidget::paintEvent(QPaintEvent*) {
 QRectF MapWidget::startLabelRect() const {
     if (!report_ || report_->triggers.empty()) return {};
     const QPointF first = *triggerPoint(0);
-    const QSizeF size(fontMetrics().horizontalAdvance(QStringLiteral("起点")) + 6, fontMetrics().height() + 2);
+    const QSizeF size(fontMetrics().horizontalAdvance(FlightCheckTexts::tr("起点")) + 6, fontMetrics().height() + 2);
     // Above right of the ring; flipped to the other side where the widget's edge would cut it.
     double x = first.x() + 10, y = first.y() - 10 - size.height();
     if (x + size.width() > width()) x = first.x() - 10 - size.width();

@@ -10,6 +10,7 @@
 #include "core/platform/codec.h"
 #include "ui/flight_check/U_FlightCheck.h"
 #include "ui/modal_runner.h"
+#include "ui/window_texts.h"
 
 namespace morvane::ui {
 
@@ -63,14 +64,14 @@ std::string askEventFile(QWidget* parent, const QString& caption, const std::str
     dialog.setObjectName(QStringLiteral("EventFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("PPK 事件 (*.pos *.txt *.csv)"), QStringLiteral("所有文件 (*)")});
+    dialog.setNameFilters({FlightCheckTexts::tr("PPK 事件 (*.pos *.txt *.csv)"), FlightCheckTexts::tr("所有文件 (*)")});
     if (!from.empty()) dialog.setDirectory(decoded(from));
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
 std::string askPhotoFolder(QWidget* parent, const std::string& from) {
-    QFileDialog dialog(parent, QStringLiteral("核对：选择照片文件夹"));
+    QFileDialog dialog(parent, FlightCheckTexts::tr("核对：选择照片文件夹"));
     dialog.setObjectName(QStringLiteral("PhotoFolderDialog"));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -83,7 +84,7 @@ std::string askPhotoFolder(QWidget* parent, const std::string& from) {
 
 void TF_FlightCheck::bt_LoadEventsClick() {
     const Survey survey = lastSurvey_ ? *lastSurvey_ : Survey{};
-    const std::string file = askEventFile(this, QStringLiteral("载入PPK事件"), survey.LogDir);
+    const std::string file = askEventFile(this, FlightCheckTexts::tr("载入PPK事件"), survey.LogDir);
     if (file.empty()) return;
     // The photos of the check shown, else the log's folder, else the user's pick.
     std::string folder = shown_ && !shown_->photoFolder.empty() ? shown_->photoFolder : survey.LogDir;
@@ -93,7 +94,7 @@ void TF_FlightCheck::bt_LoadEventsClick() {
 }
 
 void TF_FlightCheck::askEventsAndPhotos(const Survey& survey) {
-    const std::string file = askEventFile(parentWidget(), QStringLiteral("核对：选择PPK事件文件"), {});
+    const std::string file = askEventFile(parentWidget(), FlightCheckTexts::tr("核对：选择PPK事件文件"), {});
     if (file.empty()) return;
     const std::string folder = askPhotoFolder(parentWidget(), QFile::encodeName(QFileInfo(decoded(file)).absolutePath()).toStdString());
     if (folder.empty()) return;
@@ -108,13 +109,13 @@ check::EventCheck TF_FlightCheck::shownEvents() const {
 
 QString TF_FlightCheck::eventsNote() const {
     const check::EventCheck& e = *outcome_.events;
-    QString note = QStringLiteral("PPK事件 %1：%2 个，取固定解").arg(QString::fromStdString(e.fileName)).arg(e.events.size() + e.leftOut.size());
-    if (!e.leftOut.empty()) note += QStringLiteral("，%1 个低于固定解未配对").arg(e.leftOut.size());
+    QString note = FlightCheckTexts::tr("PPK事件 %1：%2 个，取固定解").arg(QString::fromStdString(e.fileName)).arg(e.events.size() + e.leftOut.size());
+    if (!e.leftOut.empty()) note += FlightCheckTexts::tr("，%1 个低于固定解未配对").arg(e.leftOut.size());
     if (e.log)
-        note += QStringLiteral("；与日志触发行比对：%1 行未被接收机标记，%2 个事件无触发行")
+        note += FlightCheckTexts::tr("；与日志触发行比对：%1 行未被接收机标记，%2 个事件无触发行")
                     .arg(e.log->unmarked.size())
                     .arg(e.log->withoutTrigger.size());
-    return note + QStringLiteral("。");
+    return note + FlightCheckTexts::tr("。");
 }
 
 }  // namespace morvane::ui

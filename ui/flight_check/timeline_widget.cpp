@@ -156,8 +156,8 @@ void TimelineWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::black);  // on the white ground whatever the desktop's colours
-    p.drawText(QRectF(4, triggerY() - 8, kLeft - 6, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("触发"));
-    p.drawText(QRectF(4, photoY() - 8, kLeft - 6, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("照片"));
+    p.drawText(QRectF(4, triggerY() - 8, kLeft - 6, 16), Qt::AlignLeft | Qt::AlignVCenter, FlightCheckTexts::tr("触发"));
+    p.drawText(QRectF(4, photoY() - 8, kLeft - 6, 16), Qt::AlignLeft | Qt::AlignVCenter, FlightCheckTexts::tr("照片"));
     p.setPen(QPen(QColor(210, 210, 210), 1));
     p.drawLine(QPointF(kLeft, triggerY()), QPointF(width() - kRight, triggerY()));
     p.drawLine(QPointF(kLeft, photoY()), QPointF(width() - kRight, photoY()));

@@ -144,9 +144,9 @@ TEST(Refused, ASystemThatDoesNotCoverTheFlight) {
         c.convert({{30.35, 100, 0}, {30.36, 100, 0}});
         FAIL() << "converted";
     } catch (const Failure& f) {
-        EXPECT_TRUE(f.message().starts_with("EPSG:2154 (RGF93 v1 / Lambert-93) does not cover this flight: 2 of 2 positions "
-                                            "lie outside its area of use (France"))
-            << f.message();
+        EXPECT_TRUE(f.commandLineMessage().starts_with("EPSG:2154 (RGF93 v1 / Lambert-93) does not cover this flight: 2 of 2 "
+                                                       "positions lie outside its area of use (France"))
+            << f.commandLineMessage();
     }
     // One position in, one out: still nothing.
     const PositionConverter zone({"EPSG:32647", HeightDatum::Msl, HeightDatum::Msl}, {30.35, 100, 0});
@@ -159,7 +159,7 @@ TEST(Refused, UnknownCodesAndSystemsThatAreNoMap) {
         try {
             PositionConverter c({crs, HeightDatum::Msl, HeightDatum::Msl}, here);
         } catch (const Failure& f) {
-            return f.message();
+            return f.commandLineMessage();
         }
         return std::string("accepted");
     };
@@ -189,7 +189,7 @@ TEST(Grid, MissingIsAFailureNotAQuietZero) {
         PositionConverter c({"EPSG:4326", HeightDatum::Msl, HeightDatum::Ellipsoid}, {30.35, 100, 0});
         ADD_FAILURE() << "converted without the grid";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.message(), "PROJ finds no EGM96 grid (egm96_15.gtx, of the package proj-data): heights cannot be converted");
+        EXPECT_EQ(f.commandLineMessage(), "PROJ finds no EGM96 grid (egm96_15.gtx, of the package proj-data): heights cannot be converted");
     }
     if (before) ::setenv("PROJ_DATA", saved.c_str(), 1);
     else ::unsetenv("PROJ_DATA");

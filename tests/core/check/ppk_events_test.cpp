@@ -9,7 +9,9 @@
 #include "core/check/ppk_check.h"
 #include "core/check/ppk_outputs.h"
 #include "core/failures.h"
+#include "core/platform/codec.h"
 #include "tests/support/ppk_events_synth.h"
+#include "tests/support/shown_language.h"
 #include "tests/support/temp_folder.h"
 
 namespace morvane::check {
@@ -175,7 +177,9 @@ TEST_P(EventRefusals, SayWhy) {
         parsePpkEvents(GetParam().text);
         ADD_FAILURE() << "read";
     } catch (const Failure& f) {
-        EXPECT_NE(f.message().find(GetParam().message), std::string::npos) << f.message();
+        // The command line's English, the window's in its language.
+        EXPECT_NE(f.commandLineMessage().find(GetParam().message), std::string::npos) << f.commandLineMessage();
+        EXPECT_TRUE(testing::hasCjk(cp936ToUtf8(f.message()))) << cp936ToUtf8(f.message());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/failures.h"
+#include "core/texts.h"
 #include "core/flightlog/binary_log_reader.h"
 #include "core/flightlog/text_log_reader.h"
 #include "core/platform/codec.h"
@@ -222,7 +223,9 @@ TEST_P(NotABinaryLog, IsAFailureWithAClearText) {
         read(GetParam().log, {"CAM", false});
         FAIL() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_NE(f.message().find("binary log"), std::string::npos) << f.message();
+        // The command line's text is the English; the window's, the shown language.
+        EXPECT_NE(f.commandLineMessage().find("binary log"), std::string::npos) << f.commandLineMessage();
+        EXPECT_EQ(f.message(), texts::notBinaryLog());
     }
 }
 

@@ -50,7 +50,7 @@ TEST_P(UnknownProgramFolder, IsAFailureThatSaysWhy) {
         const std::string path = programFilePath(link);
         FAIL() << "gave " << path;
     } catch (const EProgramFolderError& e) {
-        EXPECT_EQ(e.message(), std::string(kNoProgramFolder) + link + GetParam().reasonEnd);
+        EXPECT_EQ(e.commandLineMessage(), std::string(kNoProgramFolder) + link + GetParam().reasonEnd);
     }
 }
 
