@@ -538,8 +538,10 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         std::vector<std::pair<int, size_t>> ranked;
         for (size_t k = 0; k < models.size(); ++k) ranked.emplace_back(greedyPairs(trig, photo, models[k], tol), k);
         std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+        // The quick count ranks a flight whose first stretch holds a long run of missed
+        // triggers poorly (the run's length away holds as many there): eight are aligned.
         bool any = false;
-        for (size_t k = 0; k < std::min<size_t>(4, ranked.size()); ++k) {
+        for (size_t k = 0; k < std::min<size_t>(8, ranked.size()); ++k) {
             Scored s = settle(trig, photo, models[ranked[k].second], tol, false);
             if (!any || better(s, chosen)) chosen = std::move(s), any = true;
         }
