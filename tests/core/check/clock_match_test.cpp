@@ -2,10 +2,12 @@
 // where an earlier method went wrong: a clean flight at a one-second interval whose fit of
 // the clock stopped short of the readings and slipped a run of pairs by one, and an extra photo
 // and a missed trigger hidden in the same readings as a pair (a photo or two on the wrong
-// trigger, said to be sure). Never a wrong pair said to be sure; a clean flight all paired.
+// trigger, said to be sure); a long run of missed triggers that set the whole flight 31
+// intervals off. Never a wrong pair said to be sure; a clean flight all paired.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,16 +117,69 @@ HandFlight onceSlipped() {
     return f;
 }
 
+// A survey of 227 triggers two seconds apart (legs with turns) whose camera missed a run of
+// 15 triggers near the end, with shots on the ground, extra photos and missed triggers;
+// photos in whole seconds: the trigger intervals in ms, each reading in seconds from the
+// first, and each photo's trigger ('.' none, else its step in triggers from the one before).
+// The quick ranking of clocks put the true one fifth, and only four were aligned: the whole
+// flight was paired 31 intervals off.
+const int kLongRunGapsMs[] = {
+    2006, 1982, 1984, 1983, 2000, 2006, 1994, 1980, 2008, 1997, 2005, 1995, 1998, 2018, 1998, 1989, 2002, 2004, 1987, 2016,
+    2013, 2004, 2014, 16992, 1992, 2010, 1991, 2004, 1997, 2011, 1989, 2000, 1991, 2005, 2003, 1983, 2015, 2004, 2004, 1992,
+    1995, 2017, 1999, 1992, 1999, 1982, 2002, 17005, 1985, 1999, 1988, 1983, 1984, 2014, 1996, 1980, 2011, 1999, 2000, 1988,
+    2008, 2013, 1997, 2009, 2004, 2013, 1985, 2002, 1986, 1985, 2001, 17016, 2007, 1988, 1990, 1987, 1999, 1983, 1992, 1993,
+    2011, 2010, 1987, 2012, 2013, 1994, 2006, 2005, 2011, 1993, 1994, 2003, 1997, 2014, 2010, 17006, 2009, 1986, 1985, 1980,
+    2006, 2003, 2004, 2015, 2011, 2002, 1995, 2005, 2012, 2017, 2004, 1984, 2012, 1998, 1993, 2019, 1986, 1987, 2001, 17003,
+    2012, 1981, 1993, 1998, 1994, 2015, 2008, 1982, 1997, 2019, 1990, 1997, 1983, 1992, 2016, 1993, 2015, 2004, 1997, 1998,
+    2008, 2005, 1985, 16993, 2018, 1996, 1993, 1989, 1997, 1981, 2001, 2017, 1986, 2002, 2019, 2006, 2010, 1989, 2014, 1981,
+    2000, 1988, 1986, 2016, 2012, 2009, 1993, 17011, 2014, 2005, 2009, 1990, 1981, 2002, 2019, 2003, 1985, 1988, 2017, 2008,
+    1993, 1994, 1993, 1994, 1982, 1992, 1982, 2015, 1996, 2018, 1983, 16994, 2018, 1989, 2009, 1987, 1981, 2008, 2015, 2010,
+    2019, 1993, 1994, 1985, 1985, 2019, 1995, 1994, 1984, 1992, 2003, 1997, 2019, 1992, 1985, 17004, 2019, 2007, 1998, 1994,
+    2002, 2004, 2007, 2002, 2016, 2000};
+const int kLongRunReadings[] = {
+    0, 91, 93, 95, 96, 99, 100, 103, 104, 106, 108, 111, 113, 114, 117, 118, 121, 123, 124, 126,
+    128, 130, 132, 135, 137, 154, 156, 157, 160, 161, 164, 166, 168, 170, 171, 173, 176, 178, 180, 181,
+    183, 185, 188, 190, 192, 193, 195, 197, 199, 217, 219, 221, 222, 224, 227, 229, 229, 231, 233, 234,
+    236, 238, 240, 242, 244, 247, 248, 250, 252, 254, 256, 259, 260, 262, 279, 281, 283, 285, 287, 289,
+    291, 293, 295, 298, 299, 301, 303, 306, 308, 309, 312, 313, 316, 316, 317, 319, 322, 324, 325, 334,
+    343, 345, 346, 349, 350, 352, 354, 356, 359, 360, 362, 364, 367, 368, 370, 372, 374, 376, 379, 381,
+    383, 385, 386, 388, 405, 407, 409, 412, 413, 416, 418, 420, 421, 423, 425, 427, 429, 432, 434, 436,
+    438, 440, 442, 444, 445, 448, 450, 451, 468, 470, 472, 475, 476, 478, 480, 482, 485, 486, 488, 491,
+    493, 494, 497, 499, 500, 502, 504, 506, 508, 511, 512, 514, 531, 534, 535, 538, 539, 541, 543, 545,
+    547, 550, 551, 553, 555, 557, 560, 561, 609, 610, 612, 615, 617, 619, 620, 622, 624, 626, 628, 631,
+    632, 634, 636, 638, 641, 658, 659, 661, 663, 665, 667, 669, 671, 673, 675, 677};
+constexpr int64_t kLongRunFirstReading = -83585000;  // camera minus UTC of the first trigger
+const char kLongRunTruth[] =
+    ".1111111111111111111111111111111111111111111111111111111.111111111111111111111111111111111111.11111."
+    "1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111G11111111111"
+    "1111111111111111";
+
+HandFlight longRunMissed() {
+    HandFlight f;
+    f.clockOffset = 0;
+    f.triggers.push_back(kT0 + kSecond - (kLongRunFirstReading % kSecond + kSecond) % kSecond);
+    for (const int g : kLongRunGapsMs) f.triggers.push_back(f.triggers.back() + g * 1'000);
+    int trigger = -1;
+    for (size_t k = 0; k < std::size(kLongRunReadings); ++k) {
+        const char c = kLongRunTruth[k];
+        if (c != '.') trigger += c <= '9' ? c - '0' : c - 'A' + 10;
+        f.shots.push_back({f.triggers.front() + kLongRunFirstReading + kLongRunReadings[k] * kSecond, c == '.' ? -1 : trigger});
+    }
+    return f;
+}
+
 struct Case {
     const char* name;
     HandFlight flight;
     bool clean;  // every photo has its trigger: all must pair, none uncertain
+    bool coarse = true;
 };
 
 std::vector<Case> cases() {
     return {
         {"CleanOneSecond", timerFlight(240, 992'000, {}, {}, spreadLatency), true},
         {"CleanOneSecondOnceSlipped", onceSlipped(), true},
+        {"LongRunOfMissedTriggers", longRunMissed(), false, false},
         {"CleanHalfSecond", timerFlight(200, 496'000, {}, {}, steadyLatency), true},
         // Half-second timer: trigger 20 missed and an extra photo after trigger 21, all three
         // in one second, beside a missed trigger and an extra photo elsewhere in the flight.
@@ -138,7 +193,7 @@ class WholeSeconds : public ::testing::TestWithParam<Case> {};
 TEST_P(WholeSeconds, NoSurePairIsWrongAndACleanFlightPairsAll) {
     const HandFlight& f = GetParam().flight;
     const ClockMatch m = matchClocks(f.input());
-    ASSERT_TRUE(m.coarse);
+    ASSERT_EQ(m.coarse, GetParam().coarse);
     ASSERT_FALSE(m.ambiguous);
     const Tally t = tally(f, m);
     EXPECT_EQ(t.wrong, 0);
