@@ -13,6 +13,7 @@
 #include "core/survey/survey.h"
 #include "ui/U_About.h"
 #include "ui/exception_handler.h"
+#include "ui/malloc_arena.h"
 #include "ui/message_boxes.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/pictures.h"
@@ -22,6 +23,7 @@
 #include "ui/window_options.h"
 
 int main(int argc, char* argv[]) {
+    morvane::ui::shareOneMallocArena();
     // Read before Qt starts: a usage error needs no display.
     const auto options = morvane::ui::parseWindowOptions(argc, argv);
     if (const auto* e = std::get_if<morvane::ui::WindowUsageError>(&options)) {

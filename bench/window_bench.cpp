@@ -20,6 +20,7 @@
 
 #include "core/platform/native_path.h"
 #include "core/survey/survey.h"
+#include "ui/malloc_arena.h"
 #include "ui/U_Morvane_main.h"
 
 namespace {
@@ -30,7 +31,7 @@ double median(std::vector<double> v) {
 }
 
 // Until the text area has painted what it holds.
-void paint(QPlainTextEdit& e) {
+void paint(QAbstractScrollArea& e) {
     e.viewport()->repaint();
     QCoreApplication::processEvents();
 }
@@ -74,6 +75,7 @@ double peakMegabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    morvane::ui::shareOneMallocArena();  // as the program does
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fputs("usage: window_bench LOG RUNS [again]\n", stderr);
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
         t.start();
         clock.arm(t);
         w.BT_Fast->click();
+        while (w.commandRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         paint(*w.Memo1);
         const qint64 end = t.nsecsElapsed();
         const double longest = clock.longestStretchMs(end);

@@ -4,7 +4,7 @@
 // of its ticks is the longest stretch in which the window handled no event. The peak memory
 // is the process's, after all runs, beside the bytes that the read kept.
 //   window_run_bench LOG read|extract|photos RUNS
-// prints: median-ms longest-stretch-ms (the worst of the runs) peak-MB kept-MB
+// prints: median-ms longest-stretch-ms (the worst of the runs) peak-MB kept-MB undo-history-MB
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +21,7 @@
 
 #include "core/platform/native_path.h"
 #include "core/survey/survey.h"
+#include "ui/malloc_arena.h"
 #include "ui/U_Morvane_main.h"
 #include "ui/modal_runner.h"
 
@@ -43,6 +44,7 @@ void untilIdle(TF_log_Main& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    morvane::ui::shareOneMallocArena();  // as the program does
     QApplication app(argc, argv);
     if (argc < 4) {
         std::fputs("usage: window_run_bench LOG read|extract|photos RUNS\n", stderr);
@@ -95,7 +97,8 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(times.begin(), times.end());
-    std::printf("%.1f %.1f %.1f %.1f\n", times[times.size() / 2], longest, peakMegabytes(),
-                static_cast<double>(survey.ReadLines.size()) / (1 << 20));
+    std::printf("%.1f %.1f %.1f %.1f %.1f\n", times[times.size() / 2], longest, peakMegabytes(),
+                static_cast<double>(survey.ReadLines.size()) / (1 << 20),
+                static_cast<double>(w.commandSteps().bytes()) / (1 << 20));
     return 0;
 }

@@ -44,7 +44,8 @@ check::FlightReport checkedFlight(const Options& o, TerminalScreen& screen, cons
     using namespace morvane::check;
     // The POS text reduces the lines by the flags; the report and the exports need none.
     takeFlags(survey, o, place);
-    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
+    // No census: the check lists the photos itself, and nothing shows the count.
+    chooseLogPaths(survey, screen, logReadPath(o), photoFolderOf(o));
     try {
         fastRead(survey, screen, o.keyword);
     } catch (const Failure& f) {

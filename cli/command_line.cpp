@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "cli/check_run.h"
@@ -16,6 +17,7 @@
 #include "core/error_texts.h"
 #include "core/failures.h"
 #include "core/language.h"
+#include "core/platform/listing_reuse.h"
 
 namespace morvane::cli {
 
@@ -37,6 +39,10 @@ int runCommandLine(int argc, char** argv, std::FILE* err, const RunPlace& place)
         return kUsageError;
     }
     const Options& options = std::get<Options>(parsed);
+    // A survey reads the photo folder once, from the outputs' check to the pairing; the other
+    // runs list (and change) the folder by themselves.
+    std::optional<ListingReuse> oneListing;
+    if (!options.geotagUndo && !isCheckRun(options) && !options.convert) oneListing.emplace();
     if (const auto clash = outputOverInput(options, place)) {
         std::fprintf(err, "morvane: %s\n", clash->c_str());
         return kFailed;

@@ -32,7 +32,8 @@ int runEventCheck(const Options& o, TerminalScreen& screen, std::FILE* err, cons
     if (!o.log.empty()) {
         survey.emplace();
         takeFlags(*survey, o, place);
-        chooseLog(*survey, screen, logReadPath(o), photoFolderOf(o));
+        // No census: the check lists the photos itself.
+        chooseLogPaths(*survey, screen, logReadPath(o), photoFolderOf(o));
         try {
             fastRead(*survey, screen, o.keyword);
         } catch (const Failure& f) {

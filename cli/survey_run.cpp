@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/census_beside.h"
 #include "cli/damage_warning.h"
 #include "cli/survey_checks.h"
 #include "core/check/check_texts.h"
@@ -74,16 +75,28 @@ std::string runSurvey(const Options& o, TerminalScreen& screen, std::FILE* err, 
     Survey survey;
     takeFlags(survey, o, place);
 
-    chooseLog(survey, screen, logReadPath(o), photoFolderOf(o));
+    chooseLogPaths(survey, screen, logReadPath(o), photoFolderOf(o));
     const StatusPanels& panels = screen.status();
-    status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
+    // The census runs beside the read; its status line still comes first. With neither the
+    // status line nor the photos nothing needs it.
+    CensusBeside census(survey.LogDir, !o.quiet || o.photos);
+    FirstThenScreen readScreen(screen, [&] {
+        if (!census.wanted()) return;
+        showPhotoCensus(survey, screen, census.take());
+        status(panels[3].text.empty() ? panels[4].text : panels[3].text + "  " + panels[4].text);
+    });
 
     try {
-        fastRead(survey, screen, o.keyword);
+        fastRead(survey, readScreen, o.keyword);
     } catch (const Failure& f) {
+        readScreen.first();
         screen.endProgress();
         throw CliFailure::stop(failureText(f, o.log));
+    } catch (...) {
+        readScreen.first();
+        throw;
     }
+    readScreen.first();
     status(panels[0].text);
     warnDamage(err, o.log, survey.ReadDamage);
     if (screen.memo().text().empty()) {

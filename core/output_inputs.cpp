@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
-
 #include <utility>
 
 #include "core/platform/dir_listing.h"
@@ -38,17 +36,14 @@ std::optional<InputClash> clashWith(const Identity& out, const RunInputs& inputs
         if (same(other)) return InputClash{InputKind::Other, other};
     if (!inputs.photoFolder.empty()) {
         const std::string folder = inputs.photoFolder.ends_with('/') ? inputs.photoFolder : inputs.photoFolder + "/";
-        // One pass over the folder's entries, an entry's inode read from the listing itself:
-        // only a link (or an entry of unknown kind) is looked up, so that a folder of many
-        // thousand photos costs no stat per photo.
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-        while (dir) {
-            const dirent* e = ::readdir(dir.get());
-            if (!e) break;
-            if (!endsWithFolded(e->d_name, ".jpg") && !endsWithFolded(e->d_name, ".jpeg")) continue;
-            const bool lookUp = e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
-            if ((lookUp || e->d_ino == out.second) && same(folder + e->d_name))
-                return InputClash{InputKind::Photo, folder + e->d_name};
+        // The folder's one reading, an entry's inode taken from the listing itself: only a
+        // link (or an entry of unknown kind) is looked up, so that a folder of many thousand
+        // photos costs no stat per photo.
+        for (const FolderEntry& e : readFolder(folder).entries) {
+            if (!endsWithFolded(e.name, ".jpg") && !endsWithFolded(e.name, ".jpeg")) continue;
+            const bool lookUp = e.kind == DT_LNK || e.kind == DT_UNKNOWN;
+            if ((lookUp || e.inode == static_cast<uint64_t>(out.second)) && same(folder + e.name))
+                return InputClash{InputKind::Photo, folder + e.name};
         }
     }
     return std::nullopt;

@@ -1,7 +1,8 @@
 // The binary log reader: any bytes, read in random block sizes and short reads, give the
 // lines, counts and damage of the same reader reading the whole log at once; the lines that
 // a keyword keeps are exactly the lines of the whole text form that begin with it, so the
-// decision from names never differs from the rule on the formatted line.
+// decision from names never differs from the rule on the formatted line. Read at offsets by
+// threads, the log gives the same.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/flightlog/binary_log_reader.h"
 #include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/support/byte_sources.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.kept != all.kept || whole.linesRead != all.linesRead || !sameDamage(whole.damage, all.damage))
         __builtin_trap();
     if (all.linesKept != all.linesRead) __builtin_trap();
+    // The whole file, its blocks read at their offsets by threads beside the walk.
+    {
+        morvane::testing::MemoryFile file(log);
+        const LogScan at = morvane::scanBinaryLog(file, {{}, true}, {}, nullptr, blockSize, true);
+        if (at.kept != all.kept || at.linesRead != all.linesRead || !sameDamage(at.damage, all.damage)) __builtin_trap();
+    }
     if (!read(log, pieces, blockSize, {keyword, false}, got)) __builtin_trap();
 
     // The keyword rule on the formatted lines.

@@ -3,7 +3,6 @@
 // it under /usr/bin/time -v to see the window's peak memory for a log.
 // Usage: window_load LOG [KEYWORD]     (QT_QPA_PLATFORM=offscreen to run without a screen)
 #include <QApplication>
-#include <QTextDocument>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,9 +11,11 @@
 #include "core/platform/codec.h"
 #include "core/platform/native_path.h"
 #include "core/survey/survey.h"
+#include "ui/malloc_arena.h"
 #include "ui/U_Morvane_main.h"
 
 int main(int argc, char* argv[]) {
+    morvane::ui::shareOneMallocArena();  // as the program does
     if (argc < 2) {
         std::fprintf(stderr, "usage: window_load LOG [KEYWORD]\n");
         return 2;
@@ -31,7 +32,7 @@ int main(int argc, char* argv[]) {
     if (argc > 2) window.Edit1->setText(QString::fromUtf8(argv[2]));
     window.BT_FastClick();
 
-    const QTextDocument* doc = window.Memo1->document();
-    std::printf("blocks %d, characters %lld\n", doc->blockCount(), static_cast<long long>(doc->characterCount()));
+    const morvane::ui::TextLines& lines = window.Memo1->lines();
+    std::printf("lines %d, bytes %zu\n", lines.lineCount(), window.Memo1->lines().bytes().size());
     return 0;
 }

@@ -142,7 +142,7 @@ void TF_log_Main::createToolPanel() {
 }
 
 void TF_log_Main::createTextAreaAndStatusBar() {
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new morvane::ui::TextView(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -324,7 +324,17 @@ void TF_log_Main::runLongCommand(morvane::ui::CommandWorker::Work work, size_t i
     if (!slot->held()) return;
     morvane::ui::runGuarded([this] { history_->takeUserEdit(); });
     // The flags, the keyword and the text are taken now: the worker has copies of its own.
-    morvane::ui::CommandWorker::Start start{survey_, screen_->memo().text(), screen_->status(), screen_->emptyDocument()};
+    // 快速读取 replaces the text whole and gives back the one it found only when it fails:
+    // it starts from none (no copy of a long text to hold aside), and after a failure the
+    // window keeps its own.
+    morvane::ui::CommandWorker::Start start{survey_, writesReadLines ? morvane::WorkingText() : screen_->memo(),
+                                            screen_->status()};
+    if (writesReadLines) {
+        // Nor does it need the lines as read, their numbers and formats: it writes them anew.
+        start.survey.ReadLines.clear();
+        start.survey.ReadLineNumbers = {};
+        start.survey.LogFormats = {};
+    }
     writesReadLines_ = writesReadLines;
     runSlot_ = std::move(slot);
     afterRun_ = std::move(then);
@@ -342,11 +352,15 @@ void TF_log_Main::endRun(std::shared_ptr<morvane::ui::CommandOutcome> outcome) {
         if (outcome->cancelled) {
             screen_->cancelRun();
         } else {
-            // A read that failed left the lines as read as they were.
-            if (!writesReadLines_ || outcome->failure) outcome->survey.ReadLines = std::move(survey_.ReadLines);
-            survey_ = std::move(outcome->survey);
-            std::string before = screen_->adoptRun(std::move(outcome->text), std::move(outcome->document), outcome->panels);
-            history_->afterCommand(std::move(before));
+            // A read that failed left the survey as it was (and the lines as read).
+            if (!writesReadLines_) outcome->survey.ReadLines = std::move(survey_.ReadLines);
+            if (writesReadLines_ && outcome->failure) {
+                screen_->cancelRun();
+            } else {
+                survey_ = std::move(outcome->survey);
+                std::string before = screen_->adoptRun(std::move(outcome->text), std::move(outcome->lines), outcome->panels);
+                history_->afterCommand(std::move(before));
+            }
         }
     });
     setRunning(false);
@@ -400,7 +414,7 @@ void TF_log_Main::bt_CheckClick() {
             flightCheck_->onReplaceText = [this](std::string text) { replaceWorkingText(std::move(text)); };
             // Edited: the text area no longer holds the lines as the last fast read kept them.
             flightCheck_->textEdited = [this] {
-                return Memo1->document()->isModified() ||
+                return Memo1->isModified() ||
                        (!survey_.ReadLines.sameAs(screen_->memo().shared()) &&
                         screen_->memo().text() != survey_.ReadLines.str());
             };
@@ -444,7 +458,6 @@ void TF_log_Main::resizeEvent(QResizeEvent* event) {
     morvane::ui::runGuarded([this] {
         layOut();
         FormResize();
-        screen_->followWidth();
     });
 }
 

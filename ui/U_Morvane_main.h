@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -24,6 +23,7 @@
 #include "ui/memo_screen.h"
 #include "ui/panel_status_bar.h"
 #include "ui/save_as_dialog.h"
+#include "ui/text_view.h"
 
 class TF_About;
 class Tf_setup;
@@ -90,7 +90,7 @@ public:
     QToolButton* spBtAbout = nullptr;
     QPushButton* bt_readCam = nullptr;
     QPushButton* BitBtn1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    morvane::ui::TextView* Memo1 = nullptr;
     morvane::ui::PanelStatusBar* StatusBar1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
 

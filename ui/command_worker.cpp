@@ -3,8 +3,9 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <utility>
+
 #include "core/step_pause.h"
-#include "ui/memo_screen.h"
 
 namespace morvane::ui {
 namespace {
@@ -18,11 +19,9 @@ constexpr size_t kStepTextLimit = size_t{64} << 10;
 
 class StepScreen : public Screen {
 public:
-    StepScreen(std::string text, StatusPanels panels, const std::atomic<bool>& cancel, QObject& context,
+    StepScreen(WorkingText text, StatusPanels panels, const std::atomic<bool>& cancel, QObject& context,
                CommandWorker::OnStep& onStep)
-        : panels_(std::move(panels)), cancel_(cancel), context_(context), onStep_(onStep) {
-        text_.setText(std::move(text));
-    }
+        : text_(std::move(text)), panels_(std::move(panels)), cancel_(cancel), context_(context), onStep_(onStep) {}
 
     WorkingText& memo() override { return text_; }
     StatusPanels& status() override { return panels_; }
@@ -47,10 +46,8 @@ private:
 }  // namespace
 
 CommandWorker::CommandWorker(QObject& context, Start start, Work work, OnStep onStep, OnEnd onEnd) {
-    QTextDocument* document = start.document.release();
-    thread_.reset(QThread::create([this, &context, document, start = std::move(start), work = std::move(work),
+    thread_.reset(QThread::create([this, &context, start = std::move(start), work = std::move(work),
                                    onStep = std::move(onStep), onEnd = std::move(onEnd)]() mutable {
-        std::unique_ptr<QTextDocument> doc(document);
         auto outcome = std::make_shared<CommandOutcome>();
         outcome->survey = std::move(start.survey);
         StepScreen screen(std::move(start.text), std::move(start.panels), cancel_, context, onStep);
@@ -61,19 +58,16 @@ CommandWorker::CommandWorker(QObject& context, Start start, Work work, OnStep on
         } catch (...) {
             outcome->failure = std::current_exception();
         }
-        if (!outcome->cancelled) outcome->cancelled = !fillDocument(*doc, screen.memo().text(), cancel_);
-        if (outcome->cancelled) {
+        if (outcome->cancelled || cancel_.load()) {
             outcome = std::make_shared<CommandOutcome>();
             outcome->cancelled = true;
         } else {
-            outcome->text = screen.memo().take();
+            outcome->lines = std::make_unique<TextLines>(screen.memo().shared());
+            outcome->text = std::exchange(screen.memo(), WorkingText());
             outcome->panels = screen.status();
-            doc->moveToThread(context.thread());
-            outcome->document = std::move(doc);
         }
         QMetaObject::invokeMethod(&context, [onEnd = std::move(onEnd), outcome] { onEnd(outcome); }, Qt::QueuedConnection);
     }));
-    document->moveToThread(thread_.get());
     thread_->start();
 }
 

@@ -4,10 +4,9 @@
 // so that nothing the window holds changes before the work is done and handed back, and a
 // cancel leaves everything as it was. Each step of the work (the wait message, each progress
 // line) is handed to the window to show, and is where a cancel stops it. When the core work
-// has ended, the text area's document for its result is built on the same thread, and the
-// whole outcome comes back to the window's thread in one piece.
+// has ended, the text's lines for the text area are split on the same thread, and the whole
+// outcome comes back to the window's thread in one piece.
 #include <QObject>
-#include <QTextDocument>
 #include <QThread>
 
 #include <atomic>
@@ -18,6 +17,7 @@
 
 #include "core/screen.h"
 #include "core/survey/survey.h"
+#include "ui/text_lines.h"
 
 namespace morvane::ui {
 
@@ -25,9 +25,9 @@ namespace morvane::ui {
 struct CommandOutcome {
     bool cancelled = false;
     Survey survey;
-    std::string text;
+    WorkingText text;  // still sharing its bytes with the lines as read, when it does
     StatusPanels panels;
-    std::unique_ptr<QTextDocument> document;  // the text, decoded; lives in the window's thread
+    std::unique_ptr<TextLines> lines;  // the text's lines, for the text area
     std::exception_ptr failure;               // the failure to show once the outcome is shown
 };
 
@@ -36,9 +36,8 @@ public:
     using Work = std::function<void(Survey&, Screen&)>;
     struct Start {
         Survey survey;
-        std::string text;
+        WorkingText text;  // shares the window's bytes until the work changes them
         StatusPanels panels;
-        std::unique_ptr<QTextDocument> document;  // empty, for the result (MemoScreen::emptyDocument)
     };
     // onStep and onEnd run in context's thread, in the order of the steps; onEnd last.
     using OnStep = std::function<void(const std::string& text, const StatusPanels& panels)>;

@@ -2,10 +2,7 @@
 #include "ui/memo_history.h"
 
 #include <QKeyEvent>
-#include <QTextBlock>
-#include <QTextDocument>
 
-#include "core/platform/codec.h"
 #include "core/pos_preview.h"
 #include "ui/message_boxes.h"
 
@@ -24,19 +21,18 @@ Key keyOf(const QKeyEvent& e) {
 
 }  // namespace
 
-MemoHistory::MemoHistory(QPlainTextEdit& view, MemoScreen& screen) : QObject(&view), view_(view), screen_(screen) {
+MemoHistory::MemoHistory(TextView& view, MemoScreen& screen) : QObject(&view), view_(view), screen_(screen) {
     view_.installEventFilter(this);
 }
 
 void MemoHistory::takeUserEdit() {
-    QTextDocument* doc = view_.document();
-    // While a command runs the text area shows its steps, which are no edit.
-    if (screen_.running() || !doc->isModified()) return;
-    // The text before the typing moves into the history: the edit replaces it whole.
-    std::string before = screen_.memo().take();
-    screen_.takeUserEdit();
-    doc->clearUndoRedoStacks();
-    if (screen_.memo().text() != before) history_.push(std::move(before));
+    // While a command runs the text area shows its steps, which are no edit. The text before
+    // the typing moves into the history: the edit replaces it whole.
+    std::optional<std::string> before = screen_.takeUserEdit();
+    if (!before) return;
+    // The text area's own records of the typing go, so that nothing is undone twice.
+    view_.clearUndoRedoStacks();
+    if (screen_.memo().text() != *before) history_.push(std::move(*before));
 }
 
 void MemoHistory::beforeCommand() {
@@ -64,25 +60,25 @@ void MemoHistory::afterCommand(std::string before) {
 }
 
 void MemoHistory::undo() {
-    if (view_.document()->isUndoAvailable()) {
+    if (view_.isUndoAvailable()) {
         view_.undo();
         return;
     }
     takeUserEdit();
-    if (history_.canUndo()) restore(history_.undo(screen_.memo().take()));
+    if (history_.canUndo()) restore(history_.undo(screen_.takeText()));
 }
 
 void MemoHistory::redo() {
-    if (view_.document()->isRedoAvailable()) {
+    if (view_.isRedoAvailable()) {
         view_.redo();
         return;
     }
     // Typing after an undo starts a new branch: what was undone cannot come back.
-    if (view_.document()->isModified()) {
+    if (view_.isModified()) {
         history_.dropRedo();
         return;
     }
-    if (history_.canRedo()) restore(history_.redo(screen_.memo().take()));
+    if (history_.canRedo()) restore(history_.redo(screen_.takeText()));
 }
 
 void MemoHistory::restore(std::string text) {
@@ -104,19 +100,17 @@ bool MemoHistory::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-std::optional<std::string> firstMemoLineWithKeyword(const QPlainTextEdit& view, const WorkingText& text,
+std::optional<std::string> firstMemoLineWithKeyword(const TextView& view, const WorkingText& text,
                                                     std::string_view keyword) {
-    if (!view.document()->isModified()) {
+    if (!view.isModified()) {
         const auto line = firstLineWithKeyword(text.text(), keyword);
         return line ? std::optional<std::string>(*line) : std::nullopt;
     }
     if (keyword.empty()) return std::nullopt;
-    for (QTextBlock b = view.document()->firstBlock(); b.isValid(); b = b.next()) {
-        // Shift+Enter leaves a line separator inside a block: it ends a line too.
-        for (const QString& piece : b.text().split(QChar::LineSeparator)) {
-            const std::string bytes = utf16ToCp936(piece.toStdU16String());
-            if (bytes.starts_with(keyword)) return bytes;
-        }
+    const TextLines& lines = view.lines();
+    for (int i = 0; i < lines.lineCount(); ++i) {
+        std::string bytes = lines.lineBytes(i);
+        if (bytes.starts_with(keyword)) return bytes;
     }
     return std::nullopt;
 }

@@ -5,19 +5,19 @@
 // two commands is one step of the core's history, a snapshot of bytes. Ctrl+Z undoes,
 // Ctrl+Y and Ctrl+Shift+Z redo.
 #include <QObject>
-#include <QPlainTextEdit>
 
 #include <optional>
 #include <string>
 
 #include "core/command_history.h"
 #include "ui/memo_screen.h"
+#include "ui/text_view.h"
 
 namespace morvane::ui {
 
 class MemoHistory : public QObject {
 public:
-    MemoHistory(QPlainTextEdit& view, MemoScreen& screen);
+    MemoHistory(TextView& view, MemoScreen& screen);
 
     // Before any command: the user's typing becomes the working text as one step of its own
     // (the text area's own records of it go, so that nothing is undone twice).
@@ -41,7 +41,7 @@ protected:
 private:
     void restore(std::string text);
 
-    QPlainTextEdit& view_;
+    TextView& view_;
     MemoScreen& screen_;
     CommandHistory history_;
     std::optional<std::string> before_;
@@ -49,7 +49,7 @@ private:
 
 // The first line of the text area that begins with keyword, as code page 936 bytes: from the
 // working text while the user has not edited it, else from the area's own lines.
-std::optional<std::string> firstMemoLineWithKeyword(const QPlainTextEdit& view, const WorkingText& text,
+std::optional<std::string> firstMemoLineWithKeyword(const TextView& view, const WorkingText& text,
                                                     std::string_view keyword);
 
 }  // namespace morvane::ui

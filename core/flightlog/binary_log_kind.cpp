@@ -8,7 +8,8 @@ bool BinaryLogKind::recognises(std::string_view head) const { return head.starts
 
 LogScan BinaryLogKind::read(ByteSource& source, LogPart, LineSelection selection, const ReadProgress& onProgress,
                             FmtCatalogue* formats) const {
-    return scanBinaryLog(source, selection, onProgress, formats);
+    // The whole log, as readLog hands it: its bytes are the file's from offset 0 on.
+    return scanBinaryLog(source, selection, onProgress, formats, kBinaryBlockSize, true);
 }
 
 }  // namespace morvane

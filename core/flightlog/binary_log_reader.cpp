@@ -247,10 +247,13 @@ private:
 }  // namespace
 
 LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
-                      FmtCatalogue* formats, size_t blockSize) {
+                      FmtCatalogue* formats, size_t blockSize, bool fromOffsetZero) {
     if (blockSize == 0) blockSize = kBinaryBlockSize;
     BinaryScanner scanner(selection, onProgress, formats, source.sizeHint());
-    ReadAhead ahead(source, blockSize, kLookAhead + kFmtLength);
+    constexpr size_t headroom = kLookAhead + kFmtLength;
+    ReadAhead ahead = fromOffsetZero && source.readsAt()
+                          ? ReadAhead(source, blockSize, headroom, 8, ReadAhead::readersForCores(), 0)
+                          : ReadAhead(source, blockSize, headroom);
     // The bytes not walked yet, at the end of the block before: at most kLookAhead, or less
     // than the FMT of FMT before it has been checked, so that the next block's headroom
     // holds them.

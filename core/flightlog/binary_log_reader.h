@@ -21,8 +21,11 @@ constexpr size_t kBinaryBlockSize = size_t{128} << 10;
 
 // Reads the whole source, which begins with kBinaryLogStart. linesRead counts the messages
 // decoded (FMT messages among them). Every FMT read is defined in formats, when given.
-// Throws a Failure when the log does not begin with a valid FMT of FMT.
+// Throws a Failure when the log does not begin with a valid FMT of FMT. fromOffsetZero: the
+// source's bytes are those that readAt gives from offset 0 on (a whole log file, as the
+// text read in parts takes it), so that threads may read its blocks at their offsets.
 LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress = {},
-                      FmtCatalogue* formats = nullptr, size_t blockSize = kBinaryBlockSize);
+                      FmtCatalogue* formats = nullptr, size_t blockSize = kBinaryBlockSize,
+                      bool fromOffsetZero = false);
 
 }  // namespace morvane

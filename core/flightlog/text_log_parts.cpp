@@ -90,16 +90,18 @@ size_t textReadThreads(size_t size, size_t chunkSize) {
     return std::min({availableCores(), chunks, kMostReadThreads});
 }
 
-TextScan readTextPart(ByteSource& source, LogPart part, LineSelection selection, FmtCatalogue* formats) {
+TextScan readTextPart(ByteSource& source, LogPart part, LineSelection selection, FmtCatalogue* formats,
+                      std::string keptRoom) {
     PartSource lines(source, part.from, part.to);
     // A part's lines are handed on when it is joined, in file order.
     selection.sink = nullptr;
-    return scanTextLines(lines, selection, {}, formats);
+    return scanTextLines(lines, selection, {}, formats, kLogBlockSize, std::move(keptRoom));
 }
 
 LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection selection, const ReadProgress& onProgress,
                            FmtCatalogue* formats, size_t chunkSize) {
     if (chunkSize == 0) chunkSize = kLogChunkSize;
+    if (selection.sink) chunkSize = std::min(chunkSize, kHandedOnChunkSize);
     const size_t size = source.sizeHint();
     const size_t chunks = std::max<size_t>(1, (size + chunkSize - 1) / chunkSize);
     threads = std::clamp<size_t>(threads, 1, chunks);
@@ -115,6 +117,9 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
     // The parts read ahead of the join: beyond them a thread waits, so that the parts' kept
     // lines waiting to be joined stay a few chunks, however fast the others read.
     const size_t ahead = threads + 2;
+    // With a sink the joined parts' rooms are used again (under mutex): freed by the joining
+    // thread and allocated afresh by the others, they stayed resident in each thread's heap.
+    std::vector<std::string> rooms;
 
     // Reads the next part; false once there is none left to take. A helper waits while
     // its part is too far ahead of the join; the calling thread, which joins, never does.
@@ -130,8 +135,17 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
         // The last part reads on to the end of the file, however long it has grown.
         const int64_t to = k + 1 == chunks ? -1 : nominal + static_cast<int64_t>(chunkSize);
         TextScan scan;
+        std::string room;
+        if (selection.sink) {
+            const std::lock_guard lock(mutex);
+            if (!rooms.empty()) {
+                room = std::move(rooms.back());
+                rooms.pop_back();
+            }
+        }
         const int64_t from = firstLineStart(source, nominal, to);
-        if (from >= 0) scan = readTextPart(source, {from, to}, selection, formats ? &parts[k].formats : nullptr);
+        if (from >= 0)
+            scan = readTextPart(source, {from, to}, selection, formats ? &parts[k].formats : nullptr, std::move(room));
         const std::lock_guard lock(mutex);
         if (scan.endOfLog) {
             size_t e = endAt.load();
@@ -204,6 +218,10 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
             result.linesRead += part.scan.scan.linesRead;
             result.linesKept += part.scan.scan.linesKept;
             result.kept.append(part.scan.scan.kept);
+            if (selection.sink) {
+                const std::lock_guard roomLock(mutex);
+                rooms.push_back(std::move(part.scan.scan.kept));
+            }
             std::string().swap(part.scan.scan.kept);
             drainKept(result, selection.sink);
             part.formats.clear();

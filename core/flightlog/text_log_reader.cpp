@@ -80,7 +80,7 @@ private:
 class Scanner {
 public:
     Scanner(LineSelection selection, const ReadProgress& onProgress, size_t sizeHint,
-            FmtCatalogue* formats)
+            FmtCatalogue* formats, std::string keptRoom)
         : sel_(selection),
           onProgress_(onProgress),
           targets_{selection.keyword, formats != nullptr},
@@ -92,6 +92,8 @@ public:
         // lines are kept the text ends up about the log's size. Reserving that once saves
         // growing by doubling, which copies the text and writes twice its size; the pages
         // of the reservation that no kept line reaches are never touched.
+        result_.kept = std::move(keptRoom);
+        result_.kept.clear();
         if (sizeHint > 0 && (sel_.keepAll || !sel_.keyword.empty()) && !sel_.sink)
             reserveLarge(result_.kept, sizeHint + sizeHint / 16 + 2);
         if (formats) fmtLine_.emplace(*formats, result_.linesKept);
@@ -253,10 +255,10 @@ LogScan scanTextLog(ByteSource& source, LineSelection selection, const ReadProgr
 }
 
 TextScan scanTextLines(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
-                       FmtCatalogue* formats, size_t blockSize) {
+                       FmtCatalogue* formats, size_t blockSize, std::string keptRoom) {
     if (blockSize == 0) blockSize = kLogBlockSize;
     const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
-    Scanner scanner(selection, onProgress, source.sizeHint(), formats);
+    Scanner scanner(selection, onProgress, source.sizeHint(), formats, std::move(keptRoom));
     for (;;) {
         const size_t n = source.read(block.get(), blockSize);
         if (n == 0 || !scanner.feed(block.get(), block.get() + n)) break;

@@ -10,6 +10,7 @@
 // that is not kept is counted and passed over, never copied, so memory grows with the kept
 // lines only.
 #include <cstddef>
+#include <string>
 
 #include "core/flightlog/log_lines.h"
 #include "core/flightlog/message_format.h"
@@ -32,7 +33,9 @@ struct TextScan {
     LogScan scan;
     bool endOfLog = false;
 };
+// keptRoom, when it has room, holds the kept text (cleared first): a read in parts hands a
+// part the room of one already joined, rather than free and allocate a few MB per part.
 TextScan scanTextLines(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
-                       FmtCatalogue* formats, size_t blockSize = kLogBlockSize);
+                       FmtCatalogue* formats, size_t blockSize = kLogBlockSize, std::string keptRoom = {});
 
 }  // namespace morvane

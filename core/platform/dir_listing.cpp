@@ -49,6 +49,28 @@ bool endsWithFolded(std::string_view name, std::string_view suffix) {
     });
 }
 
+FolderRead readFolder(const std::string& nativeFolder) {
+    FolderRead read;
+    if (listing_reuse::findFolder(nativeFolder, read)) return read;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str()), ::closedir);
+    if (!dir) {
+        read.error = errno;
+    } else {
+        // An error of the listing after some entries ends it with what it has.
+        for (;;) {
+            errno = 0;
+            const dirent* e = ::readdir(dir.get());
+            if (e == nullptr) {
+                read.error = errno;
+                break;
+            }
+            read.entries.push_back({e->d_name, static_cast<uint64_t>(e->d_ino), e->d_type});
+        }
+    }
+    listing_reuse::keepFolder(nativeFolder, read);
+    return read;
+}
+
 DirListing::DirListing(std::string_view pattern) {
     const std::string key(pattern);
     if (listing_reuse::Listed listed; listing_reuse::find(key, listed)) {
@@ -59,25 +81,14 @@ DirListing::DirListing(std::string_view pattern) {
     const std::string folder = extractFilePath(pattern);
     std::string_view suffix = pattern.substr(folder.size());
     if (suffix.starts_with('*')) suffix.remove_prefix(1);
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!dir) {
-        error_ = errno;
-        listing_reuse::keep(key, entries_, error_);
-        return;
-    }
+    const FolderRead read = readFolder(folder);
+    error_ = read.error;
     // The order is the one the code page names have always had; the code page form is the
     // sort key, kept beside each entry while sorting.
     std::vector<std::pair<std::string, DirEntry>> found;
-    // An error of the listing after some entries ends it with what it has.
-    for (;;) {
-        errno = 0;
-        const dirent* e = ::readdir(dir.get());
-        if (e == nullptr) {
-            error_ = errno;
-            break;
-        }
-        if (!endsWithFolded(e->d_name, suffix)) continue;
-        found.push_back({pathText(e->d_name), {e->d_name, attributesOf(folder, e->d_name)}});
+    for (const FolderEntry& e : read.entries) {
+        if (!endsWithFolded(e.name, suffix)) continue;
+        found.push_back({pathText(e.name), {e.name, attributesOf(folder, e.name.c_str())}});
     }
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
         if (x.first != y.first) return listingOrderLess(x.first, y.first);

@@ -27,6 +27,24 @@ bool listingOrderLess(std::string_view a, std::string_view b);
 // Whether name ends in suffix, ASCII letters compared without regard to case.
 bool endsWithFolded(std::string_view name, std::string_view suffix);
 
+// A folder's entries as its listing gives them, before any look-up: the inode and the kind
+// come with each name (DT_LNK, DT_UNKNOWN, ... from <dirent.h>).
+struct FolderEntry {
+    std::string name;
+    uint64_t inode;
+    unsigned char kind;
+};
+
+struct FolderRead {
+    std::vector<FolderEntry> entries;  // in the folder's own order, "." and ".." among them
+    int error = 0;                     // as DirListing::error()
+};
+
+// Every entry of nativeFolder (with its trailing "/", or empty for the current folder), read
+// once per command while a ListingReuse lives: the one reading of a folder, which DirListing
+// and the outputs' check of the photos (core/output_inputs.h) share.
+FolderRead readFolder(const std::string& nativeFolder);
+
 class DirListing {
 public:
     // Reads the whole listing: pattern is a native folder (with its trailing "/", or empty

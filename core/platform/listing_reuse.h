@@ -26,6 +26,9 @@ struct Listed {
 bool find(const std::string& pattern, Listed& out);
 // Keeps a listing for the live scope (nothing when no scope lives).
 void keep(const std::string& pattern, const std::vector<DirEntry>& entries, int error);
+// The same for a folder's entries as read (readFolder), by the folder's native path.
+bool findFolder(const std::string& folder, FolderRead& out);
+void keepFolder(const std::string& folder, const FolderRead& read);
 }  // namespace listing_reuse
 
 }  // namespace morvane

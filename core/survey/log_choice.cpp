@@ -9,7 +9,7 @@
 
 namespace morvane {
 
-void chooseLog(Survey& survey, Screen& screen, const std::string& logFileName, const std::string& photoDir) {
+void chooseLogPaths(Survey& survey, Screen& screen, const std::string& logFileName, const std::string& photoDir) {
     survey.FirstPhotoName.clear();
     survey.PhotoCount = 0;
     survey.LogFileName = logFileName;
@@ -18,11 +18,19 @@ void chooseLog(Survey& survey, Screen& screen, const std::string& logFileName, c
     StatusPanels& status = screen.status();
     status.setTextAndWidth(1, pathText(survey.LogDir));
     status.setTextAndWidth(2, pathText(logFileName));
-    const PhotoCensus census = takePhotoCensus(survey.LogDir);
+}
+
+void showPhotoCensus(Survey& survey, Screen& screen, const PhotoCensus& census) {
     survey.FirstPhotoName = census.firstPhotoName;
     survey.PhotoCount = census.count;
+    StatusPanels& status = screen.status();
     status.setTextAndWidth(3, pathText(survey.FirstPhotoName));
     status.setTextAndWidth(4, texts::photoTotal(survey.PhotoCount));
+}
+
+void chooseLog(Survey& survey, Screen& screen, const std::string& logFileName, const std::string& photoDir) {
+    chooseLogPaths(survey, screen, logFileName, photoDir);
+    showPhotoCensus(survey, screen, takePhotoCensus(survey.LogDir));
 }
 
 void chooseLog(Survey& survey, Screen& screen, Boxes& boxes) {

@@ -4,8 +4,6 @@
 // the text as it was with no step to undo.
 #include <QApplication>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTimer>
 
 #include "core/step_pause.h"
@@ -175,14 +173,12 @@ private slots:
             w->resize(width, 566);
             QCoreApplication::processEvents();
             w->Memo1->viewport()->repaint();
-            const QTextBlock first = w->Memo1->document()->firstBlock();
-            const QTextLayout* layout = first.layout();
-            QVERIFY(layout->lineCount() > 0);
+            const QList<qreal> rows = w->Memo1->rowWidths(0);
+            QVERIFY(!rows.empty());
             // As wide as the area lets it, and no wider.
-            for (int i = 0; i < layout->lineCount(); ++i)
-                QVERIFY2(layout->lineAt(i).naturalTextWidth() <= w->Memo1->viewport()->width(),
-                         qPrintable(QStringLiteral("%1 at %2").arg(layout->lineAt(i).naturalTextWidth()).arg(width)));
-            QCOMPARE(layout->lineCount() > 1, width < 818);
+            for (const qreal row : rows)
+                QVERIFY2(row <= w->Memo1->viewport()->width(), qPrintable(QStringLiteral("%1 at %2").arg(row).arg(width)));
+            QCOMPARE(rows.size() > 1, width < 818);
         }
     }
 

@@ -61,6 +61,33 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.bt_LoadEvents));
     }
 
+    // Reached by Tab, the timeline and the map draw the style's focus frame along their edge,
+    // and nothing else changes in them; without the focus, no frame.
+    void theTimelineAndTheMapDrawAFocusFrame() {
+        ui::TF_FlightCheck w(noCalls());
+        w.show();
+        w.showOutcome(outcomeOf(testing::handReport()));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (QWidget* part : {static_cast<QWidget*>(w.Timeline), static_cast<QWidget*>(w.Map)}) {
+            w.Table->setFocus();
+            QTRY_VERIFY(w.Table->hasFocus());
+            const QImage without = part->grab().toImage();
+            while (QApplication::focusWidget() != part) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QImage with = part->grab().toImage();
+            const QRect inside = part->rect().adjusted(6, 6, -6, -6);
+            QCOMPARE(with.copy(inside), without.copy(inside));
+            int framed = 0;
+            for (int x = 0; x < with.width(); ++x)
+                for (const int y : {0, 1, 2, with.height() - 3, with.height() - 2, with.height() - 1})
+                    if (with.pixel(x, y) != without.pixel(x, y)) {
+                        ++framed;
+                        break;
+                    }
+            QVERIFY2(framed > with.width() / 2, qPrintable(part->objectName()));
+        }
+    }
+
     void arrowsInTheTimelineAndTheMapStepThroughTheRows() {
         ui::TF_FlightCheck w(noCalls());
         w.show();

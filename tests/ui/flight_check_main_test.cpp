@@ -349,11 +349,11 @@ private slots:
         w->show();
         // The user's edit is taken first, then replaced whole, and the area shows the bytes.
         w->Memo1->setPlainText(QStringLiteral("typed\n"));
-        w->Memo1->document()->setModified(true);
+        w->Memo1->setModified(true);
         const QByteArray paired = cp936Bytes(QStringLiteral("IMG_0002.JPG    1,2,\r\n照片.JPG    3,4,\r\n"));
         w->replaceWorkingText(paired.toStdString());
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("IMG_0002.JPG    1,2,\n照片.JPG    3,4,\n"));
-        QVERIFY(!w->Memo1->document()->isModified());
+        QVERIFY(!w->Memo1->isModified());
     }
 };
 

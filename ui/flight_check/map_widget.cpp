@@ -12,6 +12,7 @@
 
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
+#include "ui/flight_check/focus_frame.h"
 #include "ui/flight_check/uncertain_marks.h"
 
 namespace morvane::ui {
@@ -93,6 +94,7 @@ std::optional<FlightRow> MapWidget::rowAt(QPointF pos) const {
 }
 
 void MapWidget::paintEvent(QPaintEvent*) {
+    const FocusFrameAfterPaint focusFrame(*this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!report_ || report_->triggers.empty()) {

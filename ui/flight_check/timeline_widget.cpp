@@ -11,6 +11,7 @@
 
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
+#include "ui/flight_check/focus_frame.h"
 #include "ui/flight_check/uncertain_marks.h"
 
 namespace morvane::ui {
@@ -153,6 +154,7 @@ void TimelineWidget::pan(double dx) {
 }
 
 void TimelineWidget::paintEvent(QPaintEvent*) {
+    const FocusFrameAfterPaint focusFrame(*this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::black);  // on the white ground whatever the desktop's colours

@@ -172,6 +172,15 @@ TEST_P(Damage, IsSkippedToldAndTheRestRead) {
             EXPECT_EQ(scan.damage.undecodable, c.damage.undecodable);
         }
     }
+    // A whole log file, its blocks read at their offsets by threads.
+    for (const size_t block : {size_t{1}, size_t{100}, kLogBlockSize}) {
+        testing::MemoryFile file(c.log);
+        const LogScan scan = scanBinaryLog(file, {{}, true}, {}, nullptr, block, true);
+        EXPECT_EQ(scan.kept, kProbeFmt + c.kept) << "at offsets, block " << block;
+        EXPECT_EQ(scan.damage.places, c.damage.places);
+        EXPECT_EQ(scan.damage.bytes, c.damage.bytes);
+        EXPECT_EQ(scan.damage.undecodable, c.damage.undecodable);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Damage, ::testing::ValuesIn(damageCases()),

@@ -3,6 +3,8 @@
 // and a log cut short is still told. Each read is far larger than one batch.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "core/flightlog/binary_log_reader.h"
@@ -70,6 +72,75 @@ INSTANTIATE_TEST_SUITE_P(Reads, KeptSink,
                                            Case{"KindWhole", Read::Kind, false},
                                            Case{"KindCutShort", Read::Kind, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A conversion reads in smaller parts than the keyword read: its parts' borders, at each
+// multiple of kHandedOnChunkSize, fall inside a CR LF, on a line start, on a lone CR, just
+// before a 0x1A line (with parts after it that are no part of the log) and inside a last
+// line without LF; what reaches the sink is what one pass keeps.
+struct Border {
+    const char* name;
+    std::string before;  // ends at the border
+    std::string after;   // begins at it
+    size_t borders = 1;  // the border after this many parts
+};
+
+class HandedOnBorders : public ::testing::TestWithParam<Border> {};
+
+// Where the parts begin: each looks for its first line start from the byte before it.
+class ProbedFile : public testing::MemoryFile {
+public:
+    using MemoryFile::MemoryFile;
+    size_t readAt(int64_t offset, char* buf, size_t size) override {
+        {
+            const std::lock_guard lock(mutex_);
+            offsets_.insert(offset);
+        }
+        return MemoryFile::readAt(offset, buf, size);
+    }
+    bool readFrom(int64_t offset) {
+        const std::lock_guard lock(mutex_);
+        return offsets_.count(offset) > 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<int64_t> offsets_;
+};
+
+// Whole lines of exactly n bytes of the usual kinds, n >= 2.
+std::string linesOf(size_t n) {
+    std::string out;
+    for (int i = 0; out.size() + 64 < n; ++i) out += "IMU, " + std::to_string(i) + ", 0.25, -0.5, 9.81\r\n" + (i % 5 ? "" : "GPS,x\n");
+    return out + std::string(n - out.size() - 2, 'P') + "\r\n";
+}
+
+TEST_P(HandedOnBorders, HandOnWhatOnePassKeeps) {
+    const Border b = GetParam();
+    const size_t border = kHandedOnChunkSize * b.borders;
+    std::string log = linesOf(border - b.before.size()) + b.before + b.after;
+    ASSERT_EQ(log.substr(border, b.after.size()), b.after);
+    if (b.after.front() != '\x1A' && !b.after.ends_with("without LF")) log += linesOf(4 * kHandedOnChunkSize + 1000);
+    if (b.after.front() == '\x1A') log += linesOf(3 * kHandedOnChunkSize);  // parts after the end
+    testing::ChunkedSource one(log, 65536);
+    const LogScan want = scanTextLog(one, {{}, true});
+    std::string streamed;
+    const morvane::KeptSink sink = [&](std::string_view lines) { streamed.append(lines); };
+    ProbedFile file(log);
+    // The keyword read's part size asked for: the conversion's own is used.
+    const LogScan got = readTextLogInParts(file, 4, {{}, true, &sink}, {}, nullptr, kLogChunkSize);
+    EXPECT_TRUE(file.readFrom(static_cast<int64_t>(border) - 1));
+    EXPECT_FALSE(streamed.empty());
+    EXPECT_TRUE(streamed + got.kept == want.kept);
+    EXPECT_EQ(got.linesRead, want.linesRead);
+    EXPECT_EQ(got.linesKept, want.linesKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversion, HandedOnBorders,
+    ::testing::Values(Border{"CrLfCut", "CAM, 1, 2\r", "\nCAM, 3\r\n"}, Border{"LineStart", "", "CAM, 4, 5\r\n"},
+                      Border{"LoneCr", "CAM, 6", "\r, 7\r\r\n", 3}, Border{"EndOfLogNext", "", "\x1A end\r\nCAM, 8\r\n", 5},
+                      Border{"LastLineCut", "CAM, 9", ", 10 without LF", 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptSinkBinary, HandsOnWhatAWholeReadKeeps) {
     testing::BinaryLogBuilder b;

@@ -19,8 +19,8 @@ std::vector<std::string> names(const std::string& pattern) {
     return out;
 }
 
-// Within a command the folder is listed once: a photo added later is not seen until the
-// scope ends, and a folder that could not be listed keeps its failure.
+// Within a command the folder is read once: a photo added later is not seen until the scope
+// ends, by no pattern of that folder, and a folder that could not be listed keeps its failure.
 TEST(ListingReuse, OneListingPerScopeThenAfresh) {
     testing::TempFolder folder;
     std::ofstream(folder.dir() + "b.jpg").put('x');
@@ -30,7 +30,7 @@ TEST(ListingReuse, OneListingPerScopeThenAfresh) {
         EXPECT_EQ(names(pattern), std::vector<std::string>{"b.jpg"});
         std::ofstream(folder.dir() + "a.JPG").put('x');
         EXPECT_EQ(names(pattern), std::vector<std::string>{"b.jpg"});
-        EXPECT_EQ(names(folder.dir() + "*.JPG").size(), 2u);  // another pattern is its own listing
+        EXPECT_EQ(names(folder.dir() + "*.JPG"), std::vector<std::string>{"b.jpg"});  // the same reading
         const std::string missing = folder.dir() + "gone/*.jpg";
         EXPECT_EQ(DirListing(missing).error(), ENOENT);
         std::filesystem::create_directory(folder.dir() + "gone");
