@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace morvane::check {
@@ -22,6 +23,7 @@ struct Triggers {
 struct Photos {
     std::vector<int64_t> a, r;  // reading and resolution, ascending reading (input order on ties)
     std::vector<int> index;
+    bool coarse = false;  // readings as coarse as the trigger interval
     int64_t centre(size_t j) const { return a[j] + r[j] / 2; }
 };
 
@@ -117,6 +119,35 @@ int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clo
     return pairs;
 }
 
+// The offset whose line (at the given drift) lies nearest to the spans [lo, hi] in the least
+// squares: where it can pass through every span, the middle of the offsets that do. Exact, by
+// one sweep over the spans' ends (the slope of the squares' sum rises with the offset).
+double offsetThroughSpans(const std::vector<double>& x, const std::vector<double>& lo, const std::vector<double>& hi,
+                          double drift) {
+    const size_t n = x.size();
+    const double ref = lo[0] - drift * x[0];  // keeps the sums small: offsets may be years
+    std::vector<double> los(n), his(n);
+    for (size_t i = 0; i < n; ++i) los[i] = lo[i] - drift * x[i] - ref, his[i] = hi[i] - drift * x[i] - ref;
+    std::sort(los.begin(), los.end());
+    std::sort(his.begin(), his.end());
+    // Below an offset o: the spans it lies under (lo > o) pull it up, those it lies over
+    // (hi < o) pull it down; it is the best where the pulls balance.
+    double sumBelow = 0, sumAbove = 0;
+    for (const double v : los) sumBelow += v;
+    size_t under = n, over = 0, a = 0, b = 0;  // los[a..] lie above o, his[..b) below it
+    double from = -std::numeric_limits<double>::infinity();
+    while (true) {
+        const bool loNext = a < n && (b >= n || los[a] <= his[b]);
+        const double to = a < n || b < n ? (loNext ? los[a] : his[b]) : std::numeric_limits<double>::infinity();
+        if (under + over == 0) return ref + (from + to) / 2;  // every span holds [from, to]
+        const double o = (sumBelow + sumAbove) / static_cast<double>(under + over);
+        if (o < to) return ref + std::max(o, from);
+        if (loNext) --under, sumBelow -= los[a++];
+        else ++over, sumAbove += his[b++];
+        from = to;
+    }
+}
+
 // The clock through the pairs. A reading stands for its whole span: each round takes the
 // value in the span nearest to the line so far, so that the line may pass anywhere through
 // the spans (truncation at a steady phase makes a staircase that a plain fit would follow).
@@ -124,7 +155,7 @@ int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clo
 // counted as noise), within the largest searched, and tilting the clock by more than half a
 // reading over the flight. With fixOffset, only the drift is fitted.
 ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, ClockModel clock,
-                    bool fixOffset) {
+                    bool fixOffset, bool exact = false) {
     std::vector<double> x, lo, hi;
     for (size_t j = 0; j < pairOf.size(); ++j) {
         if (pairOf[j] < 0) continue;
@@ -177,6 +208,9 @@ ClockModel fitClock(const Triggers& trig, const Photos& photo, const std::vector
         withDrift = false;
         drift = 0;
     }
+    // The rounds above creep towards the spans (each moves the line only by the pull of the
+    // spans it misses); asked, the offset is found exactly at the drift they settled on.
+    if (exact && !fixOffset) off = offsetThroughSpans(x, lo, hi, drift);
     if (!fixOffset) clock.offsetUs = std::llround(off);
     clock.driftPpb = std::llround(drift * kBillion);
     return clock;
@@ -187,7 +221,34 @@ struct Scored {
     Alignment pairs;
     int64_t spread = 0;
     int64_t within = 0;  // the tolerance the pairs met
+    // With coarse readings: how far the pairs' triggers lie outside their readings
+    // under the clock that passes nearest to them all (sum of squares, µs²); -1 otherwise.
+    double outside = -1;
 };
+
+// What one pair more is worth against the pairs' squares outside their readings: a run of
+// pairs each a couple of hundredths of a second outside, bought to pair one photo more,
+// costs more than it gains.
+constexpr double kPairOutside = 25'000.0 * 25'000.0;
+// How much further outside its reading than the worst pair a photo may lie and still fit a
+// trigger as well (the fit of the clock itself is not exact).
+constexpr int64_t kOutsideMargin = 50'000;
+
+double outsideOf(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, const ClockModel& near) {
+    // Readings as coarse as the interval hide the shutter's latency: a pair inside its
+    // reading says no more than that it fits; how far pairs fall outside tells more.
+    if (!photo.coarse) return -1;
+    const ClockModel c = fitClock(trig, photo, pairOf, near, false, true);
+    double sum = 0;
+    for (size_t j = 0; j < pairOf.size(); ++j) {
+        if (pairOf[j] < 0) continue;
+        const double b = static_cast<double>(beyond(spanOf(c, photo, j), trig.t[static_cast<size_t>(pairOf[j])]));
+        sum += b * b;
+    }
+    return sum;
+}
+
+bool better(const Scored& a, const Scored& b);
 
 int64_t spreadOf(const Triggers& trig, const Photos& photo, const ClockModel& clock, const std::vector<int>& pairOf) {
     double sum = 0, sq = 0;
@@ -223,10 +284,23 @@ Scored settle(const Triggers& trig, const Photos& photo, ClockModel clock, int64
         a = align(trig, photo, clock, tol, worth);
         if (round == 0) clock = fitClock(trig, photo, a.pairOf, clock, fixOffset);
     }
-    return {clock, a, spreadOf(trig, photo, clock, a.pairOf), tol};
+    Scored out{clock, a, spreadOf(trig, photo, clock, a.pairOf), tol, outsideOf(trig, photo, a.pairOf, clock)};
+    // The rounds' fit creeps towards the spans of whole-second readings and may stop short,
+    // where a run slipped by one fits better than the truth: aligned again under the clock
+    // through the spans, the pairs it holds are weighed against these.
+    if (!fixOffset && out.outside >= 0) {
+        const ClockModel through = fitClock(trig, photo, a.pairOf, clock, false, true);
+        Alignment again = align(trig, photo, through, tol, worth);
+        const ClockModel refit = fitClock(trig, photo, again.pairOf, through, false, true);
+        Scored s{refit, again, spreadOf(trig, photo, refit, again.pairOf), tol, outsideOf(trig, photo, again.pairOf, refit)};
+        if (again.pairs > a.pairs && better(s, out)) out = std::move(s);
+    }
+    return out;
 }
 
 bool better(const Scored& a, const Scored& b) {
+    if (a.outside >= 0 && b.outside >= 0 && a.pairs.pairs != b.pairs.pairs && std::abs(a.pairs.pairs - b.pairs.pairs) <= 2)
+        return (a.pairs.pairs - b.pairs.pairs) * kPairOutside > a.outside - b.outside;
     if (a.pairs.pairs != b.pairs.pairs) return a.pairs.pairs > b.pairs.pairs;
     return a.spread < b.spread && spreadsDiffer(a.spread, a.pairs.pairs, b.spread, b.pairs.pairs);
 }
@@ -316,7 +390,7 @@ double meanTime(const Triggers& trig, size_t from, size_t to, int64_t t0) {
 
 // The alignment one interval (or two) away from the chosen one: each pair moved by `shift`
 // places along the triggers, kept where it still fits the shifted clock, refitted.
-Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, int shift, int64_t interval, int64_t tol) {
+Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, int shift, int64_t interval) {
     Scored s;
     s.clock = chosen.clock;
     s.clock.offsetUs -= shift * interval;
@@ -335,6 +409,7 @@ Scored shifted(const Triggers& trig, const Photos& photo, const Scored& chosen, 
     s.pairs.pairs = static_cast<int>(std::count_if(moved.begin(), moved.end(), [](int i) { return i >= 0; }));
     s.spread = spreadOf(trig, photo, s.clock, moved);
     s.within = chosen.within;
+    s.outside = outsideOf(trig, photo, moved, s.clock);
     return s;
 }
 
@@ -425,6 +500,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
     const int64_t tol = std::max<int64_t>(1, result.intervalUs / 2);
     result.toleranceUs = tol;
     result.coarse = result.resolutionUs >= result.intervalUs;
+    photo.coarse = result.coarse;
     if (trig.t.empty() || photo.a.empty()) {
         if (input.offsetUs) result.clock.offsetUs = *input.offsetUs;
         if (!trig.t.empty()) result.clock.t0 = trig.t.front();
@@ -462,8 +538,10 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         std::vector<std::pair<int, size_t>> ranked;
         for (size_t k = 0; k < models.size(); ++k) ranked.emplace_back(greedyPairs(trig, photo, models[k], tol), k);
         std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+        // The quick count ranks a flight whose first stretch holds a long run of missed
+        // triggers poorly (the run's length away holds as many there): eight are aligned.
         bool any = false;
-        for (size_t k = 0; k < std::min<size_t>(4, ranked.size()); ++k) {
+        for (size_t k = 0; k < std::min<size_t>(8, ranked.size()); ++k) {
             Scored s = settle(trig, photo, models[ranked[k].second], tol, false);
             if (!any || better(s, chosen)) chosen = std::move(s), any = true;
         }
@@ -477,7 +555,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         for (int round = 0; round < 3; ++round) {
             away.reset();
             for (const int shift : {-1, 1, -2, 2}) {
-                Scored s = shifted(trig, photo, chosen, shift, legInterval, tol);
+                Scored s = shifted(trig, photo, chosen, shift, legInterval);
                 if (s.pairs.pairs > 0 && (!away || better(s, *away))) away = std::move(s);
             }
             if (!away) break;
@@ -512,6 +590,14 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         result.photoOfTrigger[static_cast<size_t>(t)] = p;
         ++result.matched;
     }
+    // A photo fits a trigger as well as the flight's pairs fit theirs when it lies no further
+    // outside its reading than the worst of them (and a little more): beyond that, the times
+    // tell the photo from the pair's own.
+    int64_t worstOutside = 0;
+    for (size_t j = 0; j < pairOf.size(); ++j)
+        if (pairOf[j] >= 0)
+            worstOutside = std::max(worstOutside, beyond(spanOf(chosen.clock, photo, j), trig.t[static_cast<size_t>(pairOf[j])]));
+    const int64_t fitsAsWell = std::min(chosen.within, worstOutside + kOutsideMargin);
     // An unmatched photo within the time resolution of a matched one (readings a resolution
     // apart may stand for times closer than that), that would fit its trigger too: which of
     // the two took it, times cannot tell.
@@ -531,7 +617,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                     continue;
                 }
                 const int64_t t = trig.t[static_cast<size_t>(pairOf[m])];
-                if (beyond(spanOf(chosen.clock, photo, j), t) <= chosen.within)
+                if (beyond(spanOf(chosen.clock, photo, j), t) <= fitsAsWell)
                     result.uncertainWith[static_cast<size_t>(photo.index[m])] = photo.index[j];
             }
         }
@@ -563,7 +649,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         const Span s = spanOf(chosen.clock, photo, j);
         for (const size_t k : {i - 1, i + 1}) {
             if (k >= trig.t.size() || taken[k] || std::abs(trig.t[k] - trig.t[i]) > photo.r[j] + chosen.within) continue;
-            if (beyond(s, trig.t[k]) <= chosen.within)
+            if (beyond(s, trig.t[k]) <= fitsAsWell)
                 result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[k];
         }
         // Coarse readings: a run of pairs a couple of intervals long beside a trigger without
@@ -577,15 +663,15 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                     result.uncertainTrigger[static_cast<size_t>(photo.index[j])] = trig.index[static_cast<size_t>(k)];
             }
     }
-    // Coarse readings in a flight with a photo left over: beside a trigger without a photo,
-    // the run of pairs on consecutive triggers may as well have slipped by one towards it
-    // (each photo on its neighbour's trigger, the run's last trigger freed, as many pairs).
-    // Where each pair so moved still lies within the latency spread of its reading, the times
-    // cannot tell the two apart: the run, as far as it moves, is uncertain.
-    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
-        std::vector<int> photoOfKept(trig.t.size(), -1);
-        for (size_t j = 0; j < pairOf.size(); ++j)
-            if (pairOf[j] >= 0) photoOfKept[static_cast<size_t>(pairOf[j])] = static_cast<int>(j);
+    // Coarse readings: beside a trigger without a photo, the run of pairs on consecutive
+    // triggers may as well have slipped by one towards it (each photo on its neighbour's
+    // trigger, the run's last trigger freed, as many pairs). Where each pair so moved still
+    // lies within the latency spread of its reading, the times cannot tell the two apart: the
+    // run, as far as it moves, is uncertain.
+    std::vector<int> photoOfKept(trig.t.size(), -1);
+    for (size_t j = 0; j < pairOf.size(); ++j)
+        if (pairOf[j] >= 0) photoOfKept[static_cast<size_t>(pairOf[j])] = static_cast<int>(j);
+    if (result.coarse) {
         const int64_t slack = 3 * chosen.within / 4;
         const int64_t h = static_cast<int64_t>(trig.t.size());
         for (int64_t f = 1; f + 1 < h; ++f) {
@@ -599,6 +685,11 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                 }
             }
         }
+    }
+    // Coarse readings in a flight with a photo left over.
+    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
+        const int64_t slack = 3 * chosen.within / 4;
+        const int64_t h = static_cast<int64_t>(trig.t.size());
         // Likewise beside a photo without a trigger: each photo of the run on its neighbour's
         // trigger, the run's last photo left over.
         const int64_t n = static_cast<int64_t>(pairOf.size());
@@ -617,6 +708,12 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         // triggers, each of which would fit the next trigger as well and the run as a whole
         // better, may have slipped by one past a missed trigger to an extra photo; the run
         // and the photo at its end, which would then be the extra one, are uncertain.
+        // A photo left over after the first pair (not a shot on the ground) and a trigger left
+        // over: the flight has extra photos and missed triggers, and one of each may hide as a
+        // pair.
+        const auto firstPair = std::find_if(pairOf.begin(), pairOf.end(), [](int i) { return i >= 0; });
+        const bool faulty = std::find(firstPair, pairOf.end(), -1) != pairOf.end() &&
+                            std::find(photoOfKept.begin(), photoOfKept.end(), -1) != photoOfKept.end();
         for (const int step : {-1, 1}) {
             const auto fitsNext = [&](int64_t j) {
                 const int i = pairOf[static_cast<size_t>(j)];
@@ -647,6 +744,20 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                         result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(end)])] = photo.index[static_cast<size_t>(step > 0 ? k : j)];
                 }
                 j = k + 1;
+            }
+            // A single pair too, in a flight with extra photos and missed triggers, where it
+            // would fit the next trigger about as well and the next photo holds that trigger:
+            // which of the two took it, and which is the extra, the readings cannot tell.
+            for (int64_t j = 0; faulty && j < n; ++j) {
+                const int64_t next = j + step;
+                if (!fitsNext(j) || next < 0 || next >= n || pairOf[static_cast<size_t>(next)] != pairOf[static_cast<size_t>(j)] + step)
+                    continue;
+                const Span s = spanOf(chosen.clock, photo, static_cast<size_t>(j));
+                const int i = pairOf[static_cast<size_t>(j)];
+                if (beyond(s, trig.t[static_cast<size_t>(i + step)]) > beyond(s, trig.t[static_cast<size_t>(i)]) + kOutsideMargin) continue;
+                for (const auto& [m, other] : {std::pair{j, next}, std::pair{next, j}})
+                    if (result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] < 0)
+                        result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] = photo.index[static_cast<size_t>(other)];
             }
         }
     }

@@ -37,6 +37,13 @@ std::string clockText(Micros m) {
                   s % 60, a % 1000000 / 1000);
 }
 
+std::string uncertainPairText(const FlightReport& r, const PhotoRow& p, Language l) {
+    const TriggerRow& t = r.triggers[static_cast<size_t>(p.trigger)];
+    if (p.uncertainWith >= 0)
+        return say(Text::UncertainPhotos, l, {lineText(t, l), p.name, r.photos[static_cast<size_t>(p.uncertainWith)].name});
+    return say(Text::UncertainTriggers, l, {lineText(t, l), lineText(r.triggers[static_cast<size_t>(p.uncertainTrigger)], l), p.name});
+}
+
 std::string timeText(std::chrono::sys_time<Micros> t) {
     using namespace std::chrono;
     const sys_days day = floor<days>(t);
@@ -196,14 +203,8 @@ std::string reportText(const FlightReport& r, Language l) {
     }
     if (r.uncertain && !r.ambiguous) {
         out += say(Text::UncertainPairs, l) + "\n";
-        for (const PhotoRow& p : r.photos) {
-            if (!p.uncertain() || p.trigger < 0) continue;
-            const TriggerRow& t = r.triggers[static_cast<size_t>(p.trigger)];
-            if (p.uncertainWith >= 0)
-                out += say(Text::UncertainPhotos, l, {lineText(t, l), p.name, r.photos[static_cast<size_t>(p.uncertainWith)].name}) + "\n";
-            else
-                out += say(Text::UncertainTriggers, l, {lineText(t, l), lineText(r.triggers[static_cast<size_t>(p.uncertainTrigger)], l), p.name}) + "\n";
-        }
+        for (const PhotoRow& p : r.photos)
+            if (p.uncertain() && p.trigger >= 0) out += uncertainPairText(r, p, l) + "\n";
     }
     if (r.ambiguous) {
         for (size_t i = 0; i < r.candidates.size() && i < 2; ++i) listUnmatched(out, r, r.candidates[i].triggerOfPhoto, names[i], l);

@@ -21,6 +21,10 @@ std::string reportText(const FlightReport& report, Language language = Language:
 // among the kept lines.
 std::string lineText(const TriggerRow& trigger, Language language);
 
+// An uncertain pair (p matched and uncertain), indented as the report lists it: "  line 130
+// (kept line 12): DSC00003.JPG or DSC00004.JPG", or the two triggers the photo fits.
+std::string uncertainPairText(const FlightReport& report, const PhotoRow& p, Language language);
+
 // "+28800.250 s" and "+08:00:00.250": the offset in seconds and as ±hh:mm:ss.
 std::string secondsText(Micros m);
 std::string clockText(Micros m);

@@ -683,6 +683,44 @@ private slots:
         QVERIFY(!w.testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(!w.isModal());
     }
+
+    // A pair that times cannot place stands apart from the sure ones in each view, and its
+    // hover names both photos.
+    void uncertainPairIsDrawnApartInEveryView() {
+        check::FlightReport r = handReport();
+        r.photos[2].uncertainWith = 0;  // IMG_0003.JPG on trigger 1, or the ground shot
+        r.uncertain = 1;
+        TF_FlightCheck w(refusingCalls());
+        w.showOutcome(outcomeOf(r));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        using M = ui::FlightTableModel;
+        QCOMPARE(cell(w, 3, M::Photo), QStringLiteral("IMG_0003.JPG"));
+        QCOMPARE(w.Table->model()->index(3, M::Photo).data(Qt::ForegroundRole).value<QColor>(), ui::colours::uncertain());
+        QCOMPARE(w.Table->model()->index(3, M::Lat).data(Qt::BackgroundRole).value<QColor>(), ui::colours::uncertainRow());
+        QVERIFY(!w.Table->model()->index(2, M::Photo).data(Qt::ForegroundRole).isValid());
+        const QString both = QStringLiteral("IMG_0003.JPG 或 IMG_0001.JPG");
+        QVERIFY(w.Table->model()->index(3, M::TriggerLine).data(Qt::ToolTipRole).toString().contains(both));
+        QVERIFY(w.Table->model()->index(2, M::TriggerLine).data(Qt::ToolTipRole).isNull());
+
+        const QImage map = w.Map->grab().toImage();
+        QCOMPARE(map.pixelColor(w.Map->triggerPoint(1)->toPoint()), ui::colours::uncertain());
+        QCOMPARE(map.pixelColor(w.Map->triggerPoint(3)->toPoint()), ui::colours::matched());
+        const QImage timeline = w.Timeline->grab().toImage();
+        const auto tickColour = [&](QPointF at) { return timeline.pixelColor(QPoint(static_cast<int>(std::round(at.x())), static_cast<int>(at.y()))); };
+        QCOMPARE(tickColour(*w.Timeline->photoPoint(2)), ui::colours::uncertain());
+        QCOMPARE(tickColour(*w.Timeline->triggerPoint(1)), ui::colours::uncertain());
+        QCOMPARE(tickColour(*w.Timeline->triggerPoint(3)), ui::colours::matched());
+
+        for (QWidget* view : {static_cast<QWidget*>(w.Map), static_cast<QWidget*>(w.Timeline)}) {
+            const QPoint at = (view == w.Map ? *w.Map->triggerPoint(1) : *w.Timeline->triggerPoint(1)).toPoint() + QPoint(1, 1);
+            QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+            QApplication::sendEvent(view, &help);
+            QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral("IMG_0003.JPG\n第3行")) && QToolTip::text().contains(both),
+                         qPrintable(QToolTip::text()));
+            QToolTip::hideText();
+        }
+    }
 };
 
 QTEST_MAIN(FlightCheckWindowTest)

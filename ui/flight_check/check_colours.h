@@ -11,5 +11,8 @@ inline QColor pairLink() { return QColor(150, 160, 180); }
 inline QColor selected() { return QColor(255, 170, 0); }
 inline QColor good() { return QColor(0, 130, 40); }
 inline QColor unmatchedRow() { return QColor(255, 225, 225); }
+// A pair that times cannot place: never written, drawn apart from the sure ones.
+inline QColor uncertain() { return QColor(150, 50, 190); }
+inline QColor uncertainRow() { return QColor(240, 225, 250); }
 
 }  // namespace morvane::ui::colours

@@ -4,6 +4,7 @@
 
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
+#include "ui/flight_check/uncertain_marks.h"
 
 namespace morvane::ui {
 namespace {
@@ -48,14 +49,19 @@ QVariant FlightTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return display(row, index.column());
     case kSortRole: return sortValue(row, index.column());
-    case Qt::ForegroundRole: return row.matched() ? QVariant() : QVariant(colours::unmatched());
-    case Qt::BackgroundRole: return row.matched() ? QVariant() : QVariant(colours::unmatchedRow());
+    case Qt::ForegroundRole:
+        if (isUncertain(*report_, row)) return colours::uncertain();
+        return row.matched() ? QVariant() : QVariant(colours::unmatched());
+    case Qt::BackgroundRole:
+        if (isUncertain(*report_, row)) return colours::uncertainRow();
+        return row.matched() ? QVariant() : QVariant(colours::unmatchedRow());
     case Qt::ToolTipRole:
         if (index.column() == PhotoTime && row.photo >= 0) {
             const auto& p = report_->photos[static_cast<size_t>(row.photo)];
             if (p.correctedTime) return QStringLiteral("UTC %1").arg(timeText(*p.correctedTime));
             if (!p.problem.empty()) return fromUtf8(p.problem);
         }
+        if (isUncertain(*report_, row)) return uncertainText(*report_, row);
         return {};
     default: return {};
     }

@@ -13,6 +13,7 @@
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
 #include "ui/flight_check/focus_frame.h"
+#include "ui/flight_check/uncertain_marks.h"
 
 namespace morvane::ui {
 namespace {
@@ -116,15 +117,16 @@ void MapWidget::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(first, 9, 9);
 
-    // Matched points first, so that a red one is never hidden under a neighbour.
+    // Sure pairs first, so that a red or an uncertain one is never hidden under a neighbour.
     for (const bool redPass : {false, true}) {
         for (int t = 0; t < n; ++t) {
             const bool isMatched = triggers[static_cast<size_t>(t)].photo >= 0;
-            if (isMatched == redPass) continue;
+            const bool isUncertain = triggerUncertain(*report_, t);
+            if ((isMatched && !isUncertain) == redPass) continue;
             const QPointF at = *triggerPoint(t);
             p.setPen(Qt::NoPen);
-            p.setBrush(isMatched ? colours::matched() : colours::unmatched());
-            const double r = isMatched ? 3.5 : 5;
+            p.setBrush(isUncertain ? colours::uncertain() : isMatched ? colours::matched() : colours::unmatched());
+            const double r = isUncertain ? 4.5 : isMatched ? 3.5 : 5;
             p.drawEllipse(at, r, r);
         }
     }
@@ -199,7 +201,7 @@ bool MapWidget::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && report_) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (const auto row = rowAt(help->pos()))
-            QToolTip::showText(help->globalPos(), rowText(*report_, *row), this);
+            QToolTip::showText(help->globalPos(), hoverText(*report_, *row), this);
         else
             QToolTip::hideText();
         return true;

@@ -12,6 +12,7 @@
 #include "ui/flight_check/check_colours.h"
 #include "ui/flight_check/check_texts.h"
 #include "ui/flight_check/focus_frame.h"
+#include "ui/flight_check/uncertain_marks.h"
 
 namespace morvane::ui {
 namespace {
@@ -170,16 +171,17 @@ void TimelineWidget::paintEvent(QPaintEvent*) {
     const auto& triggers = report_->triggers;
     const auto& photos = report_->photos;
     // Pairs first, so that the ticks stand above their links.
-    p.setPen(QPen(colours::pairLink(), 1));
     for (int t = 0; t < static_cast<int>(triggers.size()); ++t) {
         const int ph = triggers[static_cast<size_t>(t)].photo;
         if (ph < 0) continue;
         const double xt = xOf(micros(triggers[static_cast<size_t>(t)].utc));
         const auto& ct = photos[static_cast<size_t>(ph)].correctedTime;
         if (!ct) continue;
+        const bool sure = !photos[static_cast<size_t>(ph)].uncertain();
+        p.setPen(QPen(sure ? colours::pairLink() : colours::uncertain(), 1, sure ? Qt::SolidLine : Qt::DashLine));
         p.drawLine(QPointF(xt, triggerY() + kTick), QPointF(xOf(micros(*ct)), photoY() - kTick));
     }
-    const auto tick = [&](double x, double y, bool isMatched, bool isSelected) {
+    const auto tick = [&](double x, double y, bool isMatched, bool isSelected, bool isUncertain) {
         x = std::round(x);  // on whole pixels, so that a thin tick keeps its full colour
         if (isSelected) {
             p.setPen(QPen(colours::selected(), 3));
@@ -187,18 +189,20 @@ void TimelineWidget::paintEvent(QPaintEvent*) {
             p.drawEllipse(QPointF(x, y), kTick + 3, kTick + 3);
         }
         // An unmatched mark is wider and taller, so that it is seen at any zoom.
-        p.setPen(QPen(isMatched ? colours::matched() : colours::unmatched(), isMatched ? 2 : 4, Qt::SolidLine, Qt::FlatCap));
+        const QColor colour = isUncertain ? colours::uncertain() : isMatched ? colours::matched() : colours::unmatched();
+        p.setPen(QPen(colour, isMatched ? 2 : 4, Qt::SolidLine, Qt::FlatCap));
         const double h = isMatched ? kTick : kTick + 3;
         p.drawLine(QPointF(x, y - h), QPointF(x, y + h));
     };
     for (int t = 0; t < static_cast<int>(triggers.size()); ++t) {
         const auto& tr = triggers[static_cast<size_t>(t)];
-        tick(xOf(micros(tr.utc)), triggerY(), tr.photo >= 0, selection_.isSelected({t, tr.photo}));
+        tick(xOf(micros(tr.utc)), triggerY(), tr.photo >= 0, selection_.isSelected({t, tr.photo}), triggerUncertain(*report_, t));
     }
     for (int ph = 0; ph < static_cast<int>(photos.size()); ++ph) {
         const auto& pr = photos[static_cast<size_t>(ph)];
         if (!pr.correctedTime) continue;
-        tick(xOf(micros(*pr.correctedTime)), photoY(), pr.trigger >= 0, selection_.isSelected({pr.trigger, ph}));
+        tick(xOf(micros(*pr.correctedTime)), photoY(), pr.trigger >= 0, selection_.isSelected({pr.trigger, ph}),
+             pr.trigger >= 0 && pr.uncertain());
     }
 }
 
@@ -270,7 +274,7 @@ bool TimelineWidget::event(QEvent* event) {
             QToolTip::hideText();
             return true;
         }
-        QToolTip::showText(help->globalPos(), rowText(*report_, *row), this);
+        QToolTip::showText(help->globalPos(), hoverText(*report_, *row), this);
         return true;
     }
     return QWidget::event(event);
