@@ -96,7 +96,11 @@ const MessageFormat* FmtCatalogue::ofKeptLine(std::string_view line, int64_t kep
     if (keptCount != kept_.size() || keptLine < 0 || static_cast<size_t>(keptLine) >= kept_.size())
         return ofLineAt(line, keptLine);
     const int32_t d = kept_[static_cast<size_t>(keptLine)];
-    return d >= 0 ? &history_[static_cast<size_t>(d)].format : byName(nameOfLine(line));
+    const std::string_view name = nameOfLine(line);
+    if (d < 0) return byName(name);
+    const MessageFormat& recorded = history_[static_cast<size_t>(d)].format;
+    // A line edited into another message since the read is not the one recorded there.
+    return recorded.name == name ? &recorded : ofLineAt(line, keptLine);
 }
 
 const MessageFormat* FmtCatalogue::byType(uint8_t type) const {

@@ -45,7 +45,8 @@ public:
     // them by column look no name up per line.
     void recordKept(std::string_view keptText);
     // ofLineAt, taken from what recordKept recorded when keptCount lines were recorded (the
-    // lines read are the read's own), else resolved afresh.
+    // lines read are the read's own) and the line still names the message recorded there,
+    // else resolved afresh.
     const MessageFormat* ofKeptLine(std::string_view line, int64_t keptLine, size_t keptCount) const;
 
     // The formats of kept lines met in their order from the first, each as ofLineAt gives it,

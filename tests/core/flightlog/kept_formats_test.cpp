@@ -144,9 +144,11 @@ TEST(KeptFormatsElsewhere, OtherLinesAreResolvedAfresh) {
     const LogScan scan = readLog(source, {c.keyword, false}, {}, &formats);
     formats.recordKept(scan.kept);
     // Among as many lines as were recorded, an index gives what was recorded there (a CAM
-    // line under QI), whatever the line passed; among another count, the line as it stands.
-    ASSERT_NE(formats.ofKeptLine("CTUN, 1", 2, 5), nullptr);
-    EXPECT_EQ(formats.ofKeptLine("CTUN, 1", 2, 5)->format, "QI");
+    // line under QI); a line of another message there (edited since the read) and any line
+    // among another count are resolved as they stand.
+    ASSERT_NE(formats.ofKeptLine("CAM, 1", 2, 5), nullptr);
+    EXPECT_EQ(formats.ofKeptLine("CAM, 1", 2, 5)->format, "QI");
+    EXPECT_EQ(formats.ofKeptLine("CTUN, 1", 2, 5), nullptr);
     EXPECT_EQ(formats.ofKeptLine("CTUN, 1", 2, 6), nullptr);
     ASSERT_NE(formats.ofKeptLine("CAM, 9", 0, 6), nullptr);
     EXPECT_EQ(formats.ofKeptLine("CAM, 9", 0, 6)->format, "QB");
