@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/text_view_accessible.h"
+
 namespace morvane::ui {
 namespace {
 
@@ -52,6 +54,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), lines_(std::m
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(1);
     updateScrollBar();
+    installTextViewAccessible();
 }
 
 TextView::~TextView() = default;
@@ -73,6 +76,8 @@ void TextView::setLines(std::unique_ptr<TextLines> lines) {
     verticalScrollBar()->setValue(top);
     lines_->top = verticalScrollBar()->value();
     viewport()->update();
+    accessibleTextReset(this);
+    accessibleCursorMoved(this);
 }
 
 std::unique_ptr<TextLines> TextView::takeLines() {
@@ -86,14 +91,16 @@ void TextView::setPlainText(const QString& text) { setLines(std::make_unique<Tex
 void TextView::appendPlainText(const QString& text) {
     // After everything: the cursor and the selection stay where they are.
     const TextPos end = lines_->end();
-    lines_->replace(end, end, QLatin1Char('\n') + text);
+    accessibleTextReplaced(this, end, end, QString(), lines_->replace(end, end, QLatin1Char('\n') + text));
     forgetLayouts();
     updateScrollBar();
     viewport()->update();
 }
 
 void TextView::setReadOnly(bool readOnly) {
+    const bool changed = readOnly_ != readOnly;
     readOnly_ = readOnly;
+    if (changed) accessibleReadOnlyChanged(this);
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     viewport()->setCursor(readOnly ? Qt::ArrowCursor : Qt::IBeamCursor);
     viewport()->update();
@@ -349,6 +356,7 @@ void TextView::cursorMoved(bool keepColumn) {
     restartBlink();
     viewport()->update();
     if (!readOnly_) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    accessibleCursorMoved(this);
 }
 
 void TextView::ensureCursorVisible() {
@@ -389,7 +397,10 @@ void TextView::edited() {
 void TextView::insert(const QString& text, bool typed) {
     if (readOnly_) return;
     const auto [from, to] = selection();
+    // The removed text only for a client that listens: a big selection is long to copy.
+    const QString removed = accessibleListening(this) ? lines_->text(from, to) : QString();
     lines_->cursor = lines_->anchor = lines_->replace(from, to, text, typed);
+    accessibleTextReplaced(this, from, to, removed, lines_->cursor);
     edited();
 }
 
@@ -399,19 +410,23 @@ void TextView::removeSelectionOr(QTextCursor::MoveOperation op) {
     if (!hasSelection()) from = moved(to, op);
     if (from == to) return;
     const auto [a, b] = std::minmax(from, to);
+    const QString removed = accessibleListening(this) ? lines_->text(a, b) : QString();
     lines_->cursor = lines_->anchor = lines_->replace(a, b, QString());
+    accessibleTextReplaced(this, a, b, removed, lines_->cursor);
     edited();
 }
 
 void TextView::undo() {
     if (readOnly_ || !lines_->canUndo()) return;
     lines_->cursor = lines_->anchor = lines_->undo();
+    accessibleTextReset(this);
     edited();
 }
 
 void TextView::redo() {
     if (readOnly_ || !lines_->canRedo()) return;
     lines_->cursor = lines_->anchor = lines_->redo();
+    accessibleTextReset(this);
     edited();
 }
 

@@ -20,6 +20,9 @@
 namespace morvane::ui {
 
 class TextView : public QAbstractScrollArea {
+    // The class name tells Qt's accessibility that this is not a bare scroll area.
+    Q_OBJECT
+
 public:
     using LineWrapMode = QPlainTextEdit::LineWrapMode;
 
@@ -89,6 +92,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // What an accessibility client sees of the view (ui/text_view_accessible.h).
+    friend class TextViewAccessible;
+
     // The layout of a line at the view's width, kept while nothing changes.
     const QTextLayout& layoutOf(int line) const;
     qreal heightOf(int line) const { return layoutOf(line).boundingRect().height(); }
@@ -132,6 +138,8 @@ private:
     QBasicTimer dragScroll_;
     QPoint dragAt_;
     mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts_;
+    bool accessibleMade_ = false;     // a client asked for the view's interface
+    unsigned accessibleChanges_ = 0;  // edits and new texts, so its offsets know when they are old
 };
 
 }  // namespace morvane::ui
