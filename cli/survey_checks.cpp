@@ -15,7 +15,7 @@ void chooseColumnsByName(std::string_view list, Survey& survey, std::string_view
     // One field list for the whole text: a keyword whose format changes in the log has none.
     if (const auto change = formatChangeText(survey, keyword))
         throw CliFailure::stop("--columns: " + *change + "; one field list cannot serve both");
-    const MessageFormat* format = survey.LogFormats.ofLine(keyword);
+    const MessageFormat* format = formatOfFirstLine(survey, keyword);
     if (!format) throw CliFailure::stop("the log has no FMT line for " + name + ", so --columns cannot name its fields");
     const ColumnChoice choice = chooseColumns(*format, splitColumnList(list), FieldFlags::kCount);
     if (!choice.lacking.empty()) {

@@ -11,19 +11,28 @@ namespace morvane {
 // Split rule: a line runs to the next CR, LF or NUL; then one CR and then one LF are
 // skipped. A NUL or the end stops the split (the NUL and the rest are dropped). So a final
 // line break gives no empty last line, and LF CR ends two lines.
+// forEachLineUntil stops after the first line for which done(line) is true.
 template <class F>
-void forEachLine(std::string_view text, F&& onLine) {
+void forEachLineUntil(std::string_view text, F&& done) {
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
         const char* q = p;
         while (q < end && *q != '\r' && *q != '\n' && *q != '\0') ++q;
-        onLine(std::string_view(p, static_cast<size_t>(q - p)));
+        if (done(std::string_view(p, static_cast<size_t>(q - p)))) return;
         if (q == end || *q == '\0') return;
         if (*q == '\r') ++q;
         if (q < end && *q == '\n') ++q;
         p = q;
     }
+}
+
+template <class F>
+void forEachLine(std::string_view text, F&& onLine) {
+    forEachLineUntil(text, [&](std::string_view line) {
+        onLine(line);
+        return false;
+    });
 }
 
 // Join rule: every line followed by CR LF; no lines give the empty text.

@@ -40,6 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         LogScan scan = readLog(source, {keyword, false}, {}, &survey.LogFormats);
         survey.ReadLines = std::move(scan.kept);
+        const std::vector<std::string_view> lines = check::keptLines(survey.ReadLines);
+        survey.LogFormats.recordKept(survey.ReadLines);
+        // What the read records per kept line, and what a walk over them meets, is what
+        // resolving the line afresh gives.
+        FmtCatalogue::InForce walk(survey.LogFormats);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const MessageFormat* f = survey.LogFormats.ofLineAt(lines[i], static_cast<int64_t>(i));
+            if (survey.LogFormats.ofKeptLine(lines[i], static_cast<int64_t>(i), lines.size()) != f || walk.next(lines[i]) != f)
+                __builtin_trap();
+        }
         const check::TriggerLog triggers = check::readTriggers(survey);
         report.triggers = triggers.rows;
         const check::FlightReport matched = check::matchFlight(report, check::Micros{offsetSeconds * 1'000'000});

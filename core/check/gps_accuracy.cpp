@@ -51,8 +51,9 @@ GpsAccuracyLog readGpsAccuracies(ByteSource& source, bool withGpsTimes, const st
     const LogScan scan = readLog(source, {withGpsTimes ? "GP" : "GPA", false}, onProgress, &formats);
     std::map<int64_t, UtcTime> gpsTimes;  // of the first instance's GPS messages, by TimeUS
     GpsAccuracyLog log;
+    FmtCatalogue::InForce inForce(formats);
     forEachLine(scan.kept, [&](std::string_view line) {
-        const MessageFormat* f = formats.ofLine(line);
+        const MessageFormat* f = inForce.next(line);
         if (!f || (f->name != "GPS" && f->name != "GPA")) return;
         int instance = 0;
         if (const int i = f->fieldOf("I"); i && (!parseNumber(fieldText(line, i), instance) || instance != 0)) return;
@@ -91,9 +92,11 @@ GpsAccuracyLog readGpsAccuracies(const std::string& logFileName, bool withGpsTim
 
 bool needsGpsTimes(const Survey& survey) {
     bool needed = false;
-    forEachLine(survey.ReadLines, [&](std::string_view line) {
-        const MessageFormat* f = needed ? nullptr : survey.LogFormats.ofLine(line);
-        if (f && f->fieldOf("TimeUS") == 0) needed = true;
+    FmtCatalogue::InForce inForce(survey.LogFormats);
+    forEachLineUntil(survey.ReadLines, [&](std::string_view line) {
+        const MessageFormat* f = inForce.next(line);
+        needed = f && f->fieldOf("TimeUS") == 0;
+        return needed;
     });
     return needed;
 }
@@ -117,7 +120,7 @@ TriggerAccuracies accuracyForTriggers(const Survey& survey, const FlightReport& 
         const TriggerRow& t = report.triggers[i];
         if (t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = survey.LogFormats.ofKeptLine(line, t.line - 1, lines.size());
         int64_t timeUs = 0;
         const int timeField = format ? format->fieldOf("TimeUS") : 0;
         if (timeField && parseNumber(fieldText(line, timeField), timeUs))

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
 
 #include "core/trimmed.h"
+#include "core/working_text.h"
 
 namespace morvane {
 namespace {
@@ -23,6 +23,9 @@ std::string_view nextPart(std::string_view& rest) {
     rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
     return trimmedPart(part);
 }
+
+// A kept line's name, as its format is looked up: the text before the first comma, trimmed.
+std::string_view nameOfLine(std::string_view line) { return trimmed(line.substr(0, line.find(','))); }
 
 std::optional<uint8_t> byteNumber(std::string_view s) {
     unsigned v = 0;
@@ -59,7 +62,7 @@ void FmtCatalogue::defineAll(const FmtCatalogue& later, int64_t keptBefore) {
 }
 
 const MessageFormat* FmtCatalogue::ofLineAt(std::string_view line, int64_t keptLine) const {
-    const std::string_view name = trimmed(line.substr(0, line.find(',')));
+    const std::string_view name = nameOfLine(line);
     const MessageFormat* found = nullptr;
     for (const Definition& d : history_) {
         if (d.fromKeptLine > keptLine) break;
@@ -68,24 +71,36 @@ const MessageFormat* FmtCatalogue::ofLineAt(std::string_view line, int64_t keptL
     return found ? found : byName(name);
 }
 
-void FmtCatalogue::recordKept(const std::vector<std::string_view>& keptLines) {
-    kept_.assign(keptLines.size(), -1);
-    std::unordered_map<std::string_view, int32_t> inForce;
-    size_t next = 0;
-    for (size_t k = 0; k < keptLines.size(); ++k) {
-        for (; next < history_.size() && history_[next].fromKeptLine <= static_cast<int64_t>(k); ++next)
-            inForce[history_[next].format.name] = static_cast<int32_t>(next);
-        const std::string_view line = keptLines[k];
-        const auto it = inForce.find(trimmed(line.substr(0, line.find(','))));
-        if (it != inForce.end()) kept_[k] = it->second;
-    }
+int32_t FmtCatalogue::InForce::nextDefinition(std::string_view name) {
+    const std::vector<Definition>& history = formats_.history_;
+    for (; taken_ < history.size() && history[taken_].fromKeptLine <= line_; ++taken_)
+        inForce_[history[taken_].format.name] = static_cast<int32_t>(taken_);
+    ++line_;
+    const auto it = inForce_.find(name);
+    return it == inForce_.end() ? -1 : it->second;
+}
+
+const MessageFormat* FmtCatalogue::InForce::next(std::string_view line) {
+    const std::string_view name = nameOfLine(line);
+    const int32_t d = nextDefinition(name);
+    return d >= 0 ? &formats_.history_[static_cast<size_t>(d)].format : formats_.byName(name);
+}
+
+void FmtCatalogue::recordKept(std::string_view keptText) {
+    kept_.clear();
+    InForce walk(*this);
+    forEachLine(keptText, [&](std::string_view line) { kept_.push_back(walk.nextDefinition(nameOfLine(line))); });
 }
 
 const MessageFormat* FmtCatalogue::ofKeptLine(std::string_view line, int64_t keptLine, size_t keptCount) const {
     if (keptCount != kept_.size() || keptLine < 0 || static_cast<size_t>(keptLine) >= kept_.size())
         return ofLineAt(line, keptLine);
     const int32_t d = kept_[static_cast<size_t>(keptLine)];
-    return d >= 0 ? &history_[static_cast<size_t>(d)].format : byName(trimmed(line.substr(0, line.find(','))));
+    const std::string_view name = nameOfLine(line);
+    if (d < 0) return byName(name);
+    const MessageFormat& recorded = history_[static_cast<size_t>(d)].format;
+    // A line edited into another message since the read is not the one recorded there.
+    return recorded.name == name ? &recorded : ofLineAt(line, keptLine);
 }
 
 const MessageFormat* FmtCatalogue::byType(uint8_t type) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace morvane {
@@ -39,12 +40,34 @@ public:
     // last before it. A name defined only after the line (an FMT line late in a text log)
     // falls back to ofLine.
     const MessageFormat* ofLineAt(std::string_view line, int64_t keptLine) const;
-    // Resolves, once and in one pass, the format each of the read's kept lines stands under
-    // (as ofLineAt would), so that the steps reading them by column look no name up per line.
-    void recordKept(const std::vector<std::string_view>& keptLines);
+    // Resolves, once and in one pass, the format each of the read's kept lines (keptText split
+    // by the working text's rule) stands under, as ofLineAt would, so that the steps reading
+    // them by column look no name up per line.
+    void recordKept(std::string_view keptText);
     // ofLineAt, taken from what recordKept recorded when keptCount lines were recorded (the
-    // lines read are the read's own), else resolved afresh.
+    // lines read are the read's own) and the line still names the message recorded there,
+    // else resolved afresh.
     const MessageFormat* ofKeptLine(std::string_view line, int64_t keptLine, size_t keptCount) const;
+
+    // The formats of kept lines met in their order from the first, each as ofLineAt gives it,
+    // by one name look-up per line instead of a search through the definitions: a pass over
+    // all the lines needs them neither split into a list first nor recorded. The catalogue
+    // must not change during the walk.
+    class InForce {
+    public:
+        explicit InForce(const FmtCatalogue& formats) : formats_(formats) {}
+        // The format of the next kept line (at the first call, kept line 0).
+        const MessageFormat* next(std::string_view line);
+
+    private:
+        friend class FmtCatalogue;
+        // Its index in history_, -1 when its name has no definition before it.
+        int32_t nextDefinition(std::string_view name);
+        const FmtCatalogue& formats_;
+        std::unordered_map<std::string_view, int32_t> inForce_;  // by name: the latest taken
+        size_t taken_ = 0;   // definitions of history_ taken so far
+        int64_t line_ = 0;   // the next kept line
+    };
 
     bool empty() const { return byType_.empty(); }
     // The definitions that hold, in the order they were made.

@@ -25,7 +25,7 @@ std::vector<PhotoPosition> matchedPositions(const Survey& survey, const check::F
         const TriggerRow& t = report.triggers[static_cast<size_t>(photo.trigger)];
         if (t.line < 1 || static_cast<size_t>(t.line) > lines.size()) continue;
         const std::string_view line = lines[static_cast<size_t>(t.line - 1)];
-        const MessageFormat* format = survey.LogFormats.ofLine(line);
+        const MessageFormat* format = survey.LogFormats.ofKeptLine(line, t.line - 1, lines.size());
         if (!format) throw CheckFailure(Text::NoFmtForLine, {std::to_string(t.line)});
         const auto value = [&](std::string_view name) {
             const int field = fieldOfColumn(*format, name);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/survey/commands.h"
-#include "core/check/trigger_lines.h"
 #include "core/failures.h"
 #include "core/flightlog/log_read.h"
 #include "core/platform/native_path.h"
@@ -47,7 +46,7 @@ void fastRead(Survey& survey, Screen& screen, std::string_view keyword, const Lo
         // bytes until an edit, which changes the working text's own copy.
         survey.ReadLines = SharedText(memo.shared());
         survey.ReadLineNumbers = std::move(scan.keptLineNumbers);
-        survey.LogFormats.recordKept(check::keptLines(survey.ReadLines));
+        survey.LogFormats.recordKept(survey.ReadLines);
     } catch (Failure& failure) {
         memo.setText(std::move(before));
         if (failure.file().empty()) failure.setFile(pathText(survey.LogFileName));

@@ -19,11 +19,14 @@ std::string formatText(const MessageFormat& f) {
 
 const MessageFormat* formatOfFirstLine(const Survey& survey, std::string_view keyword) {
     const std::string_view name = nameOf(keyword);
+    // The first line of the name decides: the split stops there, and that one line is
+    // resolved afresh, as cheap as by the read's index (which needs all the lines counted).
     int64_t index = 0;
     const MessageFormat* found = nullptr;
-    forEachLine(survey.ReadLines, [&](std::string_view line) {
-        if (!found && nameOf(line) == name) found = survey.LogFormats.ofLineAt(line, index);
+    forEachLineUntil(survey.ReadLines, [&](std::string_view line) {
+        if (nameOf(line) == name) found = survey.LogFormats.ofLineAt(line, index);
         ++index;
+        return found != nullptr;
     });
     return found ? found : survey.LogFormats.ofLine(keyword);
 }
@@ -36,11 +39,12 @@ std::optional<std::string> formatChangeText(const Survey& survey, std::string_vi
         int64_t first, last;
     };
     std::vector<Run> runs;
+    FmtCatalogue::InForce inForce(survey.LogFormats);
     int64_t index = 0;
     forEachLine(survey.ReadLines, [&](std::string_view line) {
         ++index;
+        const MessageFormat* f = inForce.next(line);
         if (nameOf(line) != name) return;
-        const MessageFormat* f = survey.LogFormats.ofLineAt(line, index - 1);
         if (!f) return;
         if (!runs.empty() && runs.back().format->format == f->format && runs.back().format->columns == f->columns) {
             runs.back().last = index;

@@ -37,6 +37,16 @@ TEST(ColumnsOption, NamesSetExactlyTheirFieldsUpToTwenty) {
     for (int n = 1; n <= 20; ++n) EXPECT_EQ(s.CamSetV[n], (n >= 6 && n <= 8) || (n >= 11 && n <= 13) ? 1 : 0) << n;
 }
 
+// CAM redefined after the last kept line: the names go by the columns of the lines read,
+// not by a later definition that none of them stands under.
+TEST(ColumnsOption, NamesGoByTheFormatTheKeptLinesStandUnder) {
+    Survey s = withFormat("FMT, 136, 25, CAM, QIHLL, TimeUS,GPSTime,GPSWeek,Lat,Lng");
+    s.ReadLines = "CAM, 1, 200000000, 2300, 30.1, 100.1\r\nCAM, 2, 200000000, 2300, 30.2, 100.2\r\n";
+    s.LogFormats.define(*parseFmtLine(kNewest), 2);
+    chooseColumnsByName("Lat,Lng", s, "CAM");
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(s.CamSetV[n], n == 4 || n == 5 ? 1 : 0) << n;
+}
+
 TEST(ColumnsOption, ANameTheFormatLacksIsAUsageErrorThatListsItsColumns) {
     Survey s = withFormat(kNewest);
     try {

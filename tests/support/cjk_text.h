@@ -1,14 +1,10 @@
 #pragma once
-// Whether a text holds anything of a Chinese window: CJK characters, their punctuation
-// (，：。【】) and full-width forms. "…", "·" and "→" are not counted: English uses them too.
+// Whether a window's text holds anything of a Chinese window (the ranges of cjk_chars.h).
 #include <QString>
 
-namespace morvane::testing {
+#include "tests/support/cjk_chars.h"
 
-inline bool isCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
-}
+namespace morvane::testing {
 
 inline bool hasCjk(const QString& text) {
     for (const char32_t c : text.toUcs4())

@@ -129,6 +129,25 @@ TEST(NoAccuracies, TheReportSaysWhy) {
     EXPECT_TRUE(readGpsAccuracies(source).empty());
 }
 
+// GPA redefined in the log (the old layout, then the one with I): each message by the
+// columns it was written under.
+TEST(RedefinedAccuracies, EachMessageByItsOwnColumns) {
+    const std::string log =
+        "FMT, 137, 17, GPA, QCCC, TimeUS,VDop,HAcc,VAcc\r\n"
+        "GPA, 10000000, 0.92, 0.50, 0.80\r\n"
+        "FMT, 137, 18, GPA, QBCCC, TimeUS,I,VDop,HAcc,VAcc\r\n"
+        "GPA, 20000000, 0, 0.92, 0.70, 1.00\r\n"
+        "GPA, 20100000, 1, 0.92, 3.00, 5.00\r\n";
+    testing::ChunkedSource source(log, 64);
+    const GpsAccuracyLog read = readGpsAccuracies(source, false);
+    ASSERT_EQ(read.byTimeUs.size(), 2u);  // the second receiver's is none
+    EXPECT_EQ(read.byTimeUs[0].timeUs, 10000000);
+    EXPECT_DOUBLE_EQ(read.byTimeUs[0].accuracy.horizontal, 0.50);
+    EXPECT_DOUBLE_EQ(read.byTimeUs[0].accuracy.vertical, 0.80);
+    EXPECT_EQ(read.byTimeUs[1].timeUs, 20000000);
+    EXPECT_DOUBLE_EQ(read.byTimeUs[1].accuracy.horizontal, 0.70);
+}
+
 // The generator's flights: the first receiver's value at each GPS fix before the trigger,
 // not the second receiver's and not the later one, in the old layout (GPA, GPA2) and the
 // new (GPA with I).

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "core/check/gps_accuracy.h"
 #include "core/check/trigger_lines.h"
+#include "core/geotag/matched_positions.h"
 #include "core/survey/format_in_force.h"
 #include "core/flightlog/log_read.h"
 #include "tests/support/binary_log_builder.h"
@@ -85,6 +87,55 @@ TEST(FormatChange, ATextLogsLaterFmtLineHoldsFromWhereItStands) {
         "FMT, 140, 25, CAM, QIHLL, TimeUS,GPSTime,GPSWeek,Lat,Lng\r\nCAM, 1, 2, 3, 4, 5\r\n"
         "FMT, 140, 25, CAM, QIHLL, TimeUS,GPSTime,GPSWeek,Lat,Lng\r\nCAM, 1, 2, 3, 4, 5\r\n");
     EXPECT_FALSE(formatChangeText(same, "CAM"));
+}
+
+// A text log whose CAM lines lose TimeUS and move Lat, Lng and Alt at a later FMT line: the
+// photos' positions and their accuracies come from each line's own format, as the check's.
+class LaterFormat : public ::testing::Test {
+protected:
+    LaterFormat()
+        : survey(readSurvey("FMT, 140, 21, CAM, IHLLe, GPSTime,GPSWeek,Lat,Lng,Alt\r\n"
+                            "CAM, 200000000, 2300, 30.1, 100.1, 571.00\r\n"
+                            "FMT, 140, 29, CAM, QIHeLL, TimeUS,GPSTime,GPSWeek,Alt,Lat,Lng\r\n"
+                            "CAM, 5000000, 200001000, 2300, 572.00, 30.2, 100.2\r\n")) {
+        const check::TriggerLog log = check::readTriggers(survey);
+        report.triggers = log.rows;
+        for (size_t i = 0; i < report.triggers.size(); ++i) {
+            report.triggers[i].photo = static_cast<int>(i);
+            check::PhotoRow photo;
+            photo.name = "IMG_" + std::to_string(i) + ".JPG";
+            photo.trigger = static_cast<int>(i);
+            report.photos.push_back(photo);
+        }
+    }
+
+    Survey survey;
+    check::FlightReport report;
+};
+
+TEST_F(LaterFormat, ThePhotosPositionsComeFromEachLinesOwnFormat) {
+    ASSERT_EQ(report.triggers.size(), 2u);
+    const std::vector<geotag::PhotoPosition> p = geotag::matchedPositions(survey, report, check::AltitudeColumn::Alt);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].position.lat, "30.1");
+    EXPECT_EQ(p[0].position.lng, "100.1");
+    EXPECT_EQ(p[0].position.alt, "571.00");
+    EXPECT_EQ(p[1].position.lat, "30.2");
+    EXPECT_EQ(p[1].position.alt, "572.00");
+}
+
+TEST_F(LaterFormat, AccuraciesGoByTimeUsOnlyWhereTheLinesFormatHasIt) {
+    // The first line has no TimeUS: its accuracy comes by GPS time, which the second pass
+    // must then read.
+    EXPECT_TRUE(check::needsGpsTimes(survey));
+    check::GpsAccuracyLog log;
+    log.byTimeUs = {{5000000, {0.2, 0.3}}};
+    log.byUtc = {{report.triggers[0].utc, {0.1, 0.15}}};
+    const check::TriggerAccuracies a = check::accuracyForTriggers(survey, report, std::nullopt, log);
+    ASSERT_EQ(a.byTrigger.size(), 2u);
+    ASSERT_TRUE(a.byTrigger[0] && a.byTrigger[1]);
+    EXPECT_EQ(a.byTrigger[0]->horizontal, 0.1);
+    EXPECT_EQ(a.byTrigger[1]->horizontal, 0.2);
 }
 
 }  // namespace
