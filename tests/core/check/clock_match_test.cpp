@@ -182,6 +182,12 @@ std::vector<Case> cases() {
         {"CleanOneSecondOnceSlipped", onceSlipped(), true},
         {"LongRunOfMissedTriggers", longRunMissed(), false, false},
         {"CleanHalfSecond", timerFlight(200, 496'000, {}, {}, steadyLatency), true},
+        // Finer than the interval, which leaves only 0.1 s either side of a reading for the
+        // tolerance: the shutter's latency spread of 0.25 s still pairs all, and a missed
+        // trigger beside an extra photo takes no neighbour's photo.
+        {"CleanOnePointTwoSeconds", timerFlight(200, 1'200'000, {}, {}, spreadLatency), true, false},
+        {"ExtraAndMissedAtOnePointTwoSeconds", timerFlight(200, 1'200'000, {50, 120}, {{80, 600'000}, {121, 600'000}}, spreadLatency),
+         false, false},
         // Half-second timer: trigger 20 missed and an extra photo after trigger 21, all three
         // in one second, beside a missed trigger and an extra photo elsewhere in the flight.
         {"ExtraAndMissedInOneSecond",
