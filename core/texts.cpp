@@ -11,7 +11,7 @@ namespace {
 
 enum class Id {
     Tips, Hint, WaitReading, NoLog, WaitProcessing, Saved, ReadProgress, ExtractProgress, ExtractTotal, PairProgress,
-    PhotoTotal, ShowProgress, UnnamedPhotos, NotBinary, Damage, DamageJoin, Undecodable, CutShort, FilesFolder,
+    PhotoTotal, UnnamedPhotos, NotBinary, Damage, DamageJoin, Undecodable, CutShort, FilesFolder,
     PositionNote, PositionJoin, NotInFormat, FieldNumber, CountBoth, CountNoPhotos, CountRepeated, CountUnpaired,
     CountShifts, CountQuestion, OverLog, OverPhoto, OverSettings, OverProgram, OverReadFile, ColumnsLacking, ColumnsJoin,
     ColumnSame, ColumnNamed, ColumnBeyond, NotesJoin, Count
@@ -49,7 +49,6 @@ constexpr Row kRows[] = {
     {Id::ExtractTotal, "处理完总%1行.", "%1 lines processed."},
     {Id::PairProgress, "处理第%1行..", nullptr},
     {Id::PhotoTotal, "总%1图", "%1 photos"},
-    {Id::ShowProgress, "正在显示%1%", "Showing %1%"},
     {Id::UnnamedPhotos, "以下照片名含有代码页936无法表示的字符，POS数据中以“?”代替，这些行将对不上照片文件：",
      "These photo names hold characters that code page 936 cannot represent; the POS data shows \"?\" in their "
      "place, and these lines will not match a photo file:"},
@@ -125,7 +124,6 @@ std::string extractProgress(int64_t i) { return filled(Id::ExtractProgress, Lang
 std::string extractTotal(int64_t n, Language l) { return filled(Id::ExtractTotal, l, n); }
 std::string pairProgress(int64_t i) { return filled(Id::PairProgress, Language::Chinese, i); }
 std::string photoTotal(int32_t n, Language l) { return filled(Id::PhotoTotal, l, n); }
-std::string showProgress(int percent, Language l) { return filled(Id::ShowProgress, l, percent); }
 const std::string& notBinaryLog(Language l) { return text(Id::NotBinary, l); }
 const std::string& logCutShort(Language l) { return text(Id::CutShort, l); }
 

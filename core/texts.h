@@ -27,7 +27,6 @@ std::string extractProgress(int64_t index);    // "处理完第" i "行."
 std::string extractTotal(int64_t lines, Language language = shownLanguage());  // "处理完总" n "行." (a panel)
 std::string pairProgress(int64_t index);       // "处理第" i "行.."
 std::string photoTotal(int32_t count, Language language = shownLanguage());    // "总" n "图"
-std::string showProgress(int percent, Language language = shownLanguage());    // "正在显示" n "%": the text area filling
 
 // The warning before "加照片" for photos that the code page cannot name: a line of
 // explanation, then each name's code page form, one per line, joined by CR.

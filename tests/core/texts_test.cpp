@@ -29,7 +29,6 @@ const WindowText kWindowTexts[] = {
     {"Saved", [](Language l) { return texts::savedPrefix(l); }, "文件已经存盘"},
     {"ExtractTotal", [](Language l) { return texts::extractTotal(12, l); }, "处理完总12行."},
     {"PhotoTotal", [](Language l) { return texts::photoTotal(3, l); }, "总3图"},
-    {"ShowProgress", [](Language l) { return texts::showProgress(40, l); }, "正在显示40%"},
     {"PhotoNames", [](Language l) { return texts::photoNamesWarning({"a.jpg", "b.jpg"}, l); },
      "以下照片名含有代码页936无法表示的字符，POS数据中以“?”代替，这些行将对不上照片文件：\ra.jpg\rb.jpg"},
     {"Damage", [](Language l) { return texts::logDamage(2, 10, 0, l); }, "日志有损坏：跳过了 2 处，共 10 字节"},
@@ -79,7 +78,6 @@ TEST(ChineseTexts, KeepTheirBytes) {
     EXPECT_EQ(texts::savedPrefix(), "\xCE\xC4\xBC\xFE\xD2\xD1\xBE\xAD\xB4\xE6\xC5\xCC");
     EXPECT_EQ(texts::photoTotal(0), "\xD7\xDC" "0\xCD\xBC");
     EXPECT_EQ(texts::extractTotal(12345), "\xB4\xA6\xC0\xED\xCD\xEA\xD7\xDC" "12345\xD0\xD0.");
-    EXPECT_EQ(texts::showProgress(1), "\xD5\xFD\xD4\xDA\xCF\xD4\xCA\xBE" "1%");
     EXPECT_EQ(texts::logDamage(2, 10, 3),
               "\xC8\xD5\xD6\xBE\xD3\xD0\xCB\xF0\xBB\xB5\xA3\xBA\xCC\xF8\xB9\xFD\xC1\xCB 2 \xB4\xA6\xA3\xAC\xB9\xB2 10 "
               "\xD7\xD6\xBD\xDA\xA3\xBB" "3 \xCC\xF5\xCF\xFB\xCF\xA2\xB5\xC4\xB8\xF1\xCA\xBD\xCE\xDE\xB7\xA8\xBD\xE2\xC2"
