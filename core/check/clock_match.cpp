@@ -338,7 +338,19 @@ std::vector<int64_t> stretchOffsets(const Triggers& trig, const Photos& photo, s
             const int64_t j = fromEnd ? n - 1 - (h - 1 - static_cast<int64_t>(i)) + shift : static_cast<int64_t>(i) + shift;
             if (j >= 0 && j < n) e.push_back(photo.centre(static_cast<size_t>(j)) - trig.t[i]);
         }
-        if (!e.empty()) found.push_back(medianOf(e));
+        if (e.empty()) continue;
+        found.push_back(medianOf(e));
+        // A missed trigger or an extra photo in the stretch leaves runs at offsets an interval
+        // apart, and the median may fall in the wrong one: the largest run's offset too, as the
+        // middle of its values (whole-second readings spread a run's differences over the
+        // second as the triggers' phase walks, so its median may lie near either end).
+        std::sort(e.begin(), e.end());
+        size_t runFrom = 0, runLength = 0;
+        for (size_t a = 0, b = 0; a < e.size(); ++a) {
+            while (b < e.size() && e[b] - e[a] <= width) ++b;
+            if (b - a > runLength) runFrom = a, runLength = b - a;
+        }
+        found.push_back(e[runFrom] + (e[runFrom + runLength - 1] - e[runFrom]) / 2);
     }
     // The pairs each holds in the stretch: triggers with a reading within the tolerance.
     std::vector<std::pair<int, int64_t>> scored;
@@ -497,9 +509,13 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
     std::sort(gaps.begin(), gaps.end());
     result.intervalUs = gaps.empty() ? 2'000'000 : gaps[(gaps.size() - 1) / 10];
     const int64_t legInterval = gaps.empty() ? result.intervalUs : gaps[(gaps.size() - 1) / 2];
-    const int64_t tol = std::max<int64_t>(1, result.intervalUs / 2);
-    result.toleranceUs = tol;
     result.coarse = result.resolutionUs >= result.intervalUs;
+    // A reading finer than the interval: the tolerance counts beyond its span, so that a
+    // trigger half an interval from the reading's middle is the most that fits (a whole second
+    // at 2 s would otherwise hold its neighbours' triggers too, and a clock without the
+    // flight's drift would pair every photo, slipped by one over part of the flight).
+    const int64_t tol = std::max<int64_t>(1, result.coarse ? result.intervalUs / 2 : (result.intervalUs - result.resolutionUs) / 2);
+    result.toleranceUs = tol;
     photo.coarse = result.coarse;
     if (trig.t.empty() || photo.a.empty()) {
         if (input.offsetUs) result.clock.offsetUs = *input.offsetUs;

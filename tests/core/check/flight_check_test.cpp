@@ -92,7 +92,7 @@ TEST_F(HandFlight, ReportListsWhatDoesNotMatch) {
                   "Photo time resolution: 0.010 s\n"
                   "OffsetTimeOriginal: in 6 photos, not used: the offset is found from the times\n"
                   "Largest residual: 0.000 s (a photo's time under the clock model minus its trigger's; a pair may lie at "
-                  "most 0.500 s beyond the photo time's resolution)\n"
+                  "most 0.495 s beyond the photo time's resolution)\n"
                   "Photos without a trigger (1):\n"
                   "  DSC00001.JPG  2024-02-06 15:31:40.000 camera clock, 2024-02-06 07:31:38.750 UTC under the clock model, "
                   "before the first trigger\n"
