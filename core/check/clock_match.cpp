@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 
@@ -34,6 +35,14 @@ struct Span {
 
 Span spanOf(const ClockModel& c, const Photos& p, size_t j) {
     return {c.utcOf(p.a[j]), c.utcOf(p.a[j] + p.r[j]), c.utcOf(p.centre(j))};
+}
+
+// How far apart two camera times are, saturated: times come from any EXIF bytes, and two of
+// them far apart must not overflow.
+int64_t apartOf(int64_t a, int64_t b) {
+    const uint64_t d = a > b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
+                             : static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+    return d > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(d);
 }
 
 // How far the trigger lies outside the span: 0 when the reading holds it.
@@ -652,7 +661,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         for (const int step : {-1, 1}) {
             for (int64_t k = static_cast<int64_t>(j) + step; k >= 0 && k < static_cast<int64_t>(pairOf.size()); k += step) {
                 const size_t m = static_cast<size_t>(k);
-                const int64_t apart = std::abs(photo.a[m] - photo.a[j]);
+                const int64_t apart = apartOf(photo.a[m], photo.a[j]);
                 if (apart > std::max({photo.r[m], photo.r[j], reach})) break;
                 if (pairOf[m] < 0) continue;
                 if (result.coarse) {
