@@ -304,6 +304,33 @@ Scored settle(const Triggers& trig, const Photos& photo, ClockModel clock, int64
         Scored s{refit, again, spreadOf(trig, photo, refit, again.pairOf), tol, outsideOf(trig, photo, again.pairOf, refit)};
         if (again.pairs > a.pairs && better(s, out)) out = std::move(s);
     }
+    // A clock right over one part of the flight and slipped over the other stays where the
+    // slipped pairs hold it: fitted on the pairs of each half alone and aligned again, the
+    // clock of the part it was right in may hold the whole flight.
+    if (!fixOffset) {
+        const std::vector<int> pairOf = out.pairs.pairOf;
+        const int64_t n = static_cast<int64_t>(std::count_if(pairOf.begin(), pairOf.end(), [](int i) { return i >= 0; }));
+        for (const bool firstHalf : {true, false}) {
+            if (n < 16) break;
+            std::vector<int> part(pairOf.size(), -1);
+            int64_t seen = 0;
+            for (size_t j = 0; j < pairOf.size(); ++j) {
+                if (pairOf[j] < 0) continue;
+                if ((seen < n / 2) == firstHalf) part[j] = pairOf[j];
+                ++seen;
+            }
+            ClockModel c = fitClock(trig, photo, part, out.clock, false);
+            // Where the half's clock places the flight's ends as the whole one does, it pairs
+            // the same.
+            const auto apart = [&](int64_t t) { return std::abs(c.cameraOf(t) - out.clock.cameraOf(t)); };
+            if (std::max(apart(trig.t.front()), apart(trig.t.back())) < tol / 4) continue;
+            Alignment again = align(trig, photo, c, tol, worth);
+            c = fitClock(trig, photo, again.pairOf, c, false);
+            again = align(trig, photo, c, tol, worth);
+            Scored s{c, again, spreadOf(trig, photo, c, again.pairOf), tol, outsideOf(trig, photo, again.pairOf, c)};
+            if (again.pairs > out.pairs.pairs && better(s, out)) out = std::move(s);
+        }
+    }
     return out;
 }
 
