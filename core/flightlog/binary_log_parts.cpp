@@ -1,0 +1,324 @@
+#include "core/flightlog/binary_log_parts.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/failures.h"
+#include "core/flightlog/binary_scanner.h"
+#include "core/platform/large_buffer.h"
+#include "core/texts.h"
+
+namespace morvane {
+namespace {
+
+using Types = std::shared_ptr<const BinaryTypes>;
+
+// A state of a part's walk before its step at `at`, and what the walk had read by then.
+struct Mark {
+    int64_t at = 0;
+    bool inDamage = false;
+    // The step at `at` is a message that ends damage, whatever the state before it: a walk
+    // that stands there in or out of damage reads the same from there on.
+    bool resets = false;
+    int64_t linesRead = 0;
+    int64_t linesKept = 0;
+    size_t keptBytes = 0;
+    size_t keptNumbers = 0;
+    LogDamage damage;
+};
+
+struct Part {
+    LogScan scan;
+    FmtCatalogue formats;
+    std::vector<Mark> marks;  // a guess's; none where the walk's state at its start is known
+    Types assumed;            // the types it walked from
+    Types types;              // the types at its end
+    int64_t end = 0;          // where it stopped: its first position at or past its stop
+    bool atEnd = false;       // the file ended there
+    bool inDamage = false;    // at its end
+    bool done = false;
+};
+
+size_t readFully(ByteSource& file, int64_t at, unsigned char* buf, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const size_t n = file.readAt(at + static_cast<int64_t>(got), reinterpret_cast<char*>(buf) + got, size - got);
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
+}
+
+struct Walked {
+    int64_t end;
+    bool atEnd;
+};
+
+// Walks file from `from` on up to the first position at or past stop (stop < 0: to the end
+// of the file), its blocks read at their offsets into buf. With marks, the walk goes step by
+// step while it stands before marksUntil and has read no FMT, marking its state before each
+// step. checkStart: `from` is the log's start, whose FMT of FMT is checked first.
+Walked walkRange(ByteSource& file, BinaryScanner& scanner, int64_t from, int64_t stop, size_t blockSize,
+                 std::vector<unsigned char>& buf, std::vector<Mark>* marks, int64_t marksUntil, bool checkStart) {
+    if (stop >= 0 && from >= stop) return {from, false};
+    buf.resize(blockSize + kBinaryLookAhead + kBinaryFmtLength);
+    int64_t off = from;  // the file's offset of buf[0]
+    size_t have = 0;
+    bool marking = marks != nullptr;
+    for (;;) {
+        const size_t n = readFully(file, off + static_cast<int64_t>(have), buf.data() + have, blockSize);
+        have += n;
+        const bool atEnd = n < blockSize;
+        if (checkStart) {
+            if (have < kBinaryFmtLength && !atEnd) continue;
+            if (!startsBinaryLog(buf.data(), have))
+                throw Failure(texts::notBinaryLog(), texts::notBinaryLog(Language::English));
+            checkStart = false;
+        }
+        size_t used = 0;
+        const size_t stopHere = stop < 0 ? SIZE_MAX : static_cast<size_t>(stop - off);
+        while (marking) {
+            const int64_t at = off + static_cast<int64_t>(used);
+            if (at >= marksUntil || used >= stopHere) {
+                marking = false;
+                break;
+            }
+            const LogScan& s = scanner.sofar();
+            Mark mark{at, scanner.inDamage(), false, scanner.linesRead(), s.linesKept, s.kept.size(),
+                      s.keptLineNumbers.size(), s.damage};
+            const size_t step = scanner.walk(buf.data() + used, have - used, atEnd, 1);
+            if (step == 0) break;  // the step needs the next block
+            used += step;
+            mark.resets = !scanner.inDamage();
+            marks->push_back(mark);
+            // An FMT read changes what the walk knows: the marks hold for the types it began with.
+            if (scanner.formatsRead() > 0) marking = false;
+        }
+        if (!marking && used < stopHere) used += scanner.walk(buf.data() + used, have - used, atEnd, stopHere - used);
+        if (atEnd && used == have) return {off + static_cast<int64_t>(have), true};
+        if (used >= stopHere) return {off + static_cast<int64_t>(used), false};
+        // The bytes not walked yet (at most kBinaryLookAhead) begin the next block.
+        std::memmove(buf.data(), buf.data() + used, have - used);
+        off += static_cast<int64_t>(used);
+        have -= used;
+    }
+}
+
+}  // namespace
+
+LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection selection,
+                             const ReadProgress& onProgress, FmtCatalogue* formats, size_t partSize, size_t blockSize,
+                             BinaryPartsJoined* joined) {
+    if (partSize == 0) partSize = kLogChunkSize;
+    if (blockSize == 0) blockSize = kBinaryBlockSize;
+    if (selection.sink) partSize = std::min(partSize, kHandedOnChunkSize);
+    const size_t size = source.sizeHint();
+    const size_t parts = std::max<size_t>(1, (size + partSize - 1) / partSize);
+    threads = std::clamp<size_t>(threads, 1, parts);
+    const auto borderOf = [&](size_t k) { return static_cast<int64_t>(k * partSize); };
+    // The last part reads on to the end of the file, however long it has grown.
+    const auto stopOf = [&](size_t k) { return k + 1 == parts ? int64_t{-1} : borderOf(k + 1); };
+    // A part's lines are handed on when it is joined, in file order.
+    LineSelection partSelection = selection;
+    partSelection.sink = nullptr;
+    const size_t partHint = selection.sink ? 0 : partSize;
+
+    // The walk of a part from a state of the walk: at `from`, under types, in damage or not.
+    // A guess marks its states over the bytes where the walk before it can end (a message
+    // ends fewer than kBinaryLookAhead bytes past a border; a run of damage, at the border).
+    const auto walkPart = [&](Part& part, int64_t from, int64_t stop, Types types, bool inDamage, bool guess,
+                              std::vector<unsigned char>& buf) {
+        BinaryScanner scanner(partSelection, *types, inDamage, formats ? &part.formats : nullptr, partHint);
+        const Walked w = walkRange(source, scanner, from, stop, blockSize, buf, guess ? &part.marks : nullptr,
+                                   from + static_cast<int64_t>(kBinaryLookAhead), false);
+        part.end = w.end;
+        part.atEnd = w.atEnd;
+        part.inDamage = scanner.inDamage();
+        part.types = scanner.formatsRead() == 0 ? types : std::make_shared<const BinaryTypes>(scanner.types());
+        part.assumed = std::move(types);
+        part.scan = scanner.finish();
+    };
+
+    std::vector<Part> walked(parts);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<size_t> next{1};
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> merged{0};
+    std::exception_ptr failure;
+    Types known;  // the types where the join stands, for the parts taken next (under mutex)
+    // The parts walked ahead of the join: beyond them a thread waits, so that the parts' kept
+    // lines waiting to be joined stay a few parts, however fast the others walk.
+    const size_t ahead = threads + 2;
+
+    // Walks the next part; false once there is none left to take. A helper waits while its
+    // part is too far ahead of the join; the calling thread, which joins, never does.
+    const auto walkOne = [&](bool helper, std::vector<unsigned char>& buf) -> bool {
+        const size_t k = next.fetch_add(1);
+        if (k >= parts || stop.load()) return false;
+        Types types;
+        {
+            std::unique_lock lock(mutex);
+            if (helper) changed.wait(lock, [&] { return k < merged.load() + ahead || stop.load(); });
+            if (stop.load()) return false;
+            types = known;
+        }
+        Part part;
+        walkPart(part, borderOf(k), stopOf(k), std::move(types), true, true, buf);
+        const std::lock_guard lock(mutex);
+        walked[k] = std::move(part);
+        walked[k].done = true;
+        changed.notify_all();
+        return true;
+    };
+    const auto failed = [&] {
+        const std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+        changed.notify_all();
+    };
+    const auto stopAll = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+    };
+
+    // The join's state: where the walk of the parts joined so far ended, and its state there.
+    LogScan result;
+    if (selection.keepAll && size > 0 && !selection.sink) reserveLarge(result.kept, size * 4);
+    int64_t at = 0;
+    Types types;
+    bool inDamage = false;
+    bool ended = false;
+    const auto join = [&](Part& part, const Mark& from) {
+        const int64_t before = result.linesRead;
+        if (formats) formats->defineAll(part.formats, result.linesKept - from.linesKept);
+        const std::vector<int64_t>& numbers = part.scan.keptLineNumbers;
+        for (size_t i = from.keptNumbers; i < numbers.size(); ++i)
+            result.keptLineNumbers.push_back(before + numbers[i] - from.linesRead);
+        result.linesRead += part.scan.linesRead - from.linesRead;
+        result.linesKept += part.scan.linesKept - from.linesKept;
+        result.kept.append(part.scan.kept, from.keptBytes);
+        result.damage.places += part.scan.damage.places - from.damage.places;
+        result.damage.bytes += part.scan.damage.bytes - from.damage.bytes;
+        result.damage.undecodable += part.scan.damage.undecodable - from.damage.undecodable;
+        at = part.end;
+        types = part.types;
+        inDamage = part.inDamage;
+        ended = part.atEnd;
+        part = Part{};
+        drainKept(result, selection.sink);
+        if (onProgress)
+            for (int64_t n = (before / kReadProgressEvery + 1) * kReadProgressEvery; n <= result.linesRead;
+                 n += kReadProgressEvery)
+                onProgress(n);
+    };
+    // The mark of part where the walk joined so far ended, in the same state; nullptr when
+    // the part's guess went another way there.
+    const auto matchOf = [&](const Part& part) -> const Mark* {
+        if (part.assumed != types && !part.assumed->sameAs(*types)) return nullptr;
+        for (const Mark& m : part.marks)
+            if (m.at == at && (m.inDamage == inDamage || m.resets)) return &m;
+        return nullptr;
+    };
+
+    // The first part from the log's start, before the others: they walk under its types.
+    std::vector<unsigned char> buf;
+    {
+        const ReadProgress none;
+        Part first;
+        BinaryScanner scanner(partSelection, none, formats ? &first.formats : nullptr, partHint);
+        const Walked w = walkRange(source, scanner, 0, stopOf(0), blockSize, buf, nullptr, 0, true);
+        first.end = w.end;
+        first.atEnd = w.atEnd;
+        first.inDamage = scanner.inDamage();
+        first.types = std::make_shared<const BinaryTypes>(scanner.types());
+        first.scan = scanner.finish();
+        join(first, Mark{});
+        known = types;
+        merged = 1;
+    }
+
+    // Stops and joins the helpers however the calling thread leaves, a progress call's
+    // exception among the ways.
+    struct Helpers {
+        const std::function<void()>& stopAll;
+        std::vector<std::thread> threads;
+        ~Helpers() {
+            stopAll();
+            for (std::thread& t : threads) t.join();
+        }
+    };
+    const std::function<void()> stopping = stopAll;
+    Helpers helpers{stopping, {}};
+    if (!ended)
+        for (size_t i = 1; i < threads; ++i) {
+            try {
+                helpers.threads.emplace_back([&] {
+                    std::vector<unsigned char> own;
+                    try {
+                        while (walkOne(true, own)) {}
+                    } catch (...) {
+                        failed();
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No room for another thread (a tight address-space limit): the threads already
+                // started and this one walk the rest.
+                break;
+            }
+        }
+
+    bool mineToTake = true;
+    while (!ended) {
+        std::unique_lock lock(mutex);
+        if (failure) std::rethrow_exception(failure);
+        const size_t k = merged.load();
+        if (k >= parts) break;
+        if (walked[k].done) {
+            Part& part = walked[k];
+            ++merged;
+            lock.unlock();
+            changed.notify_all();
+            if (const Mark* m = matchOf(part)) {
+                const Mark from = *m;
+                join(part, from);
+                if (joined) ++joined->taken;
+            } else {
+                // The guess went another way: the part walked again from where the walk stands.
+                Part again;
+                walkPart(again, at, stopOf(k), types, inDamage, false, buf);
+                part = Part{};
+                join(again, Mark{});
+                if (joined) ++joined->walkedAgain;
+            }
+            const std::lock_guard knownLock(mutex);
+            known = types;
+            continue;
+        }
+        if (mineToTake && next.load() < merged.load() + ahead) {
+            lock.unlock();
+            try {
+                mineToTake = walkOne(false, buf);
+            } catch (...) {
+                failed();
+            }
+            continue;
+        }
+        changed.wait(lock);
+    }
+    return result;
+}
+
+}  // namespace morvane
