@@ -109,6 +109,10 @@ size_t BinaryScanner::walk(const unsigned char* const base, size_t avail, bool a
     size_t pos = 0;
     size_t limit = atEnd ? avail : (avail > kLookAhead ? avail - kLookAhead : 0);
     if (stop < limit) limit = stop;
+    // The usual message's state in locals: stored through this, it would be stored and
+    // loaded again for each message (the bytes walked may alias any member).
+    bool inDamage = inDamage_;
+    int64_t toProgress = toProgress_;
     while (pos < limit) {
         const unsigned char* m = base + pos;
         const size_t left = avail - pos;
@@ -120,17 +124,25 @@ size_t BinaryScanner::walk(const unsigned char* const base, size_t avail, bool a
             if (length != 0 && length <= left) {
                 pos += length;
                 if (quick & BinaryTypes::kPassOver) {
-                    inDamage_ = false;
-                    if (--toProgress_ == 0) progress();
+                    inDamage = false;
+                    if (--toProgress == 0) {
+                        toProgress_ = toProgress;
+                        progress();
+                        toProgress = toProgress_;
+                    }
                 } else {
+                    inDamage_ = inDamage;
+                    toProgress_ = toProgress;
                     message(types_.entries[m[2]], m);
+                    inDamage = inDamage_;
+                    toProgress = toProgress_;
                 }
                 continue;
             }
         }
         // Damage: on to the next byte that may begin a header.
-        if (!inDamage_) {
-            inDamage_ = true;
+        if (!inDamage) {
+            inDamage = true;
             ++result_.damage.places;
         }
         // A kHead1 that kHead2 does not follow would be damage again: on to the next pair.
@@ -138,6 +150,8 @@ size_t BinaryScanner::walk(const unsigned char* const base, size_t avail, bool a
         result_.damage.bytes += static_cast<int64_t>(skip);
         pos += skip;
     }
+    inDamage_ = inDamage;
+    toProgress_ = toProgress;
     return pos;
 }
 
