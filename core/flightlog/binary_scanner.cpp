@@ -101,8 +101,13 @@ BinaryScanner::BinaryScanner(LineSelection sel, const ReadProgress& onProgress, 
 
 BinaryScanner::BinaryScanner(LineSelection sel, const BinaryTypes& types, bool inDamage, FmtCatalogue* formats,
                              size_t sizeHint)
-    : sel_(sel), onProgress_(kNoProgress), formats_(formats), types_(types), inDamage_(inDamage) {
+    : sel_(sel), onProgress_(kNoProgress), formats_(formats), inDamage_(inDamage) {
     if (sel.keepAll && sizeHint > 0 && !sel.sink) reserveLarge(result_.kept, sizeHint * 4);
+    // The defined types' entries only: a part's walk starts from them many times over.
+    types_.quick = types.quick;
+    types_.raw = types.raw;
+    for (size_t t = 0; t < types.raw.size(); ++t)
+        if (types.raw[t].length != 0) types_.entries[t] = types.entries[t];
 }
 
 size_t BinaryScanner::walk(const unsigned char* const base, size_t avail, bool atEnd, size_t stop) {
