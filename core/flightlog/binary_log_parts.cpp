@@ -63,55 +63,137 @@ struct Walked {
     bool atEnd;
 };
 
-// Walks file from `from` on up to the first position at or past stop (stop < 0: to the end
-// of the file), its blocks read at their offsets into buf. With marks, the walk goes step by
-// step while it stands before marksUntil and has read no FMT, marking its state before each
-// step. checkStart: `from` is the log's start, whose FMT of FMT is checked first.
-Walked walkRange(ByteSource& file, BinaryScanner& scanner, int64_t from, int64_t stop, size_t blockSize,
-                 std::vector<unsigned char>& buf, std::vector<Mark>* marks, int64_t marksUntil, bool checkStart) {
-    if (stop >= 0 && from >= stop) return {from, false};
-    buf.resize(blockSize + kBinaryLookAhead + kBinaryFmtLength);
-    int64_t off = from;  // the file's offset of buf[0]
-    size_t have = 0;
-    bool marking = marks != nullptr;
-    for (;;) {
-        const size_t n = readFully(file, off + static_cast<int64_t>(have), buf.data() + have, blockSize);
-        have += n;
-        const bool atEnd = n < blockSize;
-        if (checkStart) {
-            if (have < kBinaryFmtLength && !atEnd) continue;
-            if (!startsBinaryLog(buf.data(), have))
-                throw Failure(texts::notBinaryLog(), texts::notBinaryLog(Language::English));
-            checkStart = false;
+// One walk over the file from `from` on up to the first position at or past stop (stop < 0:
+// to the end of the file), its blocks read at their offsets into buf. With marks, the walk
+// goes step by step while it stands before kBinaryLookAhead bytes past `from` and has read no
+// FMT, marking its state before each step. checkStart: `from` is the log's start, whose FMT
+// of FMT is checked first.
+class PartWalk {
+public:
+    PartWalk(ByteSource& file, BinaryScanner& scanner, int64_t from, int64_t stop, size_t blockSize,
+             std::vector<unsigned char>& buf, std::vector<Mark>* marks, bool checkStart)
+        : file_(file), scanner_(scanner), stop_(stop), blockSize_(blockSize), buf_(buf), marks_(marks),
+          marksUntil_(from + static_cast<int64_t>(kBinaryLookAhead)), off_(from), marking_(marks != nullptr),
+          checkStart_(checkStart) {
+        if (stop >= 0 && from >= stop) {
+            end_ = {from, false};
+            done_ = true;
+            return;
         }
-        size_t used = 0;
-        const size_t stopHere = stop < 0 ? SIZE_MAX : static_cast<size_t>(stop - off);
-        while (marking) {
-            const int64_t at = off + static_cast<int64_t>(used);
-            if (at >= marksUntil || used >= stopHere) {
-                marking = false;
-                break;
-            }
-            const LogScan& s = scanner.sofar();
-            Mark mark{at, scanner.inDamage(), false, scanner.linesRead(), s.linesKept, s.kept.size(),
-                      s.keptLineNumbers.size(), s.damage};
-            const size_t step = scanner.walk(buf.data() + used, have - used, atEnd, 1);
-            if (step == 0) break;  // the step needs the next block
-            used += step;
-            mark.resets = !scanner.inDamage();
-            marks->push_back(mark);
-            // An FMT read changes what the walk knows: the marks hold for the types it began with.
-            if (scanner.formatsRead() > 0) marking = false;
-        }
-        if (!marking && used < stopHere) used += scanner.walk(buf.data() + used, have - used, atEnd, stopHere - used);
-        if (atEnd && used == have) return {off + static_cast<int64_t>(have), true};
-        if (used >= stopHere) return {off + static_cast<int64_t>(used), false};
-        // The bytes not walked yet (at most kBinaryLookAhead) begin the next block.
-        std::memmove(buf.data(), buf.data() + used, have - used);
-        off += static_cast<int64_t>(used);
-        have -= used;
+        buf_.resize(blockSize + kBinaryLookAhead + kBinaryFmtLength);
+        read();
     }
-}
+
+    bool done() const { return done_; }
+    Walked end() const { return end_; }
+
+    Walked alone() {
+        for (ready(); !done_; ready()) used_ += scanner_.walk(buf_.data() + used_, have_ - used_, atEnd_, stopHere() - used_);
+        return end_;
+    }
+
+    // Two walks side by side (walkPair) where both can go fast, each on its own elsewhere.
+    static void together(PartWalk& a, PartWalk& b) {
+        for (;;) {
+            a.ready();
+            b.ready();
+            if (a.done_ || b.done_) break;
+            BinaryScanner::walkPair(a.scanner_, a.buf_.data(), a.used_, a.fastEnd(), b.scanner_, b.buf_.data(), b.used_,
+                                    b.fastEnd());
+            a.step();
+            b.step();
+        }
+        a.alone();
+        b.alone();
+    }
+
+private:
+    size_t stopHere() const { return stop_ < 0 ? SIZE_MAX : static_cast<size_t>(stop_ - off_); }
+    // Up to here in buf, a message of any length is whole and begins before the stop.
+    size_t fastEnd() const { return std::min(stopHere(), have_ > kBinaryLookAhead ? have_ - kBinaryLookAhead : 0); }
+
+    // One step of the walk where it stands before fastEnd().
+    void step() {
+        if (used_ < fastEnd()) used_ += scanner_.walk(buf_.data() + used_, have_ - used_, atEnd_, 1);
+    }
+
+    // Walks on until the walk can go on fast in this block (the marks made), or is done.
+    void ready() {
+        while (!done_) {
+            if (marking_) mark();
+            if (!marking_ && used_ < fastEnd()) return;
+            // The rest of the block: the file's tail at its end, else nothing before the next block.
+            if (!marking_ && used_ < stopHere())
+                used_ += scanner_.walk(buf_.data() + used_, have_ - used_, atEnd_, stopHere() - used_);
+            if (atEnd_ && used_ == have_) {
+                end_ = {off_ + static_cast<int64_t>(have_), true};
+                done_ = true;
+            } else if (used_ >= stopHere()) {
+                end_ = {off_ + static_cast<int64_t>(used_), false};
+                done_ = true;
+            } else {
+                // The bytes not walked yet (at most kBinaryLookAhead) begin the next block.
+                std::memmove(buf_.data(), buf_.data() + used_, have_ - used_);
+                off_ += static_cast<int64_t>(used_);
+                have_ -= used_;
+                used_ = 0;
+                read();
+            }
+        }
+    }
+
+    // Marks the walk's state before each step until it leaves the marked bytes, reads an
+    // FMT, or needs the next block.
+    void mark() {
+        while (marking_) {
+            const int64_t at = off_ + static_cast<int64_t>(used_);
+            if (at >= marksUntil_ || used_ >= stopHere()) {
+                marking_ = false;
+                return;
+            }
+            const LogScan& s = scanner_.sofar();
+            Mark m{at, scanner_.inDamage(), false, scanner_.linesRead(), s.linesKept, s.kept.size(),
+                   s.keptLineNumbers.size(), s.damage};
+            const size_t step = scanner_.walk(buf_.data() + used_, have_ - used_, atEnd_, 1);
+            if (step == 0) return;  // the step needs the next block
+            used_ += step;
+            m.resets = !scanner_.inDamage();
+            marks_->push_back(m);
+            // An FMT read changes what the walk knows: the marks hold for the types it began with.
+            if (scanner_.formatsRead() > 0) marking_ = false;
+        }
+    }
+
+    void read() {
+        for (;;) {
+            const size_t n = readFully(file_, off_ + static_cast<int64_t>(have_), buf_.data() + have_, blockSize_);
+            have_ += n;
+            atEnd_ = n < blockSize_;
+            if (!checkStart_) return;
+            if (have_ < kBinaryFmtLength && !atEnd_) continue;
+            if (!startsBinaryLog(buf_.data(), have_))
+                throw Failure(texts::notBinaryLog(), texts::notBinaryLog(Language::English));
+            checkStart_ = false;
+            return;
+        }
+    }
+
+    ByteSource& file_;
+    BinaryScanner& scanner_;
+    const int64_t stop_;
+    const size_t blockSize_;
+    std::vector<unsigned char>& buf_;
+    std::vector<Mark>* marks_;
+    const int64_t marksUntil_;
+    int64_t off_;       // the file's offset of buf_[0]
+    size_t have_ = 0;   // bytes in buf_
+    size_t used_ = 0;   // bytes walked
+    bool atEnd_ = false;
+    bool marking_;
+    bool checkStart_;
+    bool done_ = false;
+    Walked end_{0, false};
+};
 
 }  // namespace
 
@@ -132,18 +214,12 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     partSelection.sink = nullptr;
     const size_t partHint = selection.sink ? 0 : partSize;
 
-    // The walk of a part from a state of the walk: at `from`, under types, in damage or not.
-    // A guess marks its states over the bytes where the walk before it can end (a message
-    // ends fewer than kBinaryLookAhead bytes past a border; a run of damage, at the border).
-    const auto walkPart = [&](Part& part, int64_t from, int64_t stop, Types types, bool inDamage, bool guess,
-                              std::vector<unsigned char>& buf) {
-        BinaryScanner scanner(partSelection, *types, inDamage, formats ? &part.formats : nullptr, partHint);
-        const Walked w = walkRange(source, scanner, from, stop, blockSize, buf, guess ? &part.marks : nullptr,
-                                   from + static_cast<int64_t>(kBinaryLookAhead), false);
+    // Where a part's walk ended, and what it read: from types (the log's start: none).
+    const auto settle = [](Part& part, BinaryScanner& scanner, Walked w, Types types) {
         part.end = w.end;
         part.atEnd = w.atEnd;
         part.inDamage = scanner.inDamage();
-        part.types = scanner.formatsRead() == 0 ? types : std::make_shared<const BinaryTypes>(scanner.types());
+        part.types = scanner.formatsRead() == 0 && types ? types : std::make_shared<const BinaryTypes>(scanner.types());
         part.assumed = std::move(types);
         part.scan = scanner.finish();
     };
@@ -158,25 +234,44 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     Types known;  // the types where the join stands, for the parts taken next (under mutex)
     // The parts walked ahead of the join: beyond them a thread waits, so that the parts' kept
     // lines waiting to be joined stay a few parts, however fast the others walk.
-    const size_t ahead = threads + 2;
+    const size_t ahead = 2 * threads + 2;
 
-    // Walks the next part; false once there is none left to take. A helper waits while its
-    // part is too far ahead of the join; the calling thread, which joins, never does.
-    const auto walkOne = [&](bool helper, std::vector<unsigned char>& buf) -> bool {
-        const size_t k = next.fetch_add(1);
+    // Guesses the next two parts side by side (one where only one is left): each walks from
+    // its border as if in damage there, under the types known, and marks its states over the
+    // bytes where the walk before it can end (a message ends fewer than kBinaryLookAhead bytes
+    // past a border; a run of damage, at the border). False once there is none left to take. A
+    // helper waits while its parts are too far ahead of the join; the calling thread, which
+    // joins, never does.
+    const auto walkTwo = [&](bool helper, std::vector<unsigned char>& bufA, std::vector<unsigned char>& bufB) -> bool {
+        const size_t k = next.fetch_add(2);
         if (k >= parts || stop.load()) return false;
+        const bool two = k + 1 < parts;
         Types types;
         {
             std::unique_lock lock(mutex);
-            if (helper) changed.wait(lock, [&] { return k < merged.load() + ahead || stop.load(); });
+            if (helper) changed.wait(lock, [&] { return k + 1 < merged.load() + ahead || stop.load(); });
             if (stop.load()) return false;
             types = known;
         }
-        Part part;
-        walkPart(part, borderOf(k), stopOf(k), std::move(types), true, true, buf);
+        Part a, b;
+        {
+            BinaryScanner scanA(partSelection, *types, true, formats ? &a.formats : nullptr, partHint);
+            PartWalk walkA(source, scanA, borderOf(k), stopOf(k), blockSize, bufA, &a.marks, false);
+            if (two) {
+                BinaryScanner scanB(partSelection, *types, true, formats ? &b.formats : nullptr, partHint);
+                PartWalk walkB(source, scanB, borderOf(k + 1), stopOf(k + 1), blockSize, bufB, &b.marks, false);
+                PartWalk::together(walkA, walkB);
+                settle(b, scanB, walkB.end(), types);
+            }
+            settle(a, scanA, walkA.alone(), types);
+        }
         const std::lock_guard lock(mutex);
-        walked[k] = std::move(part);
+        walked[k] = std::move(a);
         walked[k].done = true;
+        if (two) {
+            walked[k + 1] = std::move(b);
+            walked[k + 1].done = true;
+        }
         changed.notify_all();
         return true;
     };
@@ -234,17 +329,13 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     };
 
     // The first part from the log's start, before the others: they walk under its types.
-    std::vector<unsigned char> buf;
+    std::vector<unsigned char> buf, buf2;
     {
         const ReadProgress none;
         Part first;
         BinaryScanner scanner(partSelection, none, formats ? &first.formats : nullptr, partHint);
-        const Walked w = walkRange(source, scanner, 0, stopOf(0), blockSize, buf, nullptr, 0, true);
-        first.end = w.end;
-        first.atEnd = w.atEnd;
-        first.inDamage = scanner.inDamage();
-        first.types = std::make_shared<const BinaryTypes>(scanner.types());
-        first.scan = scanner.finish();
+        PartWalk walk(source, scanner, 0, stopOf(0), blockSize, buf, nullptr, true);
+        settle(first, scanner, walk.alone(), nullptr);
         join(first, Mark{});
         known = types;
         merged = 1;
@@ -266,9 +357,9 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         for (size_t i = 1; i < threads; ++i) {
             try {
                 helpers.threads.emplace_back([&] {
-                    std::vector<unsigned char> own;
+                    std::vector<unsigned char> ownA, ownB;
                     try {
-                        while (walkOne(true, own)) {}
+                        while (walkTwo(true, ownA, ownB)) {}
                     } catch (...) {
                         failed();
                     }
@@ -298,7 +389,9 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             } else {
                 // The guess went another way: the part walked again from where the walk stands.
                 Part again;
-                walkPart(again, at, stopOf(k), types, inDamage, false, buf);
+                BinaryScanner scanner(partSelection, *types, inDamage, formats ? &again.formats : nullptr, partHint);
+                PartWalk walk(source, scanner, at, stopOf(k), blockSize, buf, nullptr, false);
+                settle(again, scanner, walk.alone(), types);
                 part = Part{};
                 join(again, Mark{});
                 if (joined) ++joined->walkedAgain;
@@ -307,10 +400,10 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             known = types;
             continue;
         }
-        if (mineToTake && next.load() < merged.load() + ahead) {
+        if (mineToTake && next.load() + 1 < merged.load() + ahead) {
             lock.unlock();
             try {
-                mineToTake = walkOne(false, buf);
+                mineToTake = walkTwo(false, buf, buf2);
             } catch (...) {
                 failed();
             }

@@ -160,6 +160,41 @@ size_t BinaryScanner::walk(const unsigned char* const base, size_t avail, bool a
     return pos;
 }
 
+void BinaryScanner::walkPair(BinaryScanner& a, const unsigned char* baseA, size_t& posA, size_t wholeA,
+                             BinaryScanner& b, const unsigned char* baseB, size_t& posB, size_t wholeB) {
+    constexpr uint16_t kHead = kHead1 | kHead2 << 8;
+    const uint16_t* const quickA = a.types_.quick.data();
+    const uint16_t* const quickB = b.types_.quick.data();
+    size_t pa = posA, pb = posB;
+    int64_t toA = a.toProgress_, toB = b.toProgress_;
+    while (pa < wholeA && pb < wholeB) {
+        const unsigned char* ma = baseA + pa;
+        const unsigned char* mb = baseB + pb;
+        uint16_t headA, headB;
+        std::memcpy(&headA, ma, 2);
+        std::memcpy(&headB, mb, 2);
+        const uint16_t qa = quickA[ma[2]];
+        const uint16_t qb = quickB[mb[2]];
+        if (headA != kHead || headB != kHead || !(qa & qb & BinaryTypes::kPassOver)) break;
+        pa += qa & 0xFF;
+        pb += qb & 0xFF;
+        if (--toA == 0) {
+            a.progress();
+            toA = a.toProgress_;
+        }
+        if (--toB == 0) {
+            b.progress();
+            toB = b.toProgress_;
+        }
+    }
+    if (pa != posA) a.inDamage_ = false;
+    if (pb != posB) b.inDamage_ = false;
+    posA = pa;
+    posB = pb;
+    a.toProgress_ = toA;
+    b.toProgress_ = toB;
+}
+
 void BinaryScanner::message(const TypeEntry& t, const unsigned char* m) {
     if (m[2] == kFmtType) {
         fmtMessage(m);

@@ -64,6 +64,14 @@ public:
     // (the walk goes on from there alike, as from a block's end).
     size_t walk(const unsigned char* base, size_t avail, bool atEnd, size_t stop = std::numeric_limits<size_t>::max());
 
+    // The usual messages of two walks side by side: each message's length waits on the load
+    // of its type, and the next message on its length, so that one walk keeps a core waiting;
+    // two keep it busy. Each walks on from pos through the messages that its selection passes
+    // over, while it stands before whole (where a message of any length is whole in its
+    // bytes); returns where either does not, both having walked alike.
+    static void walkPair(BinaryScanner& a, const unsigned char* baseA, size_t& posA, size_t wholeA, BinaryScanner& b,
+                         const unsigned char* baseB, size_t& posB, size_t wholeB);
+
     LogScan finish() {
         settle();
         return std::move(result_);

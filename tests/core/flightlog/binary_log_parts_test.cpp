@@ -208,6 +208,34 @@ TEST(BinaryLogParts, AGuessIsTakenWhereItHoldsAndWalkedAgainWhereItWentAnotherWa
     EXPECT_EQ(bogus.taken, (b.bytes.size() + border - 1) / border - 2);
 }
 
+// Parts far longer than the bytes a guess marks, walked two side by side: damage of every
+// kind and redefinitions all through the log, blocks of a few hundred bytes to whole parts.
+TEST(BinaryLogParts, DamageAllThroughALongLogGivesTheOneWalk) {
+    BinaryLogBuilder b = head();
+    for (int i = 0; i < 400; ++i) {
+        messages(b, i * 50, 50);
+        switch (i % 7) {
+        case 0: b.raw("\x01\x02\x03"); break;
+        case 1: b.raw(std::string("\xA3\x95\xC9\x00\x00", 5)); break;
+        case 2: b.raw(std::string(40, '\xA3')); break;
+        case 3: b.raw(headerInPayload()); break;
+        case 4: b.fmt(152, 2, "S", "", ""); break;
+        case 5: if (i % 5 == 0) b.fmt(151, i % 2 ? 5 : 7, "L", i % 2 ? "H" : "HH", "V"); break;
+        default: b.raw(std::string(300, '\x55'));
+        }
+    }
+    for (const LineSelection& sel : {LineSelection{"CAM", false}, LineSelection{{}, true}}) {
+        const Read want = oneWalk(b.bytes, sel);
+        ASSERT_GT(want.scan.damage.places, 200);
+        for (const size_t part : {size_t{997}, size_t{4096}, size_t{65536}})
+            for (const size_t block : {size_t{300}, size_t{4096}, kBinaryBlockSize})
+                for (const size_t threads : {1, 3})
+                    expectSame(want, inParts(b.bytes, sel, threads, part, block),
+                               "part " + std::to_string(part) + " block " + std::to_string(block) + " threads " +
+                                   std::to_string(threads) + " all " + std::to_string(sel.keepAll));
+    }
+}
+
 TEST(BinaryLogParts, ProgressComesAtEachMultipleOnceAscendingAcrossParts) {
     BinaryLogBuilder b = head();
     messages(b, 0, 350000);
