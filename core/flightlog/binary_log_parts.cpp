@@ -202,7 +202,9 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
                              BinaryPartsJoined* joined) {
     if (partSize == 0) partSize = kLogChunkSize;
     if (blockSize == 0) blockSize = kBinaryBlockSize;
-    if (selection.sink) partSize = std::min(partSize, kHandedOnChunkSize);
+    // A conversion's parts: their text is over twice their bytes, and a thread walks two at
+    // once, so that parts of a quarter of the text read's keep the same few MB in flight.
+    if (selection.sink) partSize = std::min(partSize, kHandedOnChunkSize / 4);
     const size_t size = source.sizeHint();
     const size_t parts = std::max<size_t>(1, (size + partSize - 1) / partSize);
     threads = std::clamp<size_t>(threads, 1, parts);
@@ -232,6 +234,17 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     std::atomic<size_t> merged{0};
     std::exception_ptr failure;
     Types known;  // the types where the join stands, for the parts taken next (under mutex)
+    // With a sink the joined parts' rooms are used again (under mutex): freed by the joining
+    // thread and allocated afresh by the others, they stayed resident in each thread's heap.
+    std::vector<std::string> rooms;
+    const auto roomToUse = [&]() -> std::string {
+        if (!selection.sink) return {};
+        const std::lock_guard lock(mutex);
+        if (rooms.empty()) return {};
+        std::string room = std::move(rooms.back());
+        rooms.pop_back();
+        return room;
+    };
     // The parts walked ahead of the join: beyond them a thread waits, so that the parts' kept
     // lines waiting to be joined stay a few parts, however fast the others walk.
     const size_t ahead = 2 * threads + 2;
@@ -255,10 +268,11 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         }
         Part a, b;
         {
-            BinaryScanner scanA(partSelection, *types, true, formats ? &a.formats : nullptr, partHint);
+            BinaryScanner scanA(partSelection, *types, true, formats ? &a.formats : nullptr, partHint, roomToUse());
             PartWalk walkA(source, scanA, borderOf(k), stopOf(k), blockSize, bufA, &a.marks, false);
             if (two) {
-                BinaryScanner scanB(partSelection, *types, true, formats ? &b.formats : nullptr, partHint);
+                BinaryScanner scanB(partSelection, *types, true, formats ? &b.formats : nullptr, partHint,
+                                    roomToUse());
                 PartWalk walkB(source, scanB, borderOf(k + 1), stopOf(k + 1), blockSize, bufB, &b.marks, false);
                 PartWalk::together(walkA, walkB);
                 settle(b, scanB, walkB.end(), types);
@@ -312,6 +326,12 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         types = part.types;
         inDamage = part.inDamage;
         ended = part.atEnd;
+        // An assignment would keep the kept text's room: handed on to the next parts, or freed.
+        if (selection.sink) {
+            const std::lock_guard lock(mutex);
+            rooms.push_back(std::move(part.scan.kept));
+        }
+        std::string().swap(part.scan.kept);
         part = Part{};
         drainKept(result, selection.sink);
         if (onProgress)
@@ -389,7 +409,8 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             } else {
                 // The guess went another way: the part walked again from where the walk stands.
                 Part again;
-                BinaryScanner scanner(partSelection, *types, inDamage, formats ? &again.formats : nullptr, partHint);
+                BinaryScanner scanner(partSelection, *types, inDamage, formats ? &again.formats : nullptr, partHint,
+                                      roomToUse());
                 PartWalk walk(source, scanner, at, stopOf(k), blockSize, buf, nullptr, false);
                 settle(again, scanner, walk.alone(), types);
                 part = Part{};

@@ -100,8 +100,10 @@ BinaryScanner::BinaryScanner(LineSelection sel, const ReadProgress& onProgress, 
 }
 
 BinaryScanner::BinaryScanner(LineSelection sel, const BinaryTypes& types, bool inDamage, FmtCatalogue* formats,
-                             size_t sizeHint)
+                             size_t sizeHint, std::string keptRoom)
     : sel_(sel), onProgress_(kNoProgress), formats_(formats), inDamage_(inDamage) {
+    result_.kept = std::move(keptRoom);
+    result_.kept.clear();
     if (sel.keepAll && sizeHint > 0 && !sel.sink) reserveLarge(result_.kept, sizeHint * 4);
     // The defined types' entries only: a part's walk starts from them many times over.
     types_.quick = types.quick;

@@ -55,8 +55,10 @@ public:
     // At a log's start: only the FMT of FMT is known (it defines itself).
     BinaryScanner(LineSelection sel, const ReadProgress& onProgress, FmtCatalogue* formats, size_t sizeHint);
     // From a state of another walk under the same selection: the types it knew there, and
-    // whether it stood in damage. Tells no progress.
-    BinaryScanner(LineSelection sel, const BinaryTypes& types, bool inDamage, FmtCatalogue* formats, size_t sizeHint);
+    // whether it stood in damage. Tells no progress. keptRoom: a text whose room the kept
+    // lines take (its bytes are dropped).
+    BinaryScanner(LineSelection sel, const BinaryTypes& types, bool inDamage, FmtCatalogue* formats, size_t sizeHint,
+                  std::string keptRoom = {});
 
     // Walks [base, base + avail) as far as it can decide, or up to the first position at or
     // past stop; returns where it stopped. When more bytes may follow (!atEnd), it stops
