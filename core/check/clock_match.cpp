@@ -830,8 +830,9 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
             }
         }
     }
-    // Coarse readings in a flight with a photo left over.
-    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
+    // Coarse readings in a flight with a photo or a trigger left over.
+    const bool triggerLeft = std::find(photoOfKept.begin(), photoOfKept.end(), -1) != photoOfKept.end();
+    if (result.coarse && (result.matched < static_cast<int>(pairOf.size()) || triggerLeft)) {
         const int64_t slack = 3 * chosen.within / 4;
         const int64_t h = static_cast<int64_t>(trig.t.size());
         // Likewise beside a photo without a trigger: each photo of the run on its neighbour's
@@ -851,13 +852,14 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         // And where no photo or trigger is left over beside it: a run of pairs on consecutive
         // triggers, each of which would fit the next trigger as well and the run as a whole
         // better, may have slipped by one past a missed trigger to an extra photo; the run
-        // and the photo at its end, which would then be the extra one, are uncertain.
-        // A photo left over after the first pair (not a shot on the ground) and a trigger left
-        // over: the flight has extra photos and missed triggers, and one of each may hide as a
-        // pair.
+        // and the photo at its end, which would then be the extra one, are uncertain. Where a
+        // photo is left over after the first pair (not a shot on the ground), the flight has
+        // extra photos: a run that fits the next triggers about as well (within a quarter of
+        // the slack) is uncertain too. With a trigger left over as well, the flight has extra
+        // photos and missed triggers, and one of each may hide as a single pair.
         const auto firstPair = std::find_if(pairOf.begin(), pairOf.end(), [](int i) { return i >= 0; });
-        const bool faulty = std::find(firstPair, pairOf.end(), -1) != pairOf.end() &&
-                            std::find(photoOfKept.begin(), photoOfKept.end(), -1) != photoOfKept.end();
+        const bool extraSeen = std::find(firstPair, pairOf.end(), -1) != pairOf.end();
+        const bool faulty = extraSeen && triggerLeft;
         for (const int step : {-1, 1}) {
             const auto fitsNext = [&](int64_t j) {
                 const int i = pairOf[static_cast<size_t>(j)];
@@ -893,7 +895,7 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                 for (size_t q = 0; q < len; ++q) {
                     const int64_t left = q > 0 ? endingAt[q - 1] + startingAt[q] : INT64_MAX;
                     const int64_t right = q + 1 < len ? endingAt[q] + startingAt[q + 1] : INT64_MAX;
-                    slips[q] = std::min(left, right) < 0;
+                    slips[q] = std::min(left, right) < (extraSeen ? slack / 4 : 0);
                 }
                 const auto mark = [&](int64_t m, int64_t other) {
                     if (other < 0 || other >= n) return;
