@@ -4,6 +4,7 @@
 //   check_bench bytes DIR       bytes read from the files by each way (/proc/self/io rchar)
 //   check_bench match [N...]    matching N photos to N triggers (default 1000 2000 5000 10000)
 //   check_bench match-spread [N...]  the same with a tenth of the photos spread over the year before
+//   check_bench match-whole [N...]   the same with whole-second photo times (no SubSec)
 #include <libexif/exif-data.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ double secondsOf(auto&& work) {
 
 // A survey flight of n triggers (legs of 25 at 2 s, turns of 15 s) and its photos: the
 // camera clock 8 h 7 s off and 30 ppm fast, 3 ground shots, 5 missed triggers, 2 extra.
-ClockMatchInput flightOf(int n, uint32_t seed, bool spread = false) {
+ClockMatchInput flightOf(int n, uint32_t seed, bool spread = false, bool whole = false) {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
     ClockMatchInput in;
@@ -75,6 +76,11 @@ ClockMatchInput flightOf(int n, uint32_t seed, bool spread = false) {
     for (int g = 0; g < 3; ++g) in.photos.push_back(in.triggers.front() + static_cast<int64_t>(off) - (60 - 10 * g) * 1'000'000);
     for (int e = 0; e < 2; ++e) in.photos.push_back(in.triggers[static_cast<size_t>(n / 3 * (e + 1))] + static_cast<int64_t>(off) + 1'000'000);
     in.resolutionUs = 10'000;
+    // A camera without SubSec: whole seconds.
+    if (whole) {
+        for (int64_t& p : in.photos) p = p / 1'000'000 * 1'000'000;
+        in.resolutionUs = 1'000'000;
+    }
     // Photos of other days in the same folder: the differences then span a year.
     if (spread)
         for (size_t j = 0; j < in.photos.size(); j += 10) in.photos[j] -= static_cast<int64_t>(u(rng) * 365 * 86400e6);
@@ -104,12 +110,12 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (what == "match" || what == "match-spread") {
+    if (what == "match" || what == "match-spread" || what == "match-whole") {
         std::vector<int> sizes;
         for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
         if (sizes.empty()) sizes = {1000, 2000, 5000, 10000};
         for (const int n : sizes) {
-            const ClockMatchInput in = flightOf(n, 7, what == "match-spread");
+            const ClockMatchInput in = flightOf(n, 7, what == "match-spread", what == "match-whole");
             std::vector<double> runs;
             int matched = 0;
             for (int r = 0; r < 5; ++r) runs.push_back(secondsOf([&] { matched = matchClocks(in).matched; }));
@@ -120,6 +126,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fputs("usage: check_bench read|read-libexif|bytes DIR | match|match-spread [N...]\n", stderr);
+    std::fputs("usage: check_bench read|read-libexif|bytes DIR | match|match-spread|match-whole [N...]\n", stderr);
     return 2;
 }

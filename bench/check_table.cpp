@@ -1,7 +1,8 @@
 // The flight check against the generator's truth, as a table over the kinds of flight:
 // flights, photos paired right, paired wrong, left unpaired, held back as uncertain, flights
 // refused (ambiguous) and flights the generator marks as true ties.
-//   check_table [FIRST_SEED [SEEDS_PER_KIND]]   default 9000 10
+//   check_table [FIRST_SEED [SEEDS_PER_KIND [KIND]]]   default 9000 10, every kind
+// With CHECK_TABLE_DETAIL set, each photo paired wrong or left out is listed on stderr.
 // The tests draw their flights from seeds below 1000: the table's default seeds are new.
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("morvane-check-table-" + std::to_string(getpid()));
     Row total;
     std::printf("%-28s %7s %8s %6s %8s %9s %7s %5s\n", "kind", "flights", "right", "wrong", "unpaired", "uncertain", "refused", "ties");
+    const bool detail = std::getenv("CHECK_TABLE_DETAIL") != nullptr;
     for (const std::string& kind : synth::flightKinds()) {
+        if (argc > 3 && kind != argv[3]) continue;
         Row row;
         for (int k = 0; k < seeds; ++k) {
             const synth::Flight f = synth::makeFlight(synth::flightOfKind(kind, first + static_cast<uint32_t>(k)));
@@ -72,6 +75,9 @@ int main(int argc, char** argv) {
                 } else {
                     ++row.wrong, ++wrongHere;
                 }
+                if (detail && (t < 0 ? truth != 0 : r.triggers[static_cast<size_t>(t)].line != truth))
+                    std::fprintf(stderr, "  photo %zu: line %ld, paired with %ld\n", i + 1, static_cast<long>(truth),
+                                 t < 0 ? -1L : static_cast<long>(r.triggers[static_cast<size_t>(t)].line));
             }
             if (wrongHere)
                 std::fprintf(stderr, "%s seed %u: %ld wrong\n", kind.c_str(), first + static_cast<uint32_t>(k), wrongHere);

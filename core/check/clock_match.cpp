@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 namespace morvane::check {
 namespace {
@@ -110,12 +111,20 @@ Alignment align(const Triggers& trig, const Photos& photo, const ClockModel& clo
 // A quick count of the pairs a clock holds, for ranking the search's candidates: each photo
 // in turn takes the best fitting trigger after the last one taken. Linear in photos and
 // triggers: the spans move forward with the readings.
+// The spans in floating point (a multiplication each rather than a 128-bit division): the
+// count only ranks, and a microsecond's rounding does not change it.
 int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clock, int64_t tol) {
     int pairs = 0;
     size_t next = 0, from = 0;
     const size_t m = trig.t.size();
+    const double scale = 1.0 / (1.0 + static_cast<double>(clock.driftPpb) / kBillion);
+    const double base = static_cast<double>(clock.t0) + static_cast<double>(clock.offsetUs);
+    const auto utc = [&](int64_t camera) {
+        const double u = static_cast<double>(clock.t0) + (static_cast<double>(camera) - base) * scale;
+        return static_cast<int64_t>(std::clamp(u, -4e18, 4e18));
+    };
     for (size_t j = 0; j < photo.a.size() && next < m; ++j) {
-        const Span s = spanOf(clock, photo, j);
+        const Span s{utc(photo.a[j]), utc(photo.a[j] + photo.r[j]), utc(photo.centre(j))};
         while (from < m && trig.t[from] < s.lo - tol) ++from;
         size_t best = m;
         int64_t bestCost = 0;
@@ -126,6 +135,52 @@ int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clo
         if (best < m) ++pairs, next = best + 1;
     }
     return pairs;
+}
+
+// The model near this one that holds most pairs by the quick count. A stretch's offsets come
+// from the densest window of its differences, which whole-second readings and the shutter's
+// latency spread over more than a second: the offset found may lie half a second or more
+// from the true one, and a clock so far off takes its neighbours' triggers over most of the
+// flight; so may a drift found from two such offsets. The offset is moved in eighths of the
+// reading's width, then the drift about the flight's middle in steps that move its ends by
+// half a tolerance, then the offset again.
+ClockModel nearestBest(const Triggers& trig, const Photos& photo, ClockModel m, int64_t tol, int64_t resolution, bool withDrift,
+                       int& pairs) {
+    pairs = greedyPairs(trig, photo, m, tol);
+    const int64_t step = std::max<int64_t>(1, std::max(resolution, tol) / 8);
+    const double half = static_cast<double>(trig.t.back() - trig.t.front()) / 2;
+    const int64_t mid = static_cast<int64_t>(half);
+    const auto tryAll = [&](auto make, int from, int to) {
+        ClockModel best = m;
+        for (int k = from; k <= to; ++k) {
+            if (k == 0) continue;
+            const ClockModel c = make(k);
+            const int p = greedyPairs(trig, photo, c, tol);
+            if (p > pairs) pairs = p, best = c;
+        }
+        m = best;
+    };
+    const auto byOffset = [&](int k) {
+        ClockModel c = m;
+        c.offsetUs += k * step;
+        return c;
+    };
+    tryAll(byOffset, -6, 6);
+    if (withDrift && half > 0) {
+        const int64_t driftStep = std::max<int64_t>(1, std::llround(static_cast<double>(tol) / 2 / half * kBillion));
+        const int reach = static_cast<int>(std::min<int64_t>(24, static_cast<int64_t>(2 * kMaxDrift * kBillion) / driftStep + 1));
+        tryAll(
+            [&](int k) {
+                ClockModel c = m;
+                c.driftPpb += k * driftStep;
+                // Held at the flight's middle: the camera time there stays.
+                c.offsetUs -= static_cast<int64_t>(static_cast<i128>(mid) * (k * driftStep) / kBillion);
+                return c;
+            },
+            -reach, reach);
+        tryAll(byOffset, -6, 6);
+    }
+    return m;
 }
 
 // The offset whose line (at the given drift) lies nearest to the spans [lo, hi] in the least
@@ -238,7 +293,10 @@ struct Scored {
 // What one pair more is worth against the pairs' squares outside their readings: a run of
 // pairs each a couple of hundredths of a second outside, bought to pair one photo more,
 // costs more than it gains.
-constexpr double kPairOutside = 25'000.0 * 25'000.0;
+constexpr double kPairOutside = 40'000.0 * 40'000.0;
+// How much further outside their readings the most pairs may lie than the weighed ones and
+// still stand: the readings' own rounding, no more.
+constexpr double kMostSlack = 10'000.0 * 10'000.0;
 // How much further outside its reading than the worst pair a photo may lie and still fit a
 // trigger as well (the fit of the clock itself is not exact).
 constexpr int64_t kOutsideMargin = 50'000;
@@ -289,11 +347,24 @@ Scored settle(const Triggers& trig, const Photos& photo, ClockModel clock, int64
         if (same) break;
     }
     const int64_t worth = 12 * tol + *std::max_element(photo.r.begin(), photo.r.end()) / 2 + 1;
+    // Readings as coarse as the interval hold two triggers or more: the weighed alignment may
+    // give up a pair only to move a run to the triggers nearer its readings' middles, which
+    // says nothing there. The most pairs stay when they lie in their readings as well.
+    std::optional<Scored> most;
+    if (photo.coarse) most = Scored{clock, a, spreadOf(trig, photo, clock, a.pairOf), tol, outsideOf(trig, photo, a.pairOf, clock)};
     for (int round = 0; round < 2; ++round) {
         a = align(trig, photo, clock, tol, worth);
         if (round == 0) clock = fitClock(trig, photo, a.pairOf, clock, fixOffset);
     }
     Scored out{clock, a, spreadOf(trig, photo, clock, a.pairOf), tol, outsideOf(trig, photo, a.pairOf, clock)};
+    // Every photo on a trigger and every trigger on a photo, in order: with coarse readings
+    // the order decides, as long as the pairs lie in their readings no worse than a pair is worth.
+    const bool whole = most && static_cast<size_t>(most->pairs.pairs) == photo.a.size() && photo.a.size() == trig.t.size();
+    if (most && most->pairs.pairs > out.pairs.pairs && most->outside <= out.outside + (whole ? kPairOutside : kMostSlack)) {
+        out = std::move(*most);
+        a = out.pairs;
+        clock = out.clock;
+    }
     // The rounds' fit creeps towards the spans of whole-second readings and may stop short,
     // where a run slipped by one fits better than the truth: aligned again under the clock
     // through the spans, the pairs it holds are weighed against these.
@@ -475,13 +546,22 @@ ClockCandidate candidateOf(const Scored& s, const Photos& photo, const Triggers&
 
 }  // namespace
 
+// Within a flight's hours the products fit 64 bits, and a 64-bit division is several times
+// quicker than a 128-bit one (the search maps every photo hundreds of times); the same
+// truncation either way, so the results are the same.
+constexpr i128 kFits = INT64_MAX / kBillion;
+
 int64_t ClockModel::cameraOf(int64_t utcUs) const {
     const i128 x = static_cast<i128>(utcUs) - t0;
+    if (x > -kFits && x < kFits && driftPpb > -kBillion && driftPpb < kBillion)
+        return static_cast<int64_t>(t0 + offsetUs + x + static_cast<int64_t>(x) * driftPpb / kBillion);
     return static_cast<int64_t>(t0 + offsetUs + x + x * driftPpb / kBillion);
 }
 
 int64_t ClockModel::utcOf(int64_t cameraUs) const {
     const i128 y = static_cast<i128>(cameraUs) - t0 - offsetUs;
+    if (driftPpb == 0) return static_cast<int64_t>(t0 + y);
+    if (y > -kFits && y < kFits) return static_cast<int64_t>(t0 + static_cast<int64_t>(y) * kBillion / (kBillion + driftPpb));
     return static_cast<int64_t>(t0 + y * kBillion / (kBillion + driftPpb));
 }
 
@@ -589,11 +669,23 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         }
         std::vector<std::pair<int, size_t>> ranked;
         for (size_t k = 0; k < models.size(); ++k) ranked.emplace_back(greedyPairs(trig, photo, models[k], tol), k);
-        std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+        const auto byCount = [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; };
+        std::sort(ranked.begin(), ranked.end(), byCount);
+        // The best few as found, and the best few moved to where they hold most.
+        ranked.resize(std::min<size_t>(16, ranked.size()));
+        std::vector<std::pair<int, size_t>> moved;
+        for (const auto& [count, k] : ranked) {
+            int held = 0;
+            models.push_back(nearestBest(trig, photo, models[k], tol, result.resolutionUs, reach > static_cast<double>(tol) / 4, held));
+            moved.emplace_back(held, models.size() - 1);
+        }
+        std::sort(moved.begin(), moved.end(), byCount);
+        ranked.resize(std::min<size_t>(8, ranked.size()));
+        for (size_t k = 0; k < std::min<size_t>(8, moved.size()); ++k) ranked.push_back(moved[k]);
         // The quick count ranks a flight whose first stretch holds a long run of missed
         // triggers poorly (the run's length away holds as many there): eight are aligned.
         bool any = false;
-        for (size_t k = 0; k < std::min<size_t>(8, ranked.size()); ++k) {
+        for (size_t k = 0; k < ranked.size(); ++k) {
             Scored s = settle(trig, photo, models[ranked[k].second], tol, false);
             if (!any || better(s, chosen)) chosen = std::move(s), any = true;
         }
@@ -738,8 +830,9 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
             }
         }
     }
-    // Coarse readings in a flight with a photo left over.
-    if (result.coarse && result.matched < static_cast<int>(pairOf.size())) {
+    // Coarse readings in a flight with a photo or a trigger left over.
+    const bool triggerLeft = std::find(photoOfKept.begin(), photoOfKept.end(), -1) != photoOfKept.end();
+    if (result.coarse && (result.matched < static_cast<int>(pairOf.size()) || triggerLeft)) {
         const int64_t slack = 3 * chosen.within / 4;
         const int64_t h = static_cast<int64_t>(trig.t.size());
         // Likewise beside a photo without a trigger: each photo of the run on its neighbour's
@@ -759,13 +852,14 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
         // And where no photo or trigger is left over beside it: a run of pairs on consecutive
         // triggers, each of which would fit the next trigger as well and the run as a whole
         // better, may have slipped by one past a missed trigger to an extra photo; the run
-        // and the photo at its end, which would then be the extra one, are uncertain.
-        // A photo left over after the first pair (not a shot on the ground) and a trigger left
-        // over: the flight has extra photos and missed triggers, and one of each may hide as a
-        // pair.
+        // and the photo at its end, which would then be the extra one, are uncertain. Where a
+        // photo is left over after the first pair (not a shot on the ground), the flight has
+        // extra photos: a run that fits the next triggers about as well (within a quarter of
+        // the slack) is uncertain too. With a trigger left over as well, the flight has extra
+        // photos and missed triggers, and one of each may hide as a single pair.
         const auto firstPair = std::find_if(pairOf.begin(), pairOf.end(), [](int i) { return i >= 0; });
-        const bool faulty = std::find(firstPair, pairOf.end(), -1) != pairOf.end() &&
-                            std::find(photoOfKept.begin(), photoOfKept.end(), -1) != photoOfKept.end();
+        const bool extraSeen = std::find(firstPair, pairOf.end(), -1) != pairOf.end();
+        const bool faulty = extraSeen && triggerLeft;
         for (const int step : {-1, 1}) {
             const auto fitsNext = [&](int64_t j) {
                 const int i = pairOf[static_cast<size_t>(j)];
@@ -781,19 +875,43 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                 while (k + 1 < n && fitsNext(k + 1) && pairOf[static_cast<size_t>(k + 1)] == pairOf[static_cast<size_t>(k)] + 1) ++k;
                 // The photo the run would push out: the next one on the run's side of travel.
                 const int64_t end = step > 0 ? k + 1 : j - 1;
-                // Only where the run so moved sits better in its readings than it does now.
-                int64_t now = 0, moved = 0;
-                for (int64_t m = j; m <= k; ++m) {
-                    const Span s = spanOf(chosen.clock, photo, static_cast<size_t>(m));
-                    now += beyond(s, trig.t[static_cast<size_t>(pairOf[static_cast<size_t>(m)])]);
-                    moved += beyond(s, trig.t[static_cast<size_t>(pairOf[static_cast<size_t>(m)] + step)]);
+                // Any part of the run of two pairs or more may have slipped, pushing out the
+                // photo beside it (the one at the run's end only where it holds the trigger next
+                // to the run's): only where that part so moved sits better in its readings than
+                // it does now. Per photo the best part through it, from the least sums of the
+                // change in how far outside each pair lies, ending and starting at each photo.
+                const bool endHolds = end >= 0 && end < n && pairOf[static_cast<size_t>(end)] == pairOf[static_cast<size_t>(step > 0 ? k : j)] + step;
+                const int64_t from = step < 0 && !endHolds ? j + 1 : j, to = step > 0 && !endHolds ? k - 1 : k;
+                const size_t len = to >= from ? static_cast<size_t>(to - from + 1) : 0;
+                std::vector<int64_t> change(len), endingAt(len), startingAt(len);
+                for (size_t q = 0; q < len; ++q) {
+                    const size_t m = static_cast<size_t>(from) + q;
+                    const Span s = spanOf(chosen.clock, photo, m);
+                    change[q] = beyond(s, trig.t[static_cast<size_t>(pairOf[m] + step)]) - beyond(s, trig.t[static_cast<size_t>(pairOf[m])]);
                 }
-                if (k > j && moved < now && end >= 0 && end < n && pairOf[static_cast<size_t>(end)] == pairOf[static_cast<size_t>(step > 0 ? k : j)] + step) {
-                    for (int64_t m = j; m <= k; ++m)
-                        if (result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] < 0)
-                            result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] = photo.index[static_cast<size_t>(end)];
-                    if (result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(end)])] < 0)
-                        result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(end)])] = photo.index[static_cast<size_t>(step > 0 ? k : j)];
+                for (size_t q = 0; q < len; ++q) endingAt[q] = change[q] + (q > 0 ? std::min<int64_t>(0, endingAt[q - 1]) : 0);
+                for (size_t q = len; q-- > 0;) startingAt[q] = change[q] + (q + 1 < len ? std::min<int64_t>(0, startingAt[q + 1]) : 0);
+                std::vector<char> slips(len, 0);
+                for (size_t q = 0; q < len; ++q) {
+                    const int64_t left = q > 0 ? endingAt[q - 1] + startingAt[q] : INT64_MAX;
+                    const int64_t right = q + 1 < len ? endingAt[q] + startingAt[q + 1] : INT64_MAX;
+                    slips[q] = std::min(left, right) < (extraSeen ? slack / 4 : 0);
+                }
+                const auto mark = [&](int64_t m, int64_t other) {
+                    if (other < 0 || other >= n) return;
+                    int& with = result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])];
+                    if (with < 0) with = photo.index[static_cast<size_t>(other)];
+                };
+                for (size_t q = 0; q < len; ++q) {
+                    if (!slips[q]) continue;
+                    const int64_t m = from + static_cast<int64_t>(q);
+                    // The photo that would take its trigger, or else (at the end the part frees)
+                    // the one whose trigger it would take.
+                    const bool behind = step < 0 ? q + 1 < len && slips[q + 1] : q > 0 && slips[q - 1];
+                    mark(m, behind ? m - step : m + step);
+                    // At the part's pushing end: the photo it pushes out.
+                    const bool pushing = step < 0 ? q == 0 || !slips[q - 1] : q + 1 == len || !slips[q + 1];
+                    if (pushing) mark(m + step, m);
                 }
                 j = k + 1;
             }

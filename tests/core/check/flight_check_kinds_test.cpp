@@ -24,8 +24,32 @@ std::vector<KindSeed> kindSeeds() {
     // Flights that once went wrong with whole-second times: three photos in a second that
     // holds two triggers (20007); runs slipped by one between a missed trigger and an extra
     // photo (40002, 70006, 70003, 60003).
-    for (const KindSeed& k : std::vector<KindSeed>{{"interval-0.5s", 20007}, {"interval-0.5s", 40002}, {"interval-0.5s", 70006},
-                                                    {"interval-0.7s", 70003}, {"interval-1s", 60003}})
+    // And later: a stretch's offset half a second off, so that a leg's length away held more
+    // (drift-300ppm 280001: 579 wrong) or a neighbour's trigger did (clean-whole-second-1s
+    // 270008; drift-1000ppm 280001); a part of a slipped run beside an extra photo
+    // (interval-0.7s 300004); a clean coarse flight that gave up a pair for nothing
+    // (clean-whole-second-0.5s 350005, 430002) or for one pair a little outside its reading
+    // (clean-whole-second-1s 370003); and flights that the first fixes of these made wrong
+    // (interval-1s 280005, 130001; interval-0.5s 240008); an extra photo and a missed trigger
+    // hidden as a run slipped by one that fits its readings about as well (interval-0.7s
+    // 620000), or beside a trigger left over (630002).
+    for (const KindSeed& k : std::vector<KindSeed>{{"interval-0.5s", 20007},
+                                                    {"interval-0.5s", 40002},
+                                                    {"interval-0.5s", 70006},
+                                                    {"interval-0.7s", 70003},
+                                                    {"interval-1s", 60003},
+                                                    {"drift-300ppm", 280001},
+                                                    {"clean-whole-second-1s", 270008},
+                                                    {"drift-1000ppm", 280001},
+                                                    {"interval-0.7s", 300004},
+                                                    {"clean-whole-second-0.5s", 350005},
+                                                    {"clean-whole-second-0.5s", 430002},
+                                                    {"clean-whole-second-1s", 370003},
+                                                    {"interval-1s", 280005},
+                                                    {"interval-1s", 130001},
+                                                    {"interval-0.5s", 240008},
+                                                    {"interval-0.7s", 620000},
+                                                    {"interval-0.7s", 630002}})
         v.push_back(k);
     return v;
 }
