@@ -22,6 +22,10 @@ namespace {
 
 using Types = std::shared_ptr<const BinaryTypes>;
 
+// The first part, which the others wait for (they walk under the types it finds), at most
+// this long: the other threads start sooner.
+constexpr size_t kFirstPart = size_t{1} << 20;
+
 // A state of a part's walk before its step at `at`, and what the walk had read by then.
 struct Mark {
     int64_t at = 0;
@@ -206,9 +210,12 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     // once, so that parts of a quarter of the text read's keep the same few MB in flight.
     if (selection.sink) partSize = std::min(partSize, kHandedOnChunkSize / 4);
     const size_t size = source.sizeHint();
-    const size_t parts = std::max<size_t>(1, (size + partSize - 1) / partSize);
+    const size_t head = std::min(partSize, kFirstPart);
+    const size_t parts = size <= head ? 1 : 1 + (size - head + partSize - 1) / partSize;
     threads = std::clamp<size_t>(threads, 1, parts);
-    const auto borderOf = [&](size_t k) { return static_cast<int64_t>(k * partSize); };
+    const auto borderOf = [&](size_t k) {
+        return k == 0 ? int64_t{0} : static_cast<int64_t>(head + (k - 1) * partSize);
+    };
     // The last part reads on to the end of the file, however long it has grown.
     const auto stopOf = [&](size_t k) { return k + 1 == parts ? int64_t{-1} : borderOf(k + 1); };
     // A part's lines are handed on when it is joined, in file order.

@@ -25,13 +25,13 @@ struct BinaryPartsJoined {
     size_t walkedAgain = 0;
 };
 
-// Reads the whole of source, a binary log that readsAt(), in parts of partSize bytes (with a
-// sink at most a quarter of kHandedOnChunkSize) on threads threads, each walking two parts side
-// by side; the calling one among them joins the parts and tells onProgress: each multiple of
-// kReadProgressEvery once, ascending, once every earlier message has been counted. The kept
-// lines and their numbers, the counts, the damage and the FMT catalogue are the one walk's
-// (scanBinaryLog). Throws a Failure when the log does not begin with a valid FMT of FMT.
-// joined, when given, counts how the parts after the first were joined.
+// Reads the whole of source, a binary log that readsAt(), in parts of partSize bytes (the
+// first at most 1 MB; with a sink at most a quarter of kHandedOnChunkSize) on threads threads,
+// each walking two parts side by side; the calling one among them joins the parts and tells
+// onProgress: each multiple of kReadProgressEvery once, ascending, once every earlier message
+// has been counted. The kept lines and their numbers, the counts, the damage and the FMT
+// catalogue are the one walk's (scanBinaryLog). Throws a Failure when the log does not begin
+// with a valid FMT of FMT. joined, when given, counts how the parts after the first were joined.
 LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection selection,
                              const ReadProgress& onProgress = {}, FmtCatalogue* formats = nullptr,
                              size_t partSize = kLogChunkSize, size_t blockSize = kBinaryBlockSize,

@@ -239,7 +239,8 @@ TEST(BinaryLogParts, DamageAllThroughALongLogGivesTheOneWalk) {
 TEST(BinaryLogParts, ProgressComesAtEachMultipleOnceAscendingAcrossParts) {
     BinaryLogBuilder b = head();
     messages(b, 0, 350000);
-    for (const size_t part : {size_t{4093}, size_t{65536}, size_t{1} << 20}) {
+    // Beyond 1 MB, the first part is shorter than the others.
+    for (const size_t part : {size_t{4093}, size_t{65536}, size_t{1} << 20, size_t{3} << 20}) {
         BinaryPartsJoined joined;
         expectSame(oneWalk(b.bytes, {"CAM", false}), inParts(b.bytes, {"CAM", false}, 4, part, kBinaryBlockSize, &joined),
                    "part " + std::to_string(part));
