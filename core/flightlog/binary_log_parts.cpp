@@ -317,6 +317,16 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     Types types;
     bool inDamage = false;
     bool ended = false;
+    // Empties a part that is joined or walked again. An assignment would keep its kept text's
+    // room: handed on to the next parts, or freed.
+    const auto forget = [&](Part& part) {
+        if (selection.sink) {
+            const std::lock_guard lock(mutex);
+            rooms.push_back(std::move(part.scan.kept));
+        }
+        std::string().swap(part.scan.kept);
+        part = Part{};
+    };
     const auto join = [&](Part& part, const Mark& from) {
         const int64_t before = result.linesRead;
         if (formats) formats->defineAll(part.formats, result.linesKept - from.linesKept);
@@ -333,13 +343,7 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         types = part.types;
         inDamage = part.inDamage;
         ended = part.atEnd;
-        // An assignment would keep the kept text's room: handed on to the next parts, or freed.
-        if (selection.sink) {
-            const std::lock_guard lock(mutex);
-            rooms.push_back(std::move(part.scan.kept));
-        }
-        std::string().swap(part.scan.kept);
-        part = Part{};
+        forget(part);
         drainKept(result, selection.sink);
         if (onProgress)
             for (int64_t n = (before / kReadProgressEvery + 1) * kReadProgressEvery; n <= result.linesRead;
@@ -420,7 +424,7 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
                                       roomToUse());
                 PartWalk walk(source, scanner, at, stopOf(k), blockSize, buf, nullptr, false);
                 settle(again, scanner, walk.alone(), types);
-                part = Part{};
+                forget(part);
                 join(again, Mark{});
                 if (joined) ++joined->walkedAgain;
             }
