@@ -2,12 +2,14 @@
 // lines, counts and damage of the same reader reading the whole log at once; the lines that
 // a keyword keeps are exactly the lines of the whole text form that begin with it, so the
 // decision from names never differs from the rule on the formatted line. Read at offsets by
-// threads, the log gives the same.
+// threads, the log gives the same; walked in parts (small parts, one to three threads), the
+// same lines and their numbers, counts, damage and FMT catalogue as the one walk.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/failures.h"
+#include "core/flightlog/binary_log_parts.h"
 #include "core/flightlog/binary_log_reader.h"
 #include "fuzz/choppy_source.h"
 #include "fuzz/fuzz_input.h"
@@ -18,10 +20,11 @@ namespace {
 using morvane::LogScan;
 using morvane::fuzz::ChoppySource;
 
-bool read(std::string_view log, std::vector<size_t> pieces, size_t block, morvane::LineSelection sel, LogScan& out) {
+bool read(std::string_view log, std::vector<size_t> pieces, size_t block, morvane::LineSelection sel, LogScan& out,
+          morvane::FmtCatalogue* formats = nullptr) {
     ChoppySource source(log, std::move(pieces));
     try {
-        out = morvane::scanBinaryLog(source, sel, {}, nullptr, block);
+        out = morvane::scanBinaryLog(source, sel, {}, formats, block);
         return true;
     } catch (const morvane::Failure&) {
         return false;
@@ -30,6 +33,38 @@ bool read(std::string_view log, std::vector<size_t> pieces, size_t block, morvan
 
 bool sameDamage(const morvane::LogDamage& a, const morvane::LogDamage& b) {
     return a.places == b.places && a.bytes == b.bytes && a.undecodable == b.undecodable;
+}
+
+// The catalogue's definitions that hold, in their order, and the one each kept line stands under.
+std::string catalogue(const morvane::FmtCatalogue& formats, const std::string& kept) {
+    std::string out;
+    for (const morvane::MessageFormat* f : formats.inOrder()) {
+        out += std::to_string(f->type) + " " + std::to_string(f->length) + " " + f->name + " " + f->format;
+        for (const std::string& c : f->columns) out += "," + c;
+        out += ";";
+    }
+    int64_t line = 0;
+    for (size_t pos = 0; pos < kept.size();) {
+        const size_t end = kept.find("\r\n", pos);
+        const morvane::MessageFormat* f = formats.ofLineAt(std::string_view(kept).substr(pos, end - pos), line++);
+        out += f ? std::to_string(f->type) + " " + f->format + ";" : "-;";
+        pos = end == std::string::npos ? kept.size() : end + 2;
+    }
+    return out;
+}
+
+// The walk in parts with the catalogue: false when the log is refused.
+bool inParts(std::string_view log, morvane::LineSelection sel, size_t threads, size_t partSize, size_t block,
+             LogScan& out, std::string& formatsRead) {
+    morvane::testing::MemoryFile file(log);
+    morvane::FmtCatalogue formats;
+    try {
+        out = morvane::readBinaryLogInParts(file, threads, sel, {}, &formats, partSize, block);
+    } catch (const morvane::Failure&) {
+        return false;
+    }
+    formatsRead = catalogue(formats, out.kept);
+    return true;
 }
 
 }  // namespace
@@ -43,9 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string log(in.rest());
 
     LogScan all, whole, got;
-    const bool readable = read(log, {log.size()}, 1 << 20, {{}, true}, all);
+    morvane::FmtCatalogue allFormats, gotFormats;
+    const bool readable = read(log, {log.size()}, 1 << 20, {{}, true}, all, &allFormats);
     if (read(log, pieces, blockSize, {{}, true}, whole) != readable) __builtin_trap();
-    if (!readable) return 0;
+    if (!readable) {
+        // Refused in parts too.
+        LogScan parted;
+        std::string formats;
+        if (inParts(log, {{}, true}, 2, 64, blockSize, parted, formats)) __builtin_trap();
+        return 0;
+    }
     if (whole.kept != all.kept || whole.linesRead != all.linesRead || !sameDamage(whole.damage, all.damage))
         __builtin_trap();
     if (all.linesKept != all.linesRead) __builtin_trap();
@@ -55,7 +97,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const LogScan at = morvane::scanBinaryLog(file, {{}, true}, {}, nullptr, blockSize, true);
         if (at.kept != all.kept || at.linesRead != all.linesRead || !sameDamage(at.damage, all.damage)) __builtin_trap();
     }
-    if (!read(log, pieces, blockSize, {keyword, false}, got)) __builtin_trap();
+    if (!read(log, pieces, blockSize, {keyword, false}, got, &gotFormats)) __builtin_trap();
+    // In parts, their size and the threads from the choices above (so that the seeds keep
+    // their meaning): the one walk's lines and their numbers, counts, damage and catalogue.
+    {
+        const size_t partSize = 1 + (pieces.front() * 7 + blockSize) % 1000;
+        const size_t threads = 1 + pieces.size() % 3;
+        const LogScan* ones[] = {&all, &got};
+        const std::string oneFormats[] = {catalogue(allFormats, all.kept), catalogue(gotFormats, got.kept)};
+        const morvane::LineSelection sels[] = {{{}, true}, {keyword, false}};
+        for (int i = 0; i < 2; ++i) {
+            const LogScan& one = *ones[i];
+            LogScan parted;
+            std::string partedFormats;
+            if (!inParts(log, sels[i], threads, partSize, blockSize, parted, partedFormats)) __builtin_trap();
+            if (parted.kept != one.kept || parted.linesRead != one.linesRead || parted.linesKept != one.linesKept ||
+                parted.keptLineNumbers != one.keptLineNumbers || !sameDamage(parted.damage, one.damage) ||
+                partedFormats != oneFormats[i])
+                __builtin_trap();
+        }
+    }
 
     // The keyword rule on the formatted lines.
     std::string want;

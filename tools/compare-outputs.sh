@@ -41,6 +41,11 @@ done
 printf 'FMT, 1, 2, CAM, Q, TimeUS\r\nCAM, 1\r\n\r\nCAM, 2, 3\rCAM,x\nGPS, 1\r\nCAM, \xff\xfe, 4\r\n' > "$work/in/odd.log"
 : > "$work/in/empty.log"
 printf '\x00\x01\x02\x03' > "$work/in/tiny.bin"
+# A binary log of several parts (read in parts where the cores are there), with damage at its
+# end: outside the copied inputs, which reach it through a link.
+mkdir -p "$work/large"
+"$gen" big "$work/large/parts.bin" - --size 20M --damage garbage --damage unknown --damage early --damage cut > /dev/null
+ln -s ../large/parts.bin "$work/in/parts.bin"
 # A few flight-check scenarios, outside the copied inputs (their photos are large).
 for sc in clean all-faults big-endian extra-photos ground-shots clock-never-set; do
     "$build/tools/make_check_flight" $sc "$work/scen/$sc" > /dev/null 2>&1
@@ -117,6 +122,10 @@ for s in "$work"/scen/*/; do
         run "scen-$sn-$(basename "$l")-odm" --format odm --with-angles "$rel"
     done
 done
+run parts-keyword -q --no-extract --no-photos parts.bin
+run parts-imu -k IMU -f 1-5 --no-photos parts.bin
+run parts-check --check parts.bin
+run parts-convert --convert parts.bin
 # Settings beside the program: good, partial, damaged.
 with_ini '[CamSet]\r\nField1=1\r\nField2=0\r\nField3=1\r\n'
 run ini-partial flight/flight.log

@@ -1,261 +1,24 @@
 #include "core/flightlog/binary_log_reader.h"
 
-#include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/failures.h"
-#include "core/flightlog/compiled_format.h"
-#include "core/flightlog/message_text.h"
+#include "core/flightlog/binary_scanner.h"
 #include "core/flightlog/read_ahead.h"
-#include "core/platform/large_buffer.h"
 #include "core/texts.h"
 
 namespace morvane {
-namespace {
-
-constexpr unsigned char kHead1 = 0xA3;
-constexpr unsigned char kHead2 = 0x95;
-constexpr uint8_t kFmtType = 128;
-constexpr uint8_t kFmtLength = 89;
-// Longer than any message (a length is one byte), so a message never runs past the buffer
-// while more of the file is to come.
-constexpr size_t kLookAhead = 256;
-
-enum class Keep : uint8_t { Never, Always, ByText };
-
-// What the name of a type decides about its lines: its text form begins with the name and,
-// when it has fields, ", ".
-Keep keepOf(const CompiledFormat& f, LineSelection sel) {
-    if (sel.keepAll) return Keep::Always;
-    const std::string_view kw = sel.keyword;
-    if (kw.empty()) return Keep::Never;
-    const std::string_view name = f.name;
-    if (f.fields.empty()) return name.starts_with(kw) ? Keep::Always : Keep::Never;
-    if (kw.size() <= name.size()) return name.starts_with(kw) ? Keep::Always : Keep::Never;
-    if (!kw.starts_with(name)) return Keep::Never;
-    const std::string_view after = kw.substr(name.size(), 2);
-    if (std::string_view(", ").starts_with(after)) return kw.size() <= name.size() + 2 ? Keep::Always : Keep::ByText;
-    return Keep::Never;
-}
-
-struct TypeEntry {
-    CompiledFormat format;
-    Keep keep = Keep::Never;
-};
-
-// The first q in [p, end) that may begin a header: kHead1 followed by kHead2, or kHead1 as
-// the last byte before dataEnd; end when there is none. Bytes up to dataEnd may be read.
-// A vector search for the pair, so that garbage of 0xA3 bytes or random bytes is passed
-// over at the speed of memory, not byte by byte.
-const unsigned char* nextHeader(const unsigned char* p, const unsigned char* end, const unsigned char* dataEnd) {
-#if defined(__SSE2__)
-    const __m128i h1 = _mm_set1_epi8(static_cast<char>(kHead1));
-    const __m128i h2 = _mm_set1_epi8(static_cast<char>(kHead2));
-    for (; end - p >= 16 && dataEnd - p >= 17; p += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-        const int m = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, h1), _mm_cmpeq_epi8(b, h2)));
-        if (m != 0) return p + __builtin_ctz(static_cast<unsigned>(m));
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p == kHead1 && (p + 1 == dataEnd || p[1] == kHead2)) return p;
-    return end;
-}
-
-std::string_view rawText(const unsigned char* p, size_t width) {
-    const auto* s = reinterpret_cast<const char*>(p);
-    const void* nul = std::memchr(s, 0, width);
-    return {s, nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : width};
-}
-
-// The FMT of FMT by its type, length and format; its name bytes may be damaged, and nothing
-// is read from them.
-bool isFmtOfFmt(const unsigned char* m) {
-    return m[3] == kFmtType && m[4] == kFmtLength && rawText(m + 9, 16) == "BBnNZ";
-}
-
-class BinaryScanner {
-public:
-    BinaryScanner(LineSelection sel, const ReadProgress& onProgress, FmtCatalogue* formats,
-                  size_t sizeHint)
-        : sel_(sel), onProgress_(onProgress), formats_(formats) {
-        // Every line kept (a conversion): the text form is a few times the log, and growing
-        // by doubling would copy it again and again. Address space only until written.
-        if (sel.keepAll && sizeHint > 0 && !sel.sink) reserveLarge(result_.kept, sizeHint * 4);
-        // The FMT of FMT defines itself: the first message is read before its type is known.
-        TypeEntry& fmt = types_[kFmtType];
-        fmt.format = compileFormat(kFmtLength, "FMT", "BBnNZ");
-        fmt.keep = keepOf(fmt.format, sel_);
-        setQuick(kFmtType);
-    }
-
-    // Walks [base, base + avail) as far as it can decide; returns where it stopped. When
-    // more bytes may follow (!atEnd), it stops kLookAhead bytes before the end.
-    size_t walk(const unsigned char* const base, size_t avail, bool atEnd) {
-        size_t pos = 0;
-        const size_t limit = atEnd ? avail : (avail > kLookAhead ? avail - kLookAhead : 0);
-        while (pos < limit) {
-            const unsigned char* m = base + pos;
-            const size_t left = avail - pos;
-            if (left >= 3 && m[0] == kHead1 && m[1] == kHead2) {
-                // The usual message: a line that is counted and passed over, from one
-                // table entry, with no look at the rest of the type's definition.
-                const uint16_t quick = quick_[m[2]];
-                const size_t length = quick & 0xFF;
-                if (length != 0 && length <= left) {
-                    pos += length;
-                    if (quick & kPassOver) {
-                        inDamage_ = false;
-                        if (--toProgress_ == 0) progress();
-                    } else {
-                        message(types_[m[2]], m);
-                    }
-                    continue;
-                }
-            }
-            // Damage: on to the next byte that may begin a header.
-            if (!inDamage_) {
-                inDamage_ = true;
-                ++result_.damage.places;
-            }
-            // A kHead1 that kHead2 does not follow would be damage again: on to the next pair.
-            const size_t skip = static_cast<size_t>(nextHeader(m + 1, base + limit, base + avail) - m);
-            result_.damage.bytes += static_cast<int64_t>(skip);
-            pos += skip;
-        }
-        return pos;
-    }
-
-    LogScan finish() { return std::move(result_); }
-
-    void drain() { drainKept(result_, sel_.sink); }
-
-private:
-    void message(const TypeEntry& t, const unsigned char* m) {
-        if (m[2] == kFmtType) {
-            fmtMessage(m);
-            return;
-        }
-        inDamage_ = false;
-        if (!t.format.decodable) {
-            ++result_.damage.undecodable;
-            return;
-        }
-        line(t, m);
-    }
-
-    void line(const TypeEntry& t, const unsigned char* m) {
-        switch (t.keep) {
-        case Keep::Never: break;
-        case Keep::Always:
-            appendMessageText(result_.kept, t.format, m);
-            ++result_.linesKept;
-            result_.keptLineNumbers.push_back(linesRead() + 1);
-            break;
-        case Keep::ByText:
-            scratch_.clear();
-            appendMessageText(scratch_, t.format, m);
-            if (std::string_view(scratch_).substr(0, scratch_.size() - 2).starts_with(sel_.keyword)) {
-                result_.kept.append(scratch_);
-                ++result_.linesKept;
-                result_.keptLineNumbers.push_back(linesRead() + 1);
-            }
-            break;
-        }
-        if (--toProgress_ == 0) progress();
-    }
-
-    void progress() {
-        toProgress_ = kReadProgressEvery;
-        result_.linesRead += kReadProgressEvery;
-        if (onProgress_) onProgress_(result_.linesRead);
-    }
-
-    // A type's entry of quick_: its length (0 while unknown) and whether its messages are
-    // lines that the selection never keeps.
-    void setQuick(uint8_t type) {
-        const TypeEntry& t = types_[type];
-        const bool passOver = type != kFmtType && t.format.decodable && t.keep == Keep::Never;
-        quick_[type] = static_cast<uint16_t>((t.format.known ? t.format.length : 0) | (passOver ? kPassOver : 0));
-    }
-
-    // The catalogue's entry from the FMT message's decoded fields; a name or format with a
-    // comma in it is read from its text form, whose parts it shifts.
-    void defineFormat(const TypeEntry& fmt, const unsigned char* m) {
-        std::string name, format, columns;
-        appendText(name, rawText(m + 5, 4));
-        appendText(format, rawText(m + 9, 16));
-        appendText(columns, rawText(m + 25, 64));
-        // The FMT of FMT is known by its type, length and format; its name may be damaged.
-        if (m[3] == kFmtType) name = "FMT";
-        if (auto f = formatOfFields(m[3], m[4], name, format, columns)) {
-            formats_->define(std::move(*f), result_.linesKept);
-            return;
-        }
-        if (name.find(',') == std::string::npos && format.find(',') == std::string::npos) return;
-        scratch_.clear();
-        appendMessageText(scratch_, fmt.format, m);
-        if (auto f = parseFmtLine(std::string_view(scratch_).substr(0, scratch_.size() - 2)))
-            formats_->define(std::move(*f), result_.linesKept);
-    }
-
-    void fmtMessage(const unsigned char* m) {
-        const uint8_t type = m[3];
-        const uint8_t length = m[4];
-        // A length below 3 would frame nothing; the FMT of FMT may not change.
-        if (length < 3 || (type == kFmtType && !isFmtOfFmt(m))) {
-            if (!inDamage_) ++result_.damage.places;
-            inDamage_ = true;
-            result_.damage.bytes += kFmtLength;
-            return;
-        }
-        inDamage_ = false;
-        // The FMT of FMT keeps the definition it was read with (its name may be damaged).
-        if (type != kFmtType) {
-            TypeEntry& t = types_[type];
-            t.format = compileFormat(length, rawText(m + 5, 4), rawText(m + 9, 16));
-            t.keep = keepOf(t.format, sel_);
-            setQuick(type);
-        }
-        const TypeEntry& fmt = types_[kFmtType];
-        if (formats_) defineFormat(fmt, m);
-        line(fmt, m);
-    }
-
-public:
-    int64_t linesRead() const { return result_.linesRead + (kReadProgressEvery - toProgress_); }
-    void settle() { result_.linesRead = linesRead(); toProgress_ = kReadProgressEvery; }
-
-private:
-    LineSelection sel_;
-    const ReadProgress& onProgress_;
-    FmtCatalogue* formats_;
-    static constexpr uint16_t kPassOver = 0x100;
-    std::array<uint16_t, 256> quick_{};
-    std::array<TypeEntry, 256> types_{};
-    bool inDamage_ = false;
-    int64_t toProgress_ = kReadProgressEvery;
-    std::string scratch_;
-    LogScan result_;
-};
-
-}  // namespace
 
 LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadProgress& onProgress,
                       FmtCatalogue* formats, size_t blockSize, bool fromOffsetZero) {
     if (blockSize == 0) blockSize = kBinaryBlockSize;
     BinaryScanner scanner(selection, onProgress, formats, source.sizeHint());
-    constexpr size_t headroom = kLookAhead + kFmtLength;
+    constexpr size_t headroom = kBinaryLookAhead + kBinaryFmtLength;
     ReadAhead ahead = fromOffsetZero && source.readsAt()
                           ? ReadAhead(source, blockSize, headroom, 8, ReadAhead::readersForCores(), 0)
                           : ReadAhead(source, blockSize, headroom);
-    // The bytes not walked yet, at the end of the block before: at most kLookAhead, or less
-    // than the FMT of FMT before it has been checked, so that the next block's headroom
+    // The bytes not walked yet, at the end of the block before: at most kBinaryLookAhead, or
+    // less than the FMT of FMT before it has been checked, so that the next block's headroom
     // holds them.
     const unsigned char* rest = nullptr;
     size_t restSize = 0;
@@ -269,12 +32,12 @@ LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadPro
         held = b;
         const size_t avail = restSize + b->size;
         if (!checked) {
-            if (avail < kFmtLength && !b->end) {
+            if (avail < kBinaryFmtLength && !b->end) {
                 rest = start;
                 restSize = avail;
                 continue;
             }
-            if (avail < kFmtLength || !isFmtOfFmt(start) || std::memcmp(start, kBinaryLogStart.data(), 3) != 0)
+            if (!startsBinaryLog(start, avail))
                 throw Failure(texts::notBinaryLog(), texts::notBinaryLog(Language::English));
             checked = true;
         }
@@ -285,7 +48,6 @@ LogScan scanBinaryLog(ByteSource& source, LineSelection selection, const ReadPro
         restSize = avail - used;
     }
     ahead.release(held);
-    scanner.settle();
     return scanner.finish();
 }
 
