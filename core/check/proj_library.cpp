@@ -8,6 +8,10 @@
 
 #include "core/check/check_texts.h"
 
+#ifndef MORVANE_PROJ_SONAME
+#error "MORVANE_PROJ_SONAME: the soname of PROJ, which core/CMakeLists.txt reads from the library"
+#endif
+
 namespace morvane::check {
 
 ProjFunctions loadProjLibrary(const char* soname) {
