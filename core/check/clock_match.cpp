@@ -300,6 +300,9 @@ constexpr double kMostSlack = 10'000.0 * 10'000.0;
 // How much further outside its reading than the worst pair a photo may lie and still fit a
 // trigger as well (the fit of the clock itself is not exact).
 constexpr int64_t kOutsideMargin = 50'000;
+// As much where a flight shows missed triggers but no extra photo: a single pair that fits the
+// next trigger within this of as well may hide an extra photo beside a missed trigger.
+constexpr int64_t kSingleMargin = 20'000;
 
 double outsideOf(const Triggers& trig, const Photos& photo, const std::vector<int>& pairOf, const ClockModel& near) {
     // Readings as coarse as the interval hide the shutter's latency: a pair inside its
@@ -915,16 +918,20 @@ ClockMatch matchClocks(const ClockMatchInput& input) {
                 }
                 j = k + 1;
             }
-            // A single pair too, in a flight with extra photos and missed triggers, where it
-            // would fit the next trigger about as well and the next photo holds that trigger:
-            // which of the two took it, and which is the extra, the readings cannot tell.
-            for (int64_t j = 0; faulty && j < n; ++j) {
+            // A single pair too, in a flight with extra photos and missed triggers (or missed
+            // triggers alone, more narrowly), where it would fit the next trigger about as well
+            // and the next photo holds that trigger: which of the two took it, and which is the
+            // extra, the readings cannot tell.
+            // With only a trigger left over, the extra photo may be the one that hides beside it:
+            // where the next trigger fits within the readings' rounding as well.
+            const int64_t margin = faulty ? kOutsideMargin : triggerLeft ? kSingleMargin : -1;
+            for (int64_t j = 0; margin >= 0 && j < n; ++j) {
                 const int64_t next = j + step;
                 if (!fitsNext(j) || next < 0 || next >= n || pairOf[static_cast<size_t>(next)] != pairOf[static_cast<size_t>(j)] + step)
                     continue;
                 const Span s = spanOf(chosen.clock, photo, static_cast<size_t>(j));
                 const int i = pairOf[static_cast<size_t>(j)];
-                if (beyond(s, trig.t[static_cast<size_t>(i + step)]) > beyond(s, trig.t[static_cast<size_t>(i)]) + kOutsideMargin) continue;
+                if (beyond(s, trig.t[static_cast<size_t>(i + step)]) > beyond(s, trig.t[static_cast<size_t>(i)]) + margin) continue;
                 for (const auto& [m, other] : {std::pair{j, next}, std::pair{next, j}})
                     if (result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] < 0)
                         result.uncertainWith[static_cast<size_t>(photo.index[static_cast<size_t>(m)])] = photo.index[static_cast<size_t>(other)];

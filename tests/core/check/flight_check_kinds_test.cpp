@@ -32,7 +32,8 @@ std::vector<KindSeed> kindSeeds() {
     // (clean-whole-second-1s 370003); and flights that the first fixes of these made wrong
     // (interval-1s 280005, 130001; interval-0.5s 240008); an extra photo and a missed trigger
     // hidden as a run slipped by one that fits its readings about as well (interval-0.7s
-    // 620000), or beside a trigger left over (630002).
+    // 620000), or beside a trigger left over (630002), or as a single pair in a flight that
+    // shows missed triggers and no extra photo (interval-1s 1300003, 1430002).
     for (const KindSeed& k : std::vector<KindSeed>{{"interval-0.5s", 20007},
                                                     {"interval-0.5s", 40002},
                                                     {"interval-0.5s", 70006},
@@ -49,7 +50,9 @@ std::vector<KindSeed> kindSeeds() {
                                                     {"interval-1s", 130001},
                                                     {"interval-0.5s", 240008},
                                                     {"interval-0.7s", 620000},
-                                                    {"interval-0.7s", 630002}})
+                                                    {"interval-0.7s", 630002},
+                                                    {"interval-1s", 1300003},
+                                                    {"interval-1s", 1430002}})
         v.push_back(k);
     return v;
 }
