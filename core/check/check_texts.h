@@ -22,7 +22,7 @@ enum class Text {
     NoTriggerLines, NoFmtFor, NoTimeColumns, NoSuchCamera, NoCameraAtAll, OneCamera, AmbiguousPairing,
     AmbiguousExport, NoFmtForLine, NoColumn, NoValue, NamesRefused,
     // Failures of the exports' positions (PROJ), the geotagging and the PPK events.
-    ProjCannotStart, ProjUnknownSystem, NotGeographicNorProjected, ProjNoWay, ProjNoHeights, NoEgm96Grid,
+    ProjNotLoaded, ProjFunctionMissing, ProjCannotStart, ProjUnknownSystem, NotGeographicNorProjected, ProjNoWay, ProjNoHeights, NoEgm96Grid,
     UnknownSystem, OutsideArea, ProjCannotTransform, UtmUndefined, NoReadableValue, AmbiguousGeotag, NoQualityEvents,
     // The clock offset as zone and rest (the window's).
     ZoneOnTime, ZoneSlow, ZoneFast,

@@ -1,13 +1,12 @@
 #include "core/check/position_converter.h"
 
-#include <proj.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
 
 #include "core/check/check_texts.h"
+#include "core/check/proj_library.h"
 #include "core/failures.h"
 #include "core/platform/codec.h"
 
@@ -21,7 +20,7 @@ constexpr double kAreaMarginDeg = 1.0;
 constexpr double kEquatorialRadius = 6378137.0;
 
 struct PjFree {
-    void operator()(PJ* p) const { proj_destroy(p); }
+    void operator()(PJ* p) const { projLibrary().proj_destroy(p); }
 };
 using Pj = std::unique_ptr<PJ, PjFree>;
 
@@ -39,6 +38,7 @@ std::string shown(const std::string& utf8) { return cp936ToUtf8(utf8ToCp936(utf8
 }  // namespace
 
 struct PositionConverter::Proj {
+    const ProjFunctions& pj = projLibrary();
     PJ_CONTEXT* ctx = nullptr;
     Pj crs, horizontal, vertical;
     PJ_DIRECTION verticalDirection = PJ_FWD;
@@ -50,19 +50,19 @@ struct PositionConverter::Proj {
     double west = -180, south = -90, east = 180, north = 90;
     std::string areaName;
 
-    Proj() : ctx(proj_context_create()) {
+    Proj() : ctx(pj.proj_context_create()) {
         if (!ctx) throw CheckFailure(Text::ProjCannotStart, {});
-        proj_log_level(ctx, PJ_LOG_NONE);
-        proj_context_set_enable_network(ctx, 0);
+        pj.proj_log_level(ctx, PJ_LOG_NONE);
+        pj.proj_context_set_enable_network(ctx, 0);
     }
     ~Proj() {
         crs.reset();
         horizontal.reset();
         vertical.reset();
-        proj_context_destroy(ctx);
+        pj.proj_context_destroy(ctx);
     }
     std::string lastError() const {
-        const char* e = proj_context_errno_string(ctx, proj_context_errno(ctx));
+        const char* e = pj.proj_context_errno_string(ctx, pj.proj_context_errno(ctx));
         return e ? e : "unknown error";
     }
     bool covers(double lat, double lng) const {
@@ -74,31 +74,31 @@ struct PositionConverter::Proj {
     }
     void takeTarget(const std::string& wanted) {
         code = wanted;
-        crs.reset(proj_create(ctx, code.c_str()));
+        crs.reset(pj.proj_create(ctx, code.c_str()));
         if (!crs) throw CheckFailure(Text::ProjUnknownSystem, {code, lastError()});
-        name = proj_get_name(crs.get()) ? proj_get_name(crs.get()) : "";
-        const PJ_TYPE type = proj_get_type(crs.get());
+        name = pj.proj_get_name(crs.get()) ? pj.proj_get_name(crs.get()) : "";
+        const PJ_TYPE type = pj.proj_get_type(crs.get());
         projected = type == PJ_TYPE_PROJECTED_CRS;
         if (!projected && type != PJ_TYPE_GEOGRAPHIC_2D_CRS && type != PJ_TYPE_GEOGRAPHIC_3D_CRS)
             throw CheckFailure(Text::NotGeographicNorProjected, {code, shown(name)});
         const char* area = nullptr;
-        hasArea = proj_get_area_of_use(ctx, crs.get(), &west, &south, &east, &north, &area) && west > -1000;
+        hasArea = pj.proj_get_area_of_use(ctx, crs.get(), &west, &south, &east, &north, &area) && west > -1000;
         areaName = area ? area : "";
         while (areaName.ends_with('.')) areaName.pop_back();
 
         // Millimetres in the system's unit: metres (or feet) of a projection, degrees of a
         // geographic system taken along the equator.
-        const Pj cs(proj_crs_get_coordinate_system(ctx, crs.get()));
+        const Pj cs(pj.proj_crs_get_coordinate_system(ctx, crs.get()));
         double factor = projected ? 1.0 : std::numbers::pi / 180;
-        if (cs) proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &factor, nullptr, nullptr, nullptr);
+        if (cs) pj.proj_cs_get_axis_info(ctx, cs.get(), 0, nullptr, nullptr, nullptr, &factor, nullptr, nullptr, nullptr);
         const double metresPerUnit = projected ? factor : factor * kEquatorialRadius;
         decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(0.001 / metresPerUnit) - 1e-9)));
 
         if (code == kWgs84) return;
-        const Pj wgs84(proj_create(ctx, std::string(kWgs84).c_str()));
-        const Pj op(proj_create_crs_to_crs_from_pj(ctx, wgs84.get(), crs.get(), nullptr, nullptr));
+        const Pj wgs84(pj.proj_create(ctx, std::string(kWgs84).c_str()));
+        const Pj op(pj.proj_create_crs_to_crs_from_pj(ctx, wgs84.get(), crs.get(), nullptr, nullptr));
         if (!op) throw CheckFailure(Text::ProjNoWay, {code, lastError()});
-        horizontal.reset(proj_normalize_for_visualization(ctx, op.get()));
+        horizontal.reset(pj.proj_normalize_for_visualization(ctx, op.get()));
         if (!horizontal) throw CheckFailure(Text::ProjNoWay, {code, lastError()});
     }
     // EGM96 heights against the WGS 84 ellipsoid, through the grid only: PROJ's fallback
@@ -106,20 +106,20 @@ struct PositionConverter::Proj {
     void takeHeights(HeightDatum source, HeightDatum wanted) {
         heightDatum = heightWritten(source, wanted);
         if (heightDatum == source) return;
-        const Pj msl(proj_create(ctx, "EPSG:4326+5773")), ellipsoidal(proj_create(ctx, "EPSG:4979"));
-        PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(ctx, nullptr);
+        const Pj msl(pj.proj_create(ctx, "EPSG:4326+5773")), ellipsoidal(pj.proj_create(ctx, "EPSG:4979"));
+        PJ_OPERATION_FACTORY_CONTEXT* factory = pj.proj_create_operation_factory_context(ctx, nullptr);
         if (!msl || !ellipsoidal || !factory) throw CheckFailure(Text::ProjNoHeights, {lastError()});
-        proj_operation_factory_context_set_grid_availability_use(ctx, factory,
-                                                                 PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
-        proj_operation_factory_context_set_spatial_criterion(ctx, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
-        PJ_OBJ_LIST* ops = proj_create_operations(ctx, msl.get(), ellipsoidal.get(), factory);
-        proj_operation_factory_context_destroy(factory);
-        for (int i = 0; ops && i < proj_list_get_count(ops) && !vertical; ++i) {
-            const Pj op(proj_list_get(ctx, ops, i));
-            if (op && !proj_coordoperation_has_ballpark_transformation(ctx, op.get()))
-                vertical.reset(proj_normalize_for_visualization(ctx, op.get()));
+        pj.proj_operation_factory_context_set_grid_availability_use(ctx, factory,
+                                                                    PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+        pj.proj_operation_factory_context_set_spatial_criterion(ctx, factory, PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+        PJ_OBJ_LIST* ops = pj.proj_create_operations(ctx, msl.get(), ellipsoidal.get(), factory);
+        pj.proj_operation_factory_context_destroy(factory);
+        for (int i = 0; ops && i < pj.proj_list_get_count(ops) && !vertical; ++i) {
+            const Pj op(pj.proj_list_get(ctx, ops, i));
+            if (op && !pj.proj_coordoperation_has_ballpark_transformation(ctx, op.get()))
+                vertical.reset(pj.proj_normalize_for_visualization(ctx, op.get()));
         }
-        proj_list_destroy(ops);
+        pj.proj_list_destroy(ops);
         if (!vertical)
             throw CheckFailure(Text::NoEgm96Grid, {});
         verticalDirection = source == HeightDatum::Msl ? PJ_FWD : PJ_INV;
@@ -155,8 +155,8 @@ std::vector<MappedPosition> PositionConverter::convert(const std::vector<GeoPosi
     std::vector<double> x(positions.size()), y(positions.size()), h(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) x[i] = positions[i].lng, y[i] = positions[i].lat, h[i] = positions[i].height;
     const auto run = [&](PJ* op, PJ_DIRECTION direction, double* hs, size_t nh) {
-        proj_errno_reset(op);
-        proj_trans_generic(op, direction, x.data(), sizeof(double), x.size(), y.data(), sizeof(double), y.size(), hs,
+        p.pj.proj_errno_reset(op);
+        p.pj.proj_trans_generic(op, direction, x.data(), sizeof(double), x.size(), y.data(), sizeof(double), y.size(), hs,
                            sizeof(double), nh, nullptr, 0, 0);
     };
     std::vector<double> lng = x, lat = y;

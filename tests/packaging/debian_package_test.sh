@@ -27,6 +27,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Maintainer)" = "Morvane contributors <morvane@example.org>" ] || fail "Maintainer: $(field Maintainer)"
 field Depends | grep -q 'libqt6widgets6' || fail "Depends, found from the programs, lacks Qt: $(field Depends)"
 field Depends | grep -q 'libexif' || fail "Depends lacks libexif: $(field Depends)"
+field Depends | grep -q 'libproj' || fail "Depends lacks PROJ, which the program loads when it converts: $(field Depends)"
 field Recommends | grep -q 'qt6-translations-l10n' || fail "Recommends lacks Qt's Chinese texts: $(field Recommends)"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 3 ] || fail "no long description"
 
