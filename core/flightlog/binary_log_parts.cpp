@@ -8,12 +8,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/failures.h"
 #include "core/flightlog/binary_scanner.h"
+#include "core/flightlog/part_threads.h"
 #include "core/platform/large_buffer.h"
 #include "core/texts.h"
 
@@ -296,19 +295,6 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         changed.notify_all();
         return true;
     };
-    const auto failed = [&] {
-        const std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-        changed.notify_all();
-    };
-    const auto stopAll = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-    };
 
     // The join's state: where the walk of the parts joined so far ended, and its state there.
     LogScan result;
@@ -345,10 +331,7 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         ended = part.atEnd;
         forget(part);
         drainKept(result, selection.sink);
-        if (onProgress)
-            for (int64_t n = (before / kReadProgressEvery + 1) * kReadProgressEvery; n <= result.linesRead;
-                 n += kReadProgressEvery)
-                onProgress(n);
+        tellJoinedProgress(before, result.linesRead, onProgress);
     };
     // The mark of part where the walk joined so far ended, in the same state; nullptr when
     // the part's guess went another way there.
@@ -372,35 +355,12 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         merged = 1;
     }
 
-    // Stops and joins the helpers however the calling thread leaves, a progress call's
-    // exception among the ways.
-    struct Helpers {
-        const std::function<void()>& stopAll;
-        std::vector<std::thread> threads;
-        ~Helpers() {
-            stopAll();
-            for (std::thread& t : threads) t.join();
-        }
-    };
-    const std::function<void()> stopping = stopAll;
-    Helpers helpers{stopping, {}};
+    PartThreads helpers(mutex, changed, stop, failure);
     if (!ended)
-        for (size_t i = 1; i < threads; ++i) {
-            try {
-                helpers.threads.emplace_back([&] {
-                    std::vector<unsigned char> ownA, ownB;
-                    try {
-                        while (walkTwo(true, ownA, ownB)) {}
-                    } catch (...) {
-                        failed();
-                    }
-                });
-            } catch (const std::system_error&) {
-                // No room for another thread (a tight address-space limit): the threads already
-                // started and this one walk the rest.
-                break;
-            }
-        }
+        helpers.start(threads - 1, [&] {
+            std::vector<unsigned char> ownA, ownB;
+            while (walkTwo(true, ownA, ownB)) {}
+        });
 
     bool mineToTake = true;
     while (!ended) {
@@ -437,7 +397,7 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             try {
                 mineToTake = walkTwo(false, buf, buf2);
             } catch (...) {
-                failed();
+                helpers.fail();
             }
             continue;
         }

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <system_error>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "core/flightlog/part_threads.h"
 #include "core/platform/available_cores.h"
 #include "core/platform/large_buffer.h"
 
@@ -156,47 +155,11 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
         changed.notify_all();
         return true;
     };
-    const auto failed = [&] {
-        const std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-        changed.notify_all();
-    };
-    const auto stopAll = [&] {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-    };
 
-    // Stops and joins the helpers however the calling thread leaves, a progress call's
-    // exception among the ways.
-    struct Helpers {
-        const std::function<void()>& stopAll;
-        std::vector<std::thread> threads;
-        ~Helpers() {
-            stopAll();
-            for (std::thread& t : threads) t.join();
-        }
-    };
-    const std::function<void()> stopping = stopAll;
-    Helpers helpers{stopping, {}};
-    for (size_t i = 1; i < threads; ++i) {
-        try {
-            helpers.threads.emplace_back([&] {
-                try {
-                    while (readOne(true)) {}
-                } catch (...) {
-                    failed();
-                }
-            });
-        } catch (const std::system_error&) {
-            // No room for another thread (a tight address-space limit): the threads already
-            // started and this one read the rest.
-            break;
-        }
-    }
+    PartThreads helpers(mutex, changed, stop, failure);
+    helpers.start(threads - 1, [&] {
+        while (readOne(true)) {}
+    });
 
     LogScan result;
     if (size > 0 && (selection.keepAll || !selection.keyword.empty()) && !selection.sink)
@@ -225,10 +188,7 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
             std::string().swap(part.scan.scan.kept);
             drainKept(result, selection.sink);
             part.formats.clear();
-            if (onProgress)
-                for (int64_t n = (before / kReadProgressEvery + 1) * kReadProgressEvery; n <= result.linesRead;
-                     n += kReadProgressEvery)
-                    onProgress(n);
+            tellJoinedProgress(before, result.linesRead, onProgress);
             continue;
         }
         if (mineToTake && next.load() < merged.load() + ahead) {
@@ -236,7 +196,7 @@ LogScan readTextLogInParts(ByteSource& source, size_t threads, LineSelection sel
             try {
                 mineToTake = readOne(false);
             } catch (...) {
-                failed();
+                helpers.fail();
             }
             continue;
         }
