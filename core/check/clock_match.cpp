@@ -46,6 +46,17 @@ int64_t apartOf(int64_t a, int64_t b) {
     return d > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(d);
 }
 
+// A span's window widened by the tolerance, saturated: with times far apart (any EXIF bytes,
+// any log) a span may lie near the ends of the range.
+int64_t windowFrom(const Span& s, int64_t tol) {
+    int64_t v = 0;
+    return __builtin_sub_overflow(s.lo, tol, &v) ? INT64_MIN : v;
+}
+int64_t windowTo(const Span& s, int64_t tol) {
+    int64_t v = 0;
+    return __builtin_add_overflow(s.hi, tol, &v) ? INT64_MAX : v;
+}
+
 // How far the trigger lies outside the span: 0 when the reading holds it.
 int64_t beyond(const Span& s, int64_t t) { return std::max<int64_t>({0, s.lo - t, t - s.hi}); }
 
@@ -87,9 +98,9 @@ Alignment align(const Triggers& trig, const Photos& photo, const ClockModel& clo
     std::vector<std::pair<size_t, std::pair<int64_t, int>>> pending;
     for (size_t j = 0; j < n; ++j) {
         const Span s = spanOf(clock, photo, j);
-        auto it = std::lower_bound(trig.t.begin(), trig.t.end(), s.lo - tol);
+        auto it = std::lower_bound(trig.t.begin(), trig.t.end(), windowFrom(s, tol));
         pending.clear();
-        for (; it != trig.t.end() && *it <= s.hi + tol; ++it) {
+        for (const int64_t to = windowTo(s, tol); it != trig.t.end() && *it <= to; ++it) {
             const size_t i = static_cast<size_t>(it - trig.t.begin());
             const auto before = query(i);
             const int id = static_cast<int>(edges.size());
@@ -125,10 +136,11 @@ int greedyPairs(const Triggers& trig, const Photos& photo, const ClockModel& clo
     };
     for (size_t j = 0; j < photo.a.size() && next < m; ++j) {
         const Span s{utc(photo.a[j]), utc(photo.a[j] + photo.r[j]), utc(photo.centre(j))};
-        while (from < m && trig.t[from] < s.lo - tol) ++from;
+        const int64_t lo = windowFrom(s, tol), hi = windowTo(s, tol);
+        while (from < m && trig.t[from] < lo) ++from;
         size_t best = m;
         int64_t bestCost = 0;
-        for (size_t i = std::max(from, next); i < m && trig.t[i] <= s.hi + tol; ++i) {
+        for (size_t i = std::max(from, next); i < m && trig.t[i] <= hi; ++i) {
             const int64_t c = costOf(s, trig.t[i]);
             if (best == m || c < bestCost) best = i, bestCost = c;
         }
