@@ -6,12 +6,13 @@ namespace morvane {
 
 PartThreads::~PartThreads() {
     stopAll();
-    for (std::thread& t : threads_) t.join();
+    for (SpreadThread& t : threads_) t.join();
 }
 
 void PartThreads::start(size_t count, const std::function<void()>& work) {
     for (size_t i = 0; i < count; ++i) {
         try {
+            // Each on another core than the calling thread, which walks parts of its own.
             threads_.emplace_back([this, work] {
                 try {
                     work();

@@ -8,10 +8,10 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/flightlog/log_lines.h"
+#include "core/platform/spread_thread.h"
 
 namespace morvane {
 
@@ -38,7 +38,7 @@ private:
     std::condition_variable& changed_;
     std::atomic<bool>& stop_;
     std::exception_ptr& failure_;
-    std::vector<std::thread> threads_;
+    std::vector<SpreadThread> threads_;
 };
 
 // Tells onProgress each multiple of kReadProgressEvery above before up to linesRead: the
