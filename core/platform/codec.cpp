@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,86 @@ namespace {
 
 constexpr char16_t kByteBase = 0xF700;  // private-use home of the bytes that are no character
 constexpr uint16_t kNone = 0xFFFF;       // "no such character" in both tables
+
+constexpr unsigned kFirstTrail = 0x40;
+constexpr unsigned kLastTrail = 0xFE;
+constexpr size_t kTrails = kLastTrail - kFirstTrail + 1;
+
+// Whether a unit that a pair decodes to can stand for it: not half of a surrogate pair, not
+// one of the private-use characters that stand for bytes that are no character.
+bool takes(uint16_t u) { return !(u >= 0xD800 && u <= 0xDFFF) && !(u >= kByteBase && u <= kByteBase + 0xFF); }
+
+size_t convert(iconv_t cd, const char* in, size_t inSize, char* out, size_t outSize, size_t* consumed) {
+    char* ip = const_cast<char*>(in);
+    char* op = out;
+    size_t il = inSize, ol = outSize;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv(cd, &ip, &il, &op, &ol);
+    *consumed = inSize - il;
+    return outSize - ol;
+}
+
+// units[t] := what the pair (lead, kFirstTrail + t) decodes to where it makes the round trip,
+// else kNone: as roundTrip(pair) gives it, pair by pair. The pairs are converted in runs, one
+// call each way: a run up to the first pair that is no character decodes to one unit a pair
+// exactly when it gives as many units as it has pairs (a pair gives one at least); its units
+// encode back to their own pairs as far as they give its bytes (a lead byte from 0x81 on is
+// never a character alone, so each unit's bytes are its pair). A run that does not decode so
+// is taken pair by pair.
+template <class RoundTrip>
+void pairsOfLead(iconv_t toU, iconv_t fromU, unsigned lead, std::array<uint16_t, kTrails>& units,
+                 const RoundTrip& roundTrip) {
+    std::array<char, 2 * kTrails> pairs;
+    for (size_t t = 0; t < kTrails; ++t) {
+        pairs[2 * t] = static_cast<char>(lead);
+        pairs[2 * t + 1] = static_cast<char>(kFirstTrail + t);
+    }
+    const auto onePair = [&](size_t t) {
+        units[t] = roundTrip(reinterpret_cast<const unsigned char*>(&pairs[2 * t]), 2);
+    };
+    std::array<char, 8 * kTrails> decoded;
+    std::array<char, 2 * kTrails> kept;     // the pairs whose units may stand for them
+    std::array<uint16_t, kTrails> keptUnits;
+    std::array<size_t, kTrails> keptAt;
+    std::array<char, 8 * kTrails> encoded;
+    for (size_t t = 0; t < kTrails;) {
+        size_t consumed = 0;
+        const size_t got = convert(toU, &pairs[2 * t], 2 * (kTrails - t), decoded.data(), decoded.size(), &consumed);
+        const size_t run = consumed / 2;
+        if (consumed % 2 != 0 || got != 2 * run) {
+            for (size_t i = 0; i < std::max<size_t>(run, 1); ++i) onePair(t + i);
+            t += std::max<size_t>(run, 1);
+            continue;
+        }
+        size_t n = 0;
+        for (size_t i = 0; i < run; ++i) {
+            const auto u = static_cast<uint16_t>(static_cast<unsigned char>(decoded[2 * i]) |
+                                                 static_cast<unsigned char>(decoded[2 * i + 1]) << 8);
+            units[t + i] = kNone;
+            if (!takes(u)) continue;
+            kept[2 * n] = decoded[2 * i];
+            kept[2 * n + 1] = decoded[2 * i + 1];
+            keptUnits[n] = u;
+            keptAt[n++] = t + i;
+        }
+        // Where the bytes stop matching, the unit there is taken on its own and the rest again
+        // in one call: the units before it gave their own pairs.
+        for (size_t i = 0; i < n;) {
+            size_t used = 0;
+            const size_t back = convert(fromU, &kept[2 * i], 2 * (n - i), encoded.data(), encoded.size(), &used);
+            size_t k = 0;
+            while (i + k < n && 2 * k + 1 < back && encoded[2 * k] == pairs[2 * keptAt[i + k]] &&
+                   encoded[2 * k + 1] == pairs[2 * keptAt[i + k] + 1])
+                ++k;
+            for (size_t j = 0; j < k; ++j) units[keptAt[i + j]] = keptUnits[i + j];
+            i += k;
+            if (i < n) onePair(keptAt[i++]);
+        }
+        t += run;
+        // The pair that stopped the run, if any, on its own.
+        if (t < kTrails) onePair(t++);
+    }
+}
 
 // The code page as two lookup tables, built once from the C library's converter. A pair
 // is taken only when it converts to one character and that character converts back to
@@ -62,10 +143,13 @@ struct Tables {
                 encode[u] = static_cast<uint16_t>(b);
             }
         }
+        // The pairs of one lead byte are converted in one call each way where they can be:
+        // a call per pair cost every command ~4 ms before its first Chinese text.
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-                const unsigned char in[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-                const uint16_t u = roundTrip(in, 2);
+            std::array<uint16_t, kTrails> units;
+            pairsOfLead(toU, fromU, lead, units, roundTrip);
+            for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+                const uint16_t u = units[trail - kFirstTrail];
                 if (u != kNone && encode[u] == kNone) {
                     pair[lead << 8 | trail] = u;
                     encode[u] = static_cast<uint16_t>(lead << 8 | trail);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <random>
 #include <string>
@@ -43,6 +44,51 @@ TEST(Codec, EveryPairOfBytesSurvives) {
             const std::string pair{static_cast<char>(a), static_cast<char>(b)};
             if (utf8ToCp936(cp936ToUtf8(pair)) != pair) ADD_FAILURE() << std::hex << a << " " << b;
         }
+}
+
+// What the C library says of one pair or byte alone: its unit where it decodes to one unit
+// that encodes back to it, else 0.
+char16_t libraryUnit(const std::string& bytes) {
+    iconv_t toU = iconv_open("UTF-16LE", "CP936");
+    iconv_t fromU = iconv_open("CP936", "UTF-16LE");
+    char16_t result = 0;
+    char out[8], back[8];
+    char* ip = const_cast<char*>(bytes.data());
+    char* op = out;
+    size_t il = bytes.size(), ol = sizeof out;
+    if (iconv(toU, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && op - out == 2) {
+        const auto u = static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+        ip = out;
+        il = 2;
+        op = back;
+        ol = sizeof back;
+        if (iconv(fromU, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && std::string(back, op) == bytes) result = u;
+    }
+    iconv_close(toU);
+    iconv_close(fromU);
+    return result;
+}
+
+// The tables are built from the library a lead byte's pairs at a time: each pair and byte
+// still decodes as the library says of it alone, and its character encodes back to it.
+TEST(Codec, EveryPairDecodesAsTheLibrarySaysOfItAlone) {
+    int characters = 0;
+    for (int a = 0x80; a < 0x100; ++a) {
+        for (int b = a == 0x80 ? -1 : 0x40; b < 0x100; ++b) {
+            const std::string bytes = b < 0 ? std::string(1, static_cast<char>(a))
+                                            : std::string{static_cast<char>(a), static_cast<char>(b)};
+            const char16_t u = libraryUnit(bytes);
+            const std::u16string decoded = cp936ToUtf16(bytes);
+            if (u == 0 || (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xF700 && u <= 0xF7FF)) {
+                EXPECT_NE(decoded, std::u16string(1, u)) << std::hex << a << " " << b;
+                continue;
+            }
+            ++characters;
+            EXPECT_EQ(decoded, std::u16string(1, u)) << std::hex << a << " " << b;
+            EXPECT_EQ(utf16ToCp936(std::u16string(1, u)), bytes) << std::hex << a << " " << b;
+        }
+    }
+    EXPECT_GT(characters, 21000);  // GBK's characters: the library's converter was there
 }
 
 TEST(Codec, RandomByteStringsSurvive) {
