@@ -67,7 +67,7 @@ ReadAhead::~ReadAhead() {
         stop_ = true;
     }
     changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (SpreadThread& t : threads_) t.join();
 }
 
 void ReadAhead::readOne(std::unique_lock<std::mutex>& lock) {

@@ -15,10 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "core/platform/input_file.h"
+#include "core/platform/spread_thread.h"
 
 namespace morvane {
 
@@ -75,7 +75,7 @@ private:
     // Counts the blocks read, for a short spin before a wait: a block takes some
     // microseconds either way, and a wake-up from a wait costs more than that here.
     std::atomic<uint64_t> reads_{0};
-    std::vector<std::thread> threads_;
+    std::vector<SpreadThread> threads_;  // off the walk's core
 };
 
 }  // namespace morvane
