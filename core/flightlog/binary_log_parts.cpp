@@ -313,8 +313,21 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         std::string().swap(part.scan.kept);
         part = Part{};
     };
+    // The kept text's room, made for what the whole log keeps at the rate of the parts joined
+    // so far: growth by doubling held the text and a copy of it for a moment, twice the kept
+    // bytes at the peak (a log's text can be four times its bytes, too much to reserve for
+    // a keyword). Each new room is half as large again at least, so that the copies stay few.
+    const auto makeRoom = [&](size_t adding, int64_t joinedTo) {
+        const size_t need = result.kept.size() + adding;
+        if (selection.sink || need <= result.kept.capacity()) return;
+        const auto upTo = static_cast<double>(std::max<int64_t>(joinedTo, 1));
+        const double whole = std::max(upTo, static_cast<double>(size));
+        const auto expected = static_cast<size_t>(std::min(static_cast<double>(need) / upTo * whole * 1.0625, 0x1p62));
+        reserveLarge(result.kept, std::max({need, expected, result.kept.capacity() + result.kept.capacity() / 2}));
+    };
     const auto join = [&](Part& part, const Mark& from) {
         const int64_t before = result.linesRead;
+        makeRoom(part.scan.kept.size() - from.keptBytes, part.end);
         if (formats) formats->defineAll(part.formats, result.linesKept - from.linesKept);
         const std::vector<int64_t>& numbers = part.scan.keptLineNumbers;
         for (size_t i = from.keptNumbers; i < numbers.size(); ++i)
