@@ -10,7 +10,8 @@
 namespace morvane::check {
 namespace {
 
-using i128 = __int128;
+// A GCC and Clang extension (-Wpedantic says so): times mapped through a drift in ppb without overflow.
+__extension__ using i128 = __int128;
 constexpr int64_t kBillion = 1'000'000'000;
 // The largest drift searched: a camera clock off by 1000 ppm, and a margin.
 constexpr double kMaxDrift = 1.3e-3;
