@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <cerrno>
 #include <system_error>
 
 namespace morvane {
@@ -35,8 +36,13 @@ SpreadThread::SpreadThread(std::function<void()> work) : started_(std::make_uniq
         // Only where another core is there: on one core the thread starts where it can.
         s.placed = CPU_COUNT(&elsewhere) > 0 && ::pthread_attr_setaffinity_np(&attr, sizeof elsewhere, &elsewhere) == 0;
     }
-    const int e = ::pthread_create(&s.thread, &attr, run, &s);
+    int e = ::pthread_create(&s.thread, &attr, run, &s);
     ::pthread_attr_destroy(&attr);
+    // Cores that went away since they were read (a container's limit changed): anywhere then.
+    if (e == EINVAL && s.placed) {
+        s.placed = false;
+        e = ::pthread_create(&s.thread, nullptr, run, &s);
+    }
     if (e) throw std::system_error(e, std::generic_category());
     s.joinable = true;
 }

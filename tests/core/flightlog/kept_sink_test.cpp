@@ -63,7 +63,9 @@ TEST_P(KeptSink, HandsOnWhatAWholeReadKeeps) {
     EXPECT_EQ(scan.linesRead, whole.linesRead);
     EXPECT_EQ(scan.linesKept, whole.linesKept);
     EXPECT_EQ(scan.damage.cutShort, whole.damage.cutShort);
-    if (c.read == Read::Kind) EXPECT_EQ(scan.damage.cutShort, c.cutShort);
+    if (c.read == Read::Kind) {
+        EXPECT_EQ(scan.damage.cutShort, c.cutShort);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, KeptSink,
