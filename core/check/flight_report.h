@@ -50,7 +50,7 @@ struct OffsetCandidate {
     int pairs = 0;           // pairs that this offset holds
     Micros spread{};         // standard deviation of their residuals
     double driftPpm = 0;
-    std::vector<int> triggerOfPhoto;  // its pairs: per photo the trigger index, or -1
+    std::vector<int> triggerOfPhoto{};  // its pairs: per photo the trigger index, or -1
 };
 
 struct FlightReport {

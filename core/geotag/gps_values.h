@@ -15,7 +15,7 @@ namespace morvane::geotag {
 struct GpsPosition {
     std::string lat, lng, alt;  // decimal texts: degrees (south, west negative), metres
     check::UtcTime utc{};
-    std::optional<double> horizontalError;  // metres, for GPSHPositioningError; none when unknown
+    std::optional<double> horizontalError{};  // metres, for GPSHPositioningError; none when unknown
 };
 
 // nullopt with *problem (UTF-8) when a text is no decimal number or out of range.

@@ -200,7 +200,9 @@ TEST_F(GeotagCli, InPlaceThenUndo) {
     EXPECT_NE(r.err.find("14 photos restored in " + photos.string() + ", 1 left alone (the journal keeps them)\n"), std::string::npos) << r.err;
     auto now = folderBytes(photos);
     for (const auto& [name, bytes] : before)
-        if (name != "DSC00009.JPG" && name != ".morvane-geotag.journal") EXPECT_EQ(now[name], bytes) << name;
+        if (name != "DSC00009.JPG" && name != ".morvane-geotag.journal") {
+            EXPECT_EQ(now[name], bytes) << name;
+        }
     // Put back as tagged, the undo completes and the journal goes.
     std::ofstream(photos / "DSC00009.JPG", std::ios::binary) << tagged.at("DSC00009.JPG");
     r = run({"-q", "--geotag-undo", photos.string()});

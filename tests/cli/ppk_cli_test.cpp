@@ -50,8 +50,11 @@ TEST_F(PpkCli, ReportWithTheLogNamesWhatTheReceiverDidNotMark) {
     EXPECT_EQ(r.status, 1) << r.err;
     // Every event below fix is listed, each pair shows its solution.
     for (const auto& [name, t] : events_.ofPhoto) {
-        if (t.quality != 1) EXPECT_NE(r.out.find("  line " + std::to_string(t.line) + "  "), std::string::npos) << name;
-        else EXPECT_NE(r.out.find("  " + name + "  line " + std::to_string(t.line) + "  "), std::string::npos) << name;
+        if (t.quality != 1) {
+            EXPECT_NE(r.out.find("  line " + std::to_string(t.line) + "  "), std::string::npos) << name;
+        } else {
+            EXPECT_NE(r.out.find("  " + name + "  line " + std::to_string(t.line) + "  "), std::string::npos) << name;
+        }
     }
     // The receiver did not mark the unmarked shots' trigger lines, nor the missed trigger (no
     // shot at all); the extra events have no trigger line.

@@ -165,8 +165,9 @@ TEST_P(PpkGeotagInPlace, TagsAsTheCopiesDoAndUndoesByteForByte) {
     };
     const Outcome copied = with({"-q", "--geotag-to", copies.string()});
     ASSERT_EQ(copied.status, 0) << copied.err;
-    if (GetParam().taggedBefore)
+    if (GetParam().taggedBefore) {
         ASSERT_EQ(run({"-q", "--geotag-in-place", (photos / "flight.log").string()}).status, 0);
+    }
     const Outcome tagged = with({"-q", "--geotag-in-place"});
     ASSERT_EQ(tagged.status, 0) << tagged.err;
 
@@ -179,7 +180,9 @@ TEST_P(PpkGeotagInPlace, TagsAsTheCopiesDoAndUndoesByteForByte) {
         EXPECT_TRUE(got.at(name).warnings.empty()) << name << ": " << *got.at(name).warnings.begin();
     }
     for (const auto& [name, bytes] : before)
-        if (!want.count(name) && !GetParam().taggedBefore) EXPECT_TRUE(testing::readAll(photos / name) == bytes) << name << " has no copy, yet changed";
+        if (!want.count(name) && !GetParam().taggedBefore) {
+            EXPECT_TRUE(testing::readAll(photos / name) == bytes) << name << " has no copy, yet changed";
+        }
 
     const Outcome undone = run({"-q", "--geotag-undo", photos.string()});
     EXPECT_EQ(undone.status, 0) << undone.err;

@@ -55,7 +55,9 @@ int expectOnlyVerifiedCopies(const CheckedFlight& f, const fs::path& dir, bool h
         const auto gps = gpsEntries(positions[name], nullptr);
         const std::optional<Tagging> t = tagPhoto(original, *gps, false, nullptr);
         EXPECT_TRUE(t) << name;
-        if (t) EXPECT_EQ(verifyTagged(original, *t, copy, positions[name]), "") << name;
+        if (t) {
+            EXPECT_EQ(verifyTagged(original, *t, copy, positions[name]), "") << name;
+        }
         ++n;
     }
     return n;

@@ -80,7 +80,9 @@ TEST_P(Shapes, AppendedSegmentReadsBackAndKeepsEverythingElse) {
     std::string masked(after.substr(0, before.size()));
     masked.replace(t->changed[0].first, 4, before.substr(t->changed[0].first, 4));
     EXPECT_EQ(masked, before);
-    if (GetParam().shape.makerNote) EXPECT_EQ(synth::makerNoteChecksum(after), synth::makerChecksum());
+    if (GetParam().shape.makerNote) {
+        EXPECT_EQ(synth::makerNoteChecksum(after), synth::makerChecksum());
+    }
     // Outside the segment: the original's bytes.
     EXPECT_EQ(tagged.substr(0, t->oldAt), file.substr(0, t->oldAt));
     EXPECT_EQ(tagged.substr(t->oldAt + t->segment.size()), file.substr(t->oldEnd));
