@@ -84,6 +84,15 @@ FlightReport matchFlight(FlightReport read, Micros offset) { return matchTimes(s
 
 namespace {
 
+// Whether a camera time lies where an EXIF date can put it (years 0000 to 9999, a zone of a
+// day at most), with room to spare: the match's sums of readings, spans and offsets are sized
+// for such times, and a time beyond them comes from no photo.
+bool withinExifDates(CameraTime t) {
+    constexpr int64_t kBoundUs = int64_t{400'000'000'000} * 1'000'000;  // some 12,700 years from 1970
+    const int64_t us = t.time_since_epoch().count();
+    return us >= -kBoundUs && us <= kBoundUs;
+}
+
 FlightReport matchTimes(FlightReport report, std::optional<Micros> offset) {
     // Whatever an earlier match left goes: the times alone decide.
     for (PhotoRow& p : report.photos) p.correctedTime.reset(), p.trigger = -1, p.uncertainWith = -1, p.uncertainTrigger = -1;
@@ -101,7 +110,7 @@ FlightReport matchTimes(FlightReport report, std::optional<Micros> offset) {
     for (size_t i = 0; i < report.photos.size(); ++i) {
         const PhotoRow& p = report.photos[i];
         report.zoneTagged += p.zone ? 1 : 0;
-        if (!p.cameraTime) continue;
+        if (!p.cameraTime || !withinExifDates(*p.cameraTime)) continue;
         input.photos.push_back(p.cameraTime->time_since_epoch().count());
         photoOfInput.push_back(static_cast<int>(i));
         int64_t step = kSecond;

@@ -153,5 +153,27 @@ TEST(AmbiguousOffset, TheUsersPickDecides) {
     for (const OffsetCandidate& cand : first.report.candidates) EXPECT_GT(matchFlight(first.report, cand.offset).matched, 0);
 }
 
+// A camera time that no EXIF date can name (the year 292,277, as a corrupt report might carry)
+// takes no part, as a photo without a time: the others keep their pairs, nothing overflows.
+TEST(CameraTimes, BeyondEveryExifDateTakeNoPart) {
+    Scenario sc;
+    sc.triggers = 60;
+    const Checked c = checkScenario(sc);
+    ASSERT_GT(c.report.matched, 50);
+    FlightReport odd = c.report;
+    odd.photos[3].cameraTime = CameraTime{Micros{INT64_MAX - 34}};
+    odd.photos[7].cameraTime = CameraTime{Micros{INT64_MIN + 34}};
+    const FlightReport again = matchFlight(odd, c.report.offset);
+    EXPECT_EQ(again.photos[3].trigger, -1);
+    EXPECT_FALSE(again.photos[3].correctedTime);
+    EXPECT_EQ(again.photos[7].trigger, -1);
+    EXPECT_EQ(again.matched, c.report.matched - 2);
+    for (size_t i = 0; i < again.photos.size(); ++i) {
+        if (i != 3 && i != 7) {
+            EXPECT_EQ(again.photos[i].trigger, c.report.photos[i].trigger) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morvane::check
