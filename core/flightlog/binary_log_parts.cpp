@@ -1,6 +1,7 @@
 #include "core/flightlog/binary_log_parts.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -235,11 +236,19 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     std::vector<Part> walked(parts);
     std::mutex mutex;
     std::condition_variable changed;
-    std::atomic<size_t> next{1};
+    size_t next = 1;  // the first part not taken yet (under mutex)
     std::atomic<bool> stop{false};
     std::atomic<size_t> merged{0};
     std::exception_ptr failure;
     Types known;  // the types where the join stands, for the parts taken next (under mutex)
+    // A log may define a type just before its first use, anywhere in the flight. Each change
+    // of the types where the join stands makes a new version of them; the parts taken under an
+    // older version were guessed under types that the log no longer has there, and are taken
+    // again by whichever thread is free, instead of each being walked again by the joining
+    // thread alone when the join gets there (under mutex).
+    int64_t knownVersion = 0;
+    std::vector<int64_t> takenUnder(parts, 0);  // the version of the types a part's walk took
+    std::vector<size_t> again;                  // the parts to take again, ascending
     // With a sink the joined parts' rooms are used again (under mutex): freed by the joining
     // thread and allocated afresh by the others, they stayed resident in each thread's heap.
     std::vector<std::string> rooms;
@@ -251,49 +260,74 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         rooms.pop_back();
         return room;
     };
+    // A part's walk that is not joined: its kept text's room is handed on (under mutex).
+    const auto drop = [&](Part& part) {
+        if (selection.sink) rooms.push_back(std::move(part.scan.kept));
+        std::string().swap(part.scan.kept);
+        part = Part{};
+    };
     // The parts walked ahead of the join: beyond them a thread waits, so that the parts' kept
     // lines waiting to be joined stay a few parts, however fast the others walk.
     const size_t ahead = 2 * threads + 2;
 
-    // Guesses the next two parts side by side (one where only one is left): each walks from
-    // its border as if in damage there, under the types known, and marks its states over the
-    // bytes where the walk before it can end (a message ends fewer than kBinaryLookAhead bytes
-    // past a border; a run of damage, at the border). False once there is none left to take. A
-    // helper waits while its parts are too far ahead of the join; the calling thread, which
-    // joins, never does.
-    const auto walkTwo = [&](bool helper, std::vector<unsigned char>& bufA, std::vector<unsigned char>& bufB) -> bool {
-        const size_t k = next.fetch_add(2);
-        if (k >= parts || stop.load()) return false;
-        const bool two = k + 1 < parts;
+    // Up to two parts to walk side by side, and the types to walk them under.
+    struct Taken {
+        std::array<size_t, 2> k{};
+        size_t count = 0;
         Types types;
-        {
-            std::unique_lock lock(mutex);
-            if (helper) changed.wait(lock, [&] { return k + 1 < merged.load() + ahead || stop.load(); });
-            if (stop.load()) return false;
-            types = known;
+        int64_t version = 0;
+    };
+    // The parts to take again first, the lowest; else the next two (one where only one is
+    // left) while they lie within `ahead` of the join. None when there is nothing to take now
+    // (under mutex).
+    const auto take = [&] {
+        Taken t;
+        while (t.count < 2 && !again.empty()) {
+            t.k[t.count++] = again.front();
+            again.erase(again.begin());
         }
+        if (t.count == 0 && next < parts && next + 1 < merged.load() + ahead) {
+            t.k[t.count++] = next++;
+            if (next < parts) t.k[t.count++] = next++;
+        }
+        t.types = known;
+        t.version = knownVersion;
+        for (size_t i = 0; i < t.count; ++i) takenUnder[t.k[i]] = knownVersion;
+        return t;
+    };
+
+    // Guesses the parts taken side by side: each walks from its border as if in damage there,
+    // under the types known, and marks its states over the bytes where the walk before it can
+    // end (a message ends fewer than kBinaryLookAhead bytes past a border; a run of damage, at
+    // the border). A walk that the types' change has overtaken is dropped.
+    const auto walkTaken = [&](const Taken& t, std::vector<unsigned char>& bufA, std::vector<unsigned char>& bufB) {
+        const bool two = t.count == 2;
         Part a, b;
         {
-            BinaryScanner scanA(partSelection, *types, true, formats ? &a.formats : nullptr, partHint, roomToUse());
-            PartWalk walkA(source, scanA, borderOf(k), stopOf(k), blockSize, bufA, &a.marks, false);
+            BinaryScanner scanA(partSelection, *t.types, true, formats ? &a.formats : nullptr, partHint,
+                                roomToUse());
+            PartWalk walkA(source, scanA, borderOf(t.k[0]), stopOf(t.k[0]), blockSize, bufA, &a.marks, false);
             if (two) {
-                BinaryScanner scanB(partSelection, *types, true, formats ? &b.formats : nullptr, partHint,
+                BinaryScanner scanB(partSelection, *t.types, true, formats ? &b.formats : nullptr, partHint,
                                     roomToUse());
-                PartWalk walkB(source, scanB, borderOf(k + 1), stopOf(k + 1), blockSize, bufB, &b.marks, false);
+                PartWalk walkB(source, scanB, borderOf(t.k[1]), stopOf(t.k[1]), blockSize, bufB, &b.marks, false);
                 PartWalk::together(walkA, walkB);
-                settle(b, scanB, walkB.end(), types);
+                settle(b, scanB, walkB.end(), t.types);
             }
-            settle(a, scanA, walkA.alone(), types);
+            settle(a, scanA, walkA.alone(), t.types);
         }
         const std::lock_guard lock(mutex);
-        walked[k] = std::move(a);
-        walked[k].done = true;
-        if (two) {
-            walked[k + 1] = std::move(b);
-            walked[k + 1].done = true;
+        for (size_t i = 0; i < t.count; ++i) {
+            Part& part = i == 0 ? a : b;
+            const size_t k = t.k[i];
+            if (t.version < takenUnder[k]) {
+                drop(part);
+                continue;
+            }
+            walked[k] = std::move(part);
+            walked[k].done = true;
         }
         changed.notify_all();
-        return true;
     };
 
     // The join's state: where the walk of the parts joined so far ended, and its state there.
@@ -372,10 +406,18 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     if (!ended)
         helpers.start(threads - 1, [&] {
             std::vector<unsigned char> ownA, ownB;
-            while (walkTwo(true, ownA, ownB)) {}
+            for (;;) {
+                Taken t;
+                {
+                    std::unique_lock lock(mutex);
+                    // Parts may be taken again until the last is joined.
+                    while (!stop.load() && merged.load() < parts && (t = take()).count == 0) changed.wait(lock);
+                    if (t.count == 0) return;
+                }
+                walkTaken(t, ownA, ownB);
+            }
         });
 
-    bool mineToTake = true;
     while (!ended) {
         std::unique_lock lock(mutex);
         if (failure) std::rethrow_exception(failure);
@@ -386,29 +428,44 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             ++merged;
             lock.unlock();
             changed.notify_all();
+            const Types before = types;
             if (const Mark* m = matchOf(part)) {
                 const Mark from = *m;
                 join(part, from);
                 if (joined) ++joined->taken;
             } else {
                 // The guess went another way: the part walked again from where the walk stands.
-                Part again;
-                BinaryScanner scanner(partSelection, *types, inDamage, formats ? &again.formats : nullptr, partHint,
+                Part walk;
+                BinaryScanner scanner(partSelection, *types, inDamage, formats ? &walk.formats : nullptr, partHint,
                                       roomToUse());
-                PartWalk walk(source, scanner, at, stopOf(k), blockSize, buf, nullptr, false);
-                settle(again, scanner, walk.alone(), types);
+                PartWalk w(source, scanner, at, stopOf(k), blockSize, buf, nullptr, false);
+                settle(walk, scanner, w.alone(), types);
                 forget(part);
-                join(again, Mark{});
+                join(walk, Mark{});
                 if (joined) ++joined->walkedAgain;
             }
             const std::lock_guard knownLock(mutex);
             known = types;
+            if (types != before && !types->sameAs(*before)) {
+                ++knownVersion;
+                for (size_t j = merged.load(); j < next; ++j) {
+                    if (std::find(again.begin(), again.end(), j) != again.end()) continue;
+                    // A walk of it still under way is dropped when it ends.
+                    takenUnder[j] = knownVersion;
+                    if (walked[j].done) drop(walked[j]);
+                    again.push_back(j);
+                    if (joined) ++joined->guessedAgain;
+                }
+                std::sort(again.begin(), again.end());
+                changed.notify_all();
+            }
             continue;
         }
-        if (mineToTake && next.load() + 1 < merged.load() + ahead) {
+        const Taken t = take();
+        if (t.count > 0) {
             lock.unlock();
             try {
-                mineToTake = walkTwo(false, buf, buf2);
+                walkTaken(t, buf, buf2);
             } catch (...) {
                 helpers.fail();
             }

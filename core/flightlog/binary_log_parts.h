@@ -19,10 +19,13 @@
 
 namespace morvane {
 
-// How the parts were joined: taken from their walk's guess, or walked again.
+// How the parts were joined: taken from their walk's guess, or walked again by the joining
+// thread; and how many guesses were taken again (by any thread) after an FMT changed the
+// types that they had been walked under.
 struct BinaryPartsJoined {
     size_t taken = 0;
     size_t walkedAgain = 0;
+    size_t guessedAgain = 0;
 };
 
 // Reads the whole of source, a binary log that readsAt(), in parts of partSize bytes (the

@@ -208,6 +208,34 @@ TEST(BinaryLogParts, AGuessIsTakenWhereItHoldsAndWalkedAgainWhereItWentAnotherWa
     EXPECT_EQ(bogus.taken, (b.bytes.size() + border - 1) / border - 2);
 }
 
+// A log that defines types just before their first use, all through the flight: each FMT
+// changes the types where the join stands, and the parts already guessed under the types
+// before it are guessed again by whichever thread is free; none is left for the joining
+// thread to walk again alone (which made most of such a log a walk on one thread).
+TEST(BinaryLogParts, TypesDefinedAllThroughALogAreGuessedAgainNotWalkedAgain) {
+    BinaryLogBuilder b = head();
+    std::vector<int> lateTypes;
+    for (int i = 0; i < 3000; ++i) {
+        messages(b, i * 4, 4);
+        if (i % 600 == 300) {
+            const int type = 160 + i / 600;
+            b.fmt(type, 13, ("LT" + std::to_string(i / 600)).c_str(), "QH", "TimeUS,V");
+            lateTypes.push_back(type);
+        }
+        for (const int type : lateTypes) b.msg(type, fields(static_cast<uint64_t>(i), static_cast<uint16_t>(type)));
+    }
+    for (const LineSelection& sel : {LineSelection{"LT", false}, LineSelection{{}, true}}) {
+        const Read want = oneWalk(b.bytes, sel);
+        for (const size_t threads : {1, 2, 4}) {
+            BinaryPartsJoined joined;
+            expectSame(want, inParts(b.bytes, sel, threads, 4096, kBinaryBlockSize, &joined),
+                       "threads " + std::to_string(threads) + " all " + std::to_string(sel.keepAll));
+            EXPECT_EQ(joined.walkedAgain, 0u) << threads;
+            EXPECT_GT(joined.guessedAgain, 0u) << threads;
+        }
+    }
+}
+
 // Parts far longer than the bytes a guess marks, walked two side by side: damage of every
 // kind and redefinitions all through the log, blocks of a few hundred bytes to whole parts.
 TEST(BinaryLogParts, DamageAllThroughALongLogGivesTheOneWalk) {
