@@ -90,6 +90,11 @@ public:
 
     bool done() const { return done_; }
     Walked end() const { return end_; }
+    // A guess that the join's types have overtaken stops at its next block: it is dropped.
+    void stopWhen(const std::atomic<int64_t>* version, int64_t walkedUnder) {
+        version_ = version;
+        walkedUnder_ = walkedUnder;
+    }
 
     Walked alone() {
         for (ready(); !done_; ready()) used_ += scanner_.walk(buf_.data() + used_, have_ - used_, atEnd_, stopHere() - used_);
@@ -133,6 +138,9 @@ private:
                 end_ = {off_ + static_cast<int64_t>(have_), true};
                 done_ = true;
             } else if (used_ >= stopHere()) {
+                end_ = {off_ + static_cast<int64_t>(used_), false};
+                done_ = true;
+            } else if (version_ && version_->load(std::memory_order_relaxed) > walkedUnder_) {
                 end_ = {off_ + static_cast<int64_t>(used_), false};
                 done_ = true;
             } else {
@@ -197,6 +205,8 @@ private:
     bool checkStart_;
     bool done_ = false;
     Walked end_{0, false};
+    const std::atomic<int64_t>* version_ = nullptr;
+    int64_t walkedUnder_ = 0;
 };
 
 }  // namespace
@@ -247,6 +257,7 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     // again by whichever thread is free, instead of each being walked again by the joining
     // thread alone when the join gets there (under mutex).
     int64_t knownVersion = 0;
+    std::atomic<int64_t> versionNow{0};  // knownVersion, for the walks to see without the lock
     std::vector<int64_t> takenUnder(parts, 0);  // the version of the types a part's walk took
     std::vector<size_t> again;                  // the parts to take again, ascending
     // With a sink the joined parts' rooms are used again (under mutex): freed by the joining
@@ -307,10 +318,12 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             BinaryScanner scanA(partSelection, *t.types, true, formats ? &a.formats : nullptr, partHint,
                                 roomToUse());
             PartWalk walkA(source, scanA, borderOf(t.k[0]), stopOf(t.k[0]), blockSize, bufA, &a.marks, false);
+            walkA.stopWhen(&versionNow, t.version);
             if (two) {
                 BinaryScanner scanB(partSelection, *t.types, true, formats ? &b.formats : nullptr, partHint,
                                     roomToUse());
                 PartWalk walkB(source, scanB, borderOf(t.k[1]), stopOf(t.k[1]), blockSize, bufB, &b.marks, false);
+                walkB.stopWhen(&versionNow, t.version);
                 PartWalk::together(walkA, walkB);
                 settle(b, scanB, walkB.end(), t.types);
             }
@@ -447,7 +460,7 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             const std::lock_guard knownLock(mutex);
             known = types;
             if (types != before && !types->sameAs(*before)) {
-                ++knownVersion;
+                versionNow = ++knownVersion;
                 for (size_t j = merged.load(); j < next; ++j) {
                     if (std::find(again.begin(), again.end(), j) != again.end()) continue;
                     // A walk of it still under way is dropped when it ends.
