@@ -10,6 +10,9 @@
 //   make_binary_flight eras BIN TEXT              every CAM era, every format character,
 //                                                 a late FMT and a type defined again
 //   make_binary_flight big BIN TEXT --size 1G     a realistic mix for the benchmarks
+//   ... --late-types N                            N more types, each defined (its FMT) at the
+//                                                 next of N evenly spaced points of the flight
+//                                                 and written every 500 messages from there
 //   ... [--damage KIND]...                        cut, garbage, unknown, overrun, shortfmt,
 //                                                 undecodable, early (a message before its FMT)
 //
@@ -353,7 +356,7 @@ void eras(Log& log) {
 
 // The benchmark's flight: message rates of a real log, 40 bytes a message on average, a
 // CAM message every camEvery messages.
-void big(Log& log, uint64_t size, int64_t camEvery) {
+void big(Log& log, uint64_t size, int64_t camEvery, int lateTypes) {
     const Type parm{129, "PARM", "QNf", "TimeUS,Name,Value"};
     const Type gps{130, "GPS", "QBIHBcLLeffB", "TimeUS,Status,GMS,GWk,NSats,HDop,Lat,Lng,Alt,Spd,GCrs,U"};
     const Type imu{131, "IMU", "QffffffIIfBB", "TimeUS,GyrX,GyrY,GyrZ,AccX,AccY,AccZ,EG,EA,T,GH,AH"};
@@ -374,7 +377,17 @@ void big(Log& log, uint64_t size, int64_t camEvery) {
     int64_t t = 377205886, ms = 282674400, lat = 303484544, lng = 1000045820, alt = 57221;
     // Sensor values as a flight controller stores them: floats of full precision.
     auto f = [&](int64_t range) { return double(rnd(2000000) - 1000000) * static_cast<double>(range) / 1e8 + 1e-3; };
+    // Types that a flight controller defines just before their first use, late in the flight.
+    std::vector<Type> late;
     for (int64_t n = 1; log.binaryWritten() < size; ++n) {
+        if (static_cast<int>(late.size()) < lateTypes &&
+            log.binaryWritten() >= size / static_cast<uint64_t>(lateTypes + 1) * (late.size() + 1)) {
+            const int id = 210 + static_cast<int>(late.size());
+            late.push_back(Type{static_cast<uint8_t>(id), "LT" + std::to_string(late.size()), "QH", "TimeUS,V"});
+            log.define(late.back());
+        }
+        if (n % 500 == 0)
+            for (const Type& lt : late) log.emit(lt, {t, int64_t{lt.id}});
         t += 2500 + rnd(50);
         ms += 2;
         lat += rnd(21) - 10;
@@ -466,7 +479,7 @@ void damage(Log& log, std::string_view kind, Damage& d) {
 
 [[noreturn]] void usage() {
     std::fputs("usage: make_binary_flight sample|eras|big BIN TEXT [--accuracies] [--size N[K|M|G]] [--cam-every N]\n"
-               "       [--damage KIND]...\n"
+               "       [--late-types N] [--damage KIND]...\n"
                "  KIND: cut garbage unknown overrun shortfmt undecodable early\n",
                stderr);
     std::exit(2);
@@ -479,6 +492,7 @@ int main(int argc, char** argv) {
     const std::string_view mode = argv[1];
     uint64_t size = 100000000;
     int64_t camEvery = 3000;
+    int lateTypes = 0;
     std::vector<std::string_view> damages;
     bool accuracies = false;
     for (int i = 4; i < argc; i += 2) {
@@ -491,6 +505,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) usage();
         if (opt == "--size") size = parseSize(argv[i + 1]);
         else if (opt == "--cam-every") camEvery = std::strtoll(argv[i + 1], nullptr, 10);
+        else if (opt == "--late-types") lateTypes = std::atoi(argv[i + 1]);
         else if (opt == "--damage") damages.push_back(argv[i + 1]);
         else usage();
     }
@@ -499,7 +514,7 @@ int main(int argc, char** argv) {
         Log log(argv[2], argv[3]);
         if (mode == "sample") sample(log, accuracies);
         else if (mode == "eras") eras(log);
-        else if (mode == "big") big(log, size, camEvery);
+        else if (mode == "big") big(log, size, camEvery, lateTypes);
         else usage();
         // "overrun" needs the end of the file near, and "cut" makes that end.
         for (const char* last : {"", "overrun", "cut"})
