@@ -31,28 +31,42 @@ size_t convert(iconv_t cd, const char* in, size_t inSize, char* out, size_t outS
     return outSize - ol;
 }
 
+// The UTF-16LE unit at p.
+uint16_t unitAt(const char* p) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+}
+
+// What a byte or a pair alone decodes to, where it converts to one unit that converts back
+// to the same bytes; else kNone.
+uint16_t roundTrip(iconv_t toU, iconv_t fromU, const char* in, size_t len) {
+    char out[8], back[8];
+    size_t used = 0;
+    if (convert(toU, in, len, out, sizeof out, &used) != 2 || used != len) return kNone;
+    const uint16_t u = unitAt(out);
+    if (!takes(u)) return kNone;
+    if (convert(fromU, out, 2, back, sizeof back, &used) != len || used != 2) return kNone;
+    for (size_t i = 0; i < len; ++i)
+        if (back[i] != in[i]) return kNone;
+    return u;
+}
+
 // units[t] := what the pair (lead, kFirstTrail + t) decodes to where it makes the round trip,
-// else kNone: as roundTrip(pair) gives it, pair by pair. The pairs are converted in runs, one
+// else kNone: as roundTrip gives it, pair by pair. The pairs are converted in runs, one
 // call each way: a run up to the first pair that is no character decodes to one unit a pair
 // exactly when it gives as many units as it has pairs (a pair gives one at least); its units
 // encode back to their own pairs as far as they give its bytes (a lead byte from 0x81 on is
 // never a character alone, so each unit's bytes are its pair). A run that does not decode so
 // is taken pair by pair.
-template <class RoundTrip>
-void pairsOfLead(iconv_t toU, iconv_t fromU, unsigned lead, std::array<uint16_t, kTrails>& units,
-                 const RoundTrip& roundTrip) {
+void pairsOfLead(iconv_t toU, iconv_t fromU, unsigned lead, std::array<uint16_t, kTrails>& units) {
     std::array<char, 2 * kTrails> pairs;
     for (size_t t = 0; t < kTrails; ++t) {
         pairs[2 * t] = static_cast<char>(lead);
         pairs[2 * t + 1] = static_cast<char>(kFirstTrail + t);
     }
-    const auto onePair = [&](size_t t) {
-        units[t] = roundTrip(reinterpret_cast<const unsigned char*>(&pairs[2 * t]), 2);
-    };
+    const auto onePair = [&](size_t t) { units[t] = roundTrip(toU, fromU, &pairs[2 * t], 2); };
     std::array<char, 8 * kTrails> decoded;
-    std::array<char, 2 * kTrails> kept;     // the pairs whose units may stand for them
-    std::array<uint16_t, kTrails> keptUnits;
-    std::array<size_t, kTrails> keptAt;
+    std::array<char, 2 * kTrails> kept;  // the units that may stand for their pairs
+    std::array<size_t, kTrails> keptAt;   // and which pair each is of
     std::array<char, 8 * kTrails> encoded;
     for (size_t t = 0; t < kTrails;) {
         size_t consumed = 0;
@@ -65,13 +79,11 @@ void pairsOfLead(iconv_t toU, iconv_t fromU, unsigned lead, std::array<uint16_t,
         }
         size_t n = 0;
         for (size_t i = 0; i < run; ++i) {
-            const auto u = static_cast<uint16_t>(static_cast<unsigned char>(decoded[2 * i]) |
-                                                 static_cast<unsigned char>(decoded[2 * i + 1]) << 8);
+            const uint16_t u = unitAt(&decoded[2 * i]);
             units[t + i] = kNone;
             if (!takes(u)) continue;
             kept[2 * n] = decoded[2 * i];
             kept[2 * n + 1] = decoded[2 * i + 1];
-            keptUnits[n] = u;
             keptAt[n++] = t + i;
         }
         // Where the bytes stop matching, the unit there is taken on its own and the rest again
@@ -83,7 +95,7 @@ void pairsOfLead(iconv_t toU, iconv_t fromU, unsigned lead, std::array<uint16_t,
             while (i + k < n && 2 * k + 1 < back && encoded[2 * k] == pairs[2 * keptAt[i + k]] &&
                    encoded[2 * k + 1] == pairs[2 * keptAt[i + k] + 1])
                 ++k;
-            for (size_t j = 0; j < k; ++j) units[keptAt[i + j]] = keptUnits[i + j];
+            for (size_t j = 0; j < k; ++j) units[keptAt[i + j]] = unitAt(&kept[2 * (i + j)]);
             i += k;
             if (i < n) onePair(keptAt[i++]);
         }
@@ -112,32 +124,9 @@ struct Tables {
         iconv_t toU = iconv_open("UTF-16LE", "CP936");
         iconv_t fromU = iconv_open("CP936", "UTF-16LE");
         if (toU == reinterpret_cast<iconv_t>(-1) || fromU == reinterpret_cast<iconv_t>(-1)) return;
-        auto roundTrip = [&](const unsigned char* in, size_t len) -> uint16_t {
-            char src[2] = {static_cast<char>(in[0]), len > 1 ? static_cast<char>(in[1]) : '\0'};
-            char out[8];
-            char* ip = src;
-            char* op = out;
-            size_t il = len, ol = sizeof out;
-            iconv(toU, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(toU, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op - out != 2) return kNone;
-            const auto u = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) |
-                                                 static_cast<unsigned char>(out[1]) << 8);
-            if ((u >= 0xD800 && u <= 0xDFFF) || (u >= kByteBase && u <= kByteBase + 0xFF)) return kNone;
-            char back[8];
-            ip = out;
-            il = 2;
-            op = back;
-            ol = sizeof back;
-            iconv(fromU, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(fromU, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return kNone;
-            if (static_cast<size_t>(op - back) != len) return kNone;
-            for (size_t i = 0; i < len; ++i)
-                if (static_cast<unsigned char>(back[i]) != in[i]) return kNone;
-            return u;
-        };
         for (unsigned b = 0x80; b < 0x100; ++b) {
-            const unsigned char in[1] = {static_cast<unsigned char>(b)};
-            const uint16_t u = roundTrip(in, 1);
+            const char in[1] = {static_cast<char>(b)};
+            const uint16_t u = roundTrip(toU, fromU, in, 1);
             if (u != kNone && encode[u] == kNone) {
                 single[b] = u;
                 encode[u] = static_cast<uint16_t>(b);
@@ -147,7 +136,7 @@ struct Tables {
         // a call per pair cost every command ~4 ms before its first Chinese text.
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
             std::array<uint16_t, kTrails> units;
-            pairsOfLead(toU, fromU, lead, units, roundTrip);
+            pairsOfLead(toU, fromU, lead, units);
             for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
                 const uint16_t u = units[trail - kFirstTrail];
                 if (u != kNone && encode[u] == kNone) {
