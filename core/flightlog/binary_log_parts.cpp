@@ -256,8 +256,7 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     // older version were guessed under types that the log no longer has there, and are taken
     // again by whichever thread is free, instead of each being walked again by the joining
     // thread alone when the join gets there (under mutex).
-    int64_t knownVersion = 0;
-    std::atomic<int64_t> versionNow{0};  // knownVersion, for the walks to see without the lock
+    std::atomic<int64_t> knownVersion{0};  // changed under mutex; the walks read it without
     std::vector<int64_t> takenUnder(parts, 0);  // the version of the types a part's walk took
     std::vector<size_t> again;                  // the parts to take again, ascending
     // With a sink the joined parts' rooms are used again (under mutex): freed by the joining
@@ -271,7 +270,8 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
         rooms.pop_back();
         return room;
     };
-    // A part's walk that is not joined: its kept text's room is handed on (under mutex).
+    // Empties a part's walk, joined or not: its kept text's room is handed on to the next parts
+    // or freed, which an assignment alone would not do (under mutex).
     const auto drop = [&](Part& part) {
         if (selection.sink) rooms.push_back(std::move(part.scan.kept));
         std::string().swap(part.scan.kept);
@@ -302,8 +302,8 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             if (next < parts) t.k[t.count++] = next++;
         }
         t.types = known;
-        t.version = knownVersion;
-        for (size_t i = 0; i < t.count; ++i) takenUnder[t.k[i]] = knownVersion;
+        t.version = knownVersion.load();
+        for (size_t i = 0; i < t.count; ++i) takenUnder[t.k[i]] = t.version;
         return t;
     };
 
@@ -318,12 +318,12 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             BinaryScanner scanA(partSelection, *t.types, true, formats ? &a.formats : nullptr, partHint,
                                 roomToUse());
             PartWalk walkA(source, scanA, borderOf(t.k[0]), stopOf(t.k[0]), blockSize, bufA, &a.marks, false);
-            walkA.stopWhen(&versionNow, t.version);
+            walkA.stopWhen(&knownVersion, t.version);
             if (two) {
                 BinaryScanner scanB(partSelection, *t.types, true, formats ? &b.formats : nullptr, partHint,
                                     roomToUse());
                 PartWalk walkB(source, scanB, borderOf(t.k[1]), stopOf(t.k[1]), blockSize, bufB, &b.marks, false);
-                walkB.stopWhen(&versionNow, t.version);
+                walkB.stopWhen(&knownVersion, t.version);
                 PartWalk::together(walkA, walkB);
                 settle(b, scanB, walkB.end(), t.types);
             }
@@ -350,15 +350,10 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
     Types types;
     bool inDamage = false;
     bool ended = false;
-    // Empties a part that is joined or walked again. An assignment would keep its kept text's
-    // room: handed on to the next parts, or freed.
+    // drop, for the joining thread, which does not hold the lock.
     const auto forget = [&](Part& part) {
-        if (selection.sink) {
-            const std::lock_guard lock(mutex);
-            rooms.push_back(std::move(part.scan.kept));
-        }
-        std::string().swap(part.scan.kept);
-        part = Part{};
+        const std::lock_guard lock(mutex);
+        drop(part);
     };
     // The kept text's room, made for what the whole log keeps at the rate of the parts joined
     // so far: growth by doubling held the text and a copy of it for a moment, twice the kept
@@ -460,11 +455,11 @@ LogScan readBinaryLogInParts(ByteSource& source, size_t threads, LineSelection s
             const std::lock_guard knownLock(mutex);
             known = types;
             if (types != before && !types->sameAs(*before)) {
-                versionNow = ++knownVersion;
+                ++knownVersion;
                 for (size_t j = merged.load(); j < next; ++j) {
                     if (std::find(again.begin(), again.end(), j) != again.end()) continue;
                     // A walk of it still under way is dropped when it ends.
-                    takenUnder[j] = knownVersion;
+                    takenUnder[j] = knownVersion.load();
                     if (walked[j].done) drop(walked[j]);
                     again.push_back(j);
                     if (joined) ++joined->guessedAgain;
